@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/ParValue.h"
+
+namespace paramorph {
+
+// Record of one parameter value of the generation-3 (source) drive.
+// Property names as the system uses them; a setter is "Set" + the property name with its
+// first letter in upper case (key -> SetKey, isIndexed -> SetIsIndexed, default -> SetDefault).
+// Refused data never throws: the record sets BadValue.
+class CParameterKR3 {
+public:
+    CParameterKR3() = default;
+
+    const std::string& key() const { return key_; }
+    void SetKey(std::string key) { key_ = std::move(key); }
+    std::int32_t number() const { return number_; }
+    void SetNumber(std::int32_t number) { number_ = number; }
+    std::int32_t index() const { return index_; }
+    void SetIndex(std::int32_t index) { index_ = index; }
+    // Convenience for loaders: number, index and the key "number.index" together.
+    void SetIdentity(std::int32_t number, std::int32_t index);
+
+    bool isIndexed() const { return isIndexed_; }
+    void SetIsIndexed(bool v) { isIndexed_ = v; }
+
+    // Value: stores the value and formats it into SValue by DataType.
+    const ParValue& Value() const { return value_; }
+    void SetValue(ParValue value);
+
+    // SValue: stores the trimmed text and parses it into Value by DataType. The text is
+    // kept as given (not reformatted), also when it cannot be parsed.
+    const std::string& SValue() const { return sValue_; }
+    void SetSValue(std::string_view text);
+
+    bool BadValue() const { return badValue_; }
+
+    // default: stores the value and formats it into SDefault.
+    const ParValue& Default() const { return default_; }
+    void SetDefault(ParValue value);
+
+    // SDefault: stores the trimmed text, derives DataType from it (SetDataTypeFromDefault)
+    // and parses it into default. Write SDefault before SValue or Value.
+    const std::string& SDefault() const { return sDefault_; }
+    void SetSDefault(std::string_view text);
+
+    bool IsDefault() const { return isDefault_; }
+    void SetIsDefault(bool v) { isDefault_ = v; }
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+
+    std::int32_t DataType() const { return dataType_; }
+    void SetDataType(std::int32_t dataType) { dataType_ = dataType; }
+
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool v) { readOnly_ = v; }
+
+    const std::string& dimension() const { return dimension_; }
+    void SetDimension(std::string dimension) { dimension_ = std::move(dimension); }
+
+    // Format code from a (trimmed) default text: ":" -> 7; no "." -> 1; else the count of
+    // characters after the first "." (1..5 -> 2..6, 0 or more than 5 -> 0).
+    static std::int32_t DataTypeFromDefaultText(std::string_view trimmedDefault);
+
+private:
+    void SetDataTypeFromDefault(std::string_view trimmedDefault);
+    void AfterConversion(bool succeeded);
+
+    std::string key_;
+    std::string sValue_;
+    std::string sDefault_;
+    std::string text_;
+    std::string dimension_;
+    ParValue value_;
+    ParValue default_;
+    std::int32_t number_ = 0;
+    std::int32_t index_ = 0;
+    std::int32_t dataType_ = 0;
+    bool isIndexed_ = false;
+    bool badValue_ = false;
+    bool isDefault_ = false;
+    bool readOnly_ = false;
+};
+
+}  // namespace paramorph

@@ -1,0 +1,199 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/CEnumBitText.h"
+#include "model/CLogInfo.h"
+#include "model/ParValue.h"
+
+namespace paramorph {
+
+class EnumTextSource;
+
+// Record of one parameter value of the generation-4 (target) drive.
+// Property names as the system uses them; a setter is "Set" + the property name with its
+// first letter in upper case (key -> SetKey, ptrFirstEnumText -> SetPtrFirstEnumText,
+// default -> SetDefault). Refused data never throws: the record sets BadValue and FaultText.
+class CParameterKR4 {
+public:
+    CParameterKR4();
+
+    const std::string& key() const { return key_; }
+    void SetKey(std::string key) { key_ = std::move(key); }
+    std::int32_t number() const { return number_; }
+    void SetNumber(std::int32_t number) { number_ = number; }
+    std::int32_t index() const { return index_; }
+    void SetIndex(std::int32_t index) { index_ = index; }
+    // Convenience for loaders: number, index and the key "number.index" together.
+    void SetIdentity(std::int32_t number, std::int32_t index);
+
+    std::int32_t indexCount() const { return indexCount_; }
+    void SetIndexCount(std::int32_t v) { indexCount_ = v; }
+    bool isIndexed() const { return isIndexed_; }
+    void SetIsIndexed(bool v) { isIndexed_ = v; }
+    bool isExpanded() const { return isExpanded_; }
+    void SetIsExpanded(bool v) { isExpanded_ = v; }
+
+    // Value: store; format into SValue; on success BadValue false, IsDefault updated,
+    // valueText read, UserInputRequested false; on failure BadValue true. No limit check.
+    const ParValue& Value() const { return value_; }
+    void SetValue(ParValue value);
+
+    // SValue: the input path (editors, taking over defaults): trim, parse, refuse with
+    // FaultText "Eingabe fehlerhaft" / "Wert < Min" / "Wert > Max", keep the old value
+    // when refused; read-only records take any parsable text without limit check.
+    const std::string& SValue() const { return sValue_; }
+    void SetSValue(std::string_view text);
+
+    bool BadValue() const { return badValue_; }
+
+    const ParValue& Default() const { return default_; }
+    void SetDefault(ParValue value);
+    const std::string& SDefault() const { return sDefault_; }
+    void SetSDefault(std::string_view text);
+
+    bool IsDefault() const { return isDefault_; }
+    void SetIsDefault(bool v) { isDefault_ = v; }
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    const std::string& IndexText() const { return indexText_; }
+    void SetIndexText(std::string text) { indexText_ = std::move(text); }
+
+    std::int32_t DataType() const { return dataType_; }
+    void SetDataType(std::int32_t v) { dataType_ = v; }
+    // DataType2: store; derive DataType (SetDataTypeFromDataType2). Write
+    // NoOfDecimalDigits first.
+    std::int32_t DataType2() const { return dataType2_; }
+    void SetDataType2(std::int32_t v);
+
+    std::int32_t DisplayType() const { return displayType_; }
+    void SetDisplayType(std::int32_t v) { displayType_ = v; }
+
+    bool UserInputRequested() const { return userInputRequested_; }
+    void SetUserInputRequested(bool v) { userInputRequested_ = v; }
+
+    // ReadOnly: store; if true, UserInputRequested = false and loginfo().ParType() = 5.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool v);
+
+    std::int32_t ParType2() const { return parType2_; }
+    void SetParType2(std::int32_t v) { parType2_ = v; }
+
+    // Limits: store; format into SLowerLimit / SUpperLimit; BadValue = not succeeded.
+    const ParValue& LowerLimit() const { return lowerLimit_; }
+    void SetLowerLimit(ParValue v);
+    const ParValue& UpperLimit() const { return upperLimit_; }
+    void SetUpperLimit(ParValue v);
+
+    // Text form of the limits; the reader returns it as a text ParValue, the writer stores
+    // the text form (ParValue::AsText) of what it is given.
+    ParValue SLowerLimit() const { return ParValue::Text(sLowerLimit_); }
+    void SetSLowerLimit(const ParValue& v) { sLowerLimit_ = v.AsText(); }
+    ParValue SUpperLimit() const { return ParValue::Text(sUpperLimit_); }
+    void SetSUpperLimit(const ParValue& v) { sUpperLimit_ = v.AsText(); }
+    // The same texts without the ParValue wrapper.
+    const std::string& SLowerLimitText() const { return sLowerLimit_; }
+    const std::string& SUpperLimitText() const { return sUpperLimit_; }
+
+    std::int32_t numberOfEnumLines() const { return numberOfEnumLines_; }
+    void SetNumberOfEnumLines(std::int32_t v) { numberOfEnumLines_ = v; }
+    std::int32_t ptrFirstEnumText() const { return ptrFirstEnumText_; }
+    void SetPtrFirstEnumText(std::int32_t v) { ptrFirstEnumText_ = v; }
+    const std::string& valueText() const { return valueText_; }
+    void SetValueText(std::string v) { valueText_ = std::move(v); }
+    std::int16_t FileNrParText() const { return fileNrParText_; }
+    void SetFileNrParText(std::int16_t v) { fileNrParText_ = v; }
+
+    bool IsBinectorIn() const { return isBinectorIn_; }
+    void SetIsBinectorIn(bool v) { isBinectorIn_ = v; }
+    bool IsConnectorIn() const { return isConnectorIn_; }
+    void SetIsConnectorIn(bool v) { isConnectorIn_ = v; }
+    bool IsBinectorOut() const { return isBinectorOut_; }
+    void SetIsBinectorOut(bool v) { isBinectorOut_ = v; }
+    bool IsConnectorOut() const { return isConnectorOut_; }
+    void SetIsConnectorOut(bool v) { isConnectorOut_ = v; }
+
+    std::int32_t NoOfDecimalDigits() const { return noOfDecimalDigits_; }
+    void SetNoOfDecimalDigits(std::int32_t v) { noOfDecimalDigits_ = v; }
+
+    // Reason of the last refused input: "", "Eingabe fehlerhaft", "Wert < Min", "Wert > Max".
+    const std::string& FaultText() const { return *faultText_; }
+
+    CLogInfo& loginfo() { return loginfo_; }
+    const CLogInfo& loginfo() const { return loginfo_; }
+
+    const std::string& dimension() const { return dimension_; }
+    void SetDimension(std::string v) { dimension_ = std::move(v); }
+
+    // Value texts of an enumeration (one line per value) or bit field (one line per bit),
+    // read afresh from the text file; reopens the file by path when the handle is closed.
+    std::vector<CEnumBitText> GetEnumBitTexts();
+
+    // DisplayType = 1 read-only, else 2 binector input, else 3 connector input, else 0.
+    void GetDisplayType();
+
+    // Where value texts are read from (set by the loader); nullptr = no value texts.
+    EnumTextSource* enumTextSource() const { return enumTextSource_; }
+    void SetEnumTextSource(EnumTextSource* source) { enumTextSource_ = source; }
+
+    // Limit check of the input path: BadValue = false; codes outside 1..6 (and our 9..11)
+    // are accepted without touching FaultText; below/above sets BadValue and FaultText;
+    // within clears FaultText. Public so the numeric editor can check before writing.
+    bool CheckLimits(const ParValue& value);
+
+    // Text of the current enumeration value (trimmed), "" when not an enumeration value.
+    // Reopens the text file by path when the handle has been closed.
+    std::string ReadValueText();
+
+private:
+    void SetDataTypeFromDataType2();
+    void SetFault(const std::string* text) { faultText_ = text; }
+    // Reads one field, reopening the file once per call if the handle is closed.
+    // `reopened` holds the reopened handle (closed by the caller).
+    bool ReadField(std::int64_t position, std::string& field, std::optional<std::int16_t>& reopened);
+
+    std::string key_;
+    std::string sValue_;
+    std::string sDefault_;
+    std::string text_;
+    std::string indexText_;
+    std::string sLowerLimit_;
+    std::string sUpperLimit_;
+    std::string valueText_;
+    std::string dimension_;
+    ParValue value_;
+    ParValue default_;
+    ParValue lowerLimit_ = ParValue::Int16(0);
+    ParValue upperLimit_ = ParValue::Int16(0);
+    CLogInfo loginfo_;
+    const std::string* faultText_;  // one of the fixed texts, see the .cpp
+    EnumTextSource* enumTextSource_ = nullptr;
+    std::int32_t number_ = 0;
+    std::int32_t index_ = 0;
+    std::int32_t indexCount_ = 0;
+    std::int32_t dataType_ = 0;
+    std::int32_t dataType2_ = 0;
+    std::int32_t displayType_ = 0;
+    std::int32_t parType2_ = 0;
+    std::int32_t numberOfEnumLines_ = 0;
+    std::int32_t ptrFirstEnumText_ = 0;
+    std::int32_t noOfDecimalDigits_ = 0;
+    std::int16_t fileNrParText_ = 0;
+    bool isIndexed_ = false;
+    bool isExpanded_ = false;
+    bool badValue_ = false;
+    bool isDefault_ = false;
+    bool userInputRequested_ = true;
+    bool readOnly_ = false;
+    bool isBinectorIn_ = false;
+    bool isConnectorIn_ = false;
+    bool isBinectorOut_ = false;
+    bool isConnectorOut_ = false;
+};
+
+}  // namespace paramorph

@@ -1,0 +1,12 @@
+// Compiles every public header of the model on its own.
+#include "model/CEnumBitText.h"
+#include "model/CLogInfo.h"
+#include "model/CParameterKR3.h"
+#include "model/CParameterKR4.h"
+#include "model/EnumTextSource.h"
+#include "model/Locale.h"
+#include "model/MessageSink.h"
+#include "model/ParValue.h"
+#include "model/ParameterSet.h"
+#include "model/UnitTable.h"
+#include "model/ValueFormat.h"
