@@ -1,0 +1,223 @@
+#include "model/CParameterKR4.h"
+
+#include <cmath>
+
+#include "model/EnumTextSource.h"
+#include "model/ValueFormat.h"
+
+namespace paramorph {
+
+namespace {
+
+// FaultText takes one of these; the record keeps a pointer so it stays small.
+const std::string kNoFault;
+const std::string kFaultInput(FaultTextInput);
+const std::string kFaultBelowMin(FaultTextBelowMin);
+const std::string kFaultAboveMax(FaultTextAboveMax);
+
+constexpr std::int64_t kEnumSlot = 34;  // 32-byte text field plus line end
+
+}  // namespace
+
+CParameterKR4::CParameterKR4() : faultText_(&kNoFault) {}
+
+void CParameterKR4::SetIdentity(std::int32_t number, std::int32_t index) {
+    number_ = number;
+    index_ = index;
+    key_ = std::to_string(number) + "." + std::to_string(index);
+}
+
+void CParameterKR4::SetValue(ParValue value) {
+    value_ = std::move(value);
+    if (FormatValue(dataType_, value_, sValue_)) {
+        badValue_ = false;
+        isDefault_ = sDefault_ == sValue_;
+        valueText_ = ReadValueText();
+        userInputRequested_ = false;
+    } else {
+        badValue_ = true;
+    }
+}
+
+void CParameterKR4::SetSValue(std::string_view text) {
+    const std::string_view trimmed = TrimSpaces(text);
+    std::optional<ParValue> parsed;
+    std::string normalised;
+    if (!ParseValueTarget(dataType_, trimmed, parsed, normalised)) {
+        badValue_ = true;
+        SetFault(&kFaultInput);
+        return;
+    }
+    ParValue newValue = parsed ? std::move(*parsed) : ParValue();
+    if (readOnly_) {
+        // Read-only records take any parsable text; nothing else changes.
+        badValue_ = false;
+        value_ = std::move(newValue);
+        sValue_ = std::move(normalised);
+        return;
+    }
+    if (!CheckLimits(newValue)) return;  // old Value and SValue stay
+    // Formats without a limit check leave FaultText alone in CheckLimits; an accepted
+    // input has no fault, so clear it here.
+    SetFault(&kNoFault);
+    value_ = std::move(newValue);
+    sValue_ = std::move(normalised);
+    isDefault_ = sDefault_ == sValue_;
+    valueText_ = ReadValueText();
+    userInputRequested_ = false;
+}
+
+void CParameterKR4::SetDefault(ParValue value) {
+    default_ = std::move(value);
+    if (FormatValue(dataType_, default_, sDefault_)) {
+        badValue_ = false;
+        isDefault_ = sDefault_ == sValue_;
+    } else {
+        badValue_ = true;
+    }
+}
+
+void CParameterKR4::SetSDefault(std::string_view text) {
+    const std::string_view trimmed = TrimSpaces(text);
+    std::optional<ParValue> parsed;
+    std::string normalised;
+    if (ParseValueTarget(dataType_, trimmed, parsed, normalised)) {
+        sDefault_ = std::move(normalised);
+        if (parsed) default_ = std::move(*parsed);
+        badValue_ = false;
+        isDefault_ = sDefault_ == sValue_;
+    } else {
+        sDefault_.assign(trimmed);
+        badValue_ = true;
+    }
+}
+
+void CParameterKR4::SetDataType2(std::int32_t v) {
+    dataType2_ = v;
+    SetDataTypeFromDataType2();
+}
+
+void CParameterKR4::SetDataTypeFromDataType2() {
+    switch (dataType2_) {
+        case 7: dataType_ = FormatText; break;
+        case 8: {
+            // 1..5 decimals give 2..6; 0, 6 and 7 decimals (the field has three bits) give
+            // our decimal formats 9..11 so that every float parameter has a value text.
+            const int code = DecimalFormatFor(noOfDecimalDigits_);
+            if (code != FormatNone) dataType_ = code;
+            break;
+        }
+        case 35: dataType_ = FormatBits; break;
+        default: dataType_ = FormatInteger; break;
+    }
+}
+
+void CParameterKR4::SetReadOnly(bool v) {
+    readOnly_ = v;
+    if (v) {
+        userInputRequested_ = false;
+        loginfo_.SetParType(ParTypeReadOnly);
+    }
+}
+
+void CParameterKR4::SetLowerLimit(ParValue v) {
+    lowerLimit_ = std::move(v);
+    badValue_ = !FormatValue(dataType_, lowerLimit_, sLowerLimit_);
+}
+
+void CParameterKR4::SetUpperLimit(ParValue v) {
+    upperLimit_ = std::move(v);
+    badValue_ = !FormatValue(dataType_, upperLimit_, sUpperLimit_);
+}
+
+void CParameterKR4::GetDisplayType() {
+    if (readOnly_) displayType_ = 1;
+    else if (isBinectorIn_) displayType_ = 2;
+    else if (isConnectorIn_) displayType_ = 3;
+    else displayType_ = 0;
+}
+
+bool CParameterKR4::CheckLimits(const ParValue& value) {
+    badValue_ = false;
+    switch (CompareWithLimits(dataType_, value, lowerLimit_, upperLimit_)) {
+        case LimitCheck::NotChecked: return true;
+        case LimitCheck::BelowMin:
+            badValue_ = true;
+            SetFault(&kFaultBelowMin);
+            return false;
+        case LimitCheck::AboveMax:
+            badValue_ = true;
+            SetFault(&kFaultAboveMax);
+            return false;
+        case LimitCheck::Within: break;
+    }
+    SetFault(&kNoFault);
+    return true;
+}
+
+bool CParameterKR4::ReadField(std::int64_t position, std::string& field, std::optional<std::int16_t>& reopened) {
+    field.clear();
+    if (!enumTextSource_) return false;
+    auto result = enumTextSource_->ReadTextField(fileNrParText_, position, field);
+    if (result == EnumTextSource::ReadResult::HandleClosed && !reopened) {
+        reopened = enumTextSource_->ReopenTargetTextFile();
+        if (!reopened) {
+            field.clear();
+            return false;
+        }
+        fileNrParText_ = *reopened;
+        field.clear();
+        result = enumTextSource_->ReadTextField(fileNrParText_, position, field);
+    }
+    if (result != EnumTextSource::ReadResult::Ok) {
+        field.clear();
+        return false;
+    }
+    return true;
+}
+
+std::string CParameterKR4::ReadValueText() {
+    if (parType2_ != 1 || !value_.IsNumber() || !enumTextSource_) return {};
+    const double v = value_.AsDouble();
+    if (!(v >= 0) || v > static_cast<double>(numberOfEnumLines_) - 1 || v != std::floor(v)) return {};
+    const std::int64_t position = static_cast<std::int64_t>(ptrFirstEnumText_) + kEnumSlot * static_cast<std::int64_t>(v);
+    std::optional<std::int16_t> reopened;
+    std::string field;
+    ReadField(position, field, reopened);
+    if (reopened) enumTextSource_->CloseTextFile(*reopened);
+    return std::string(TrimSpaces(field));
+}
+
+std::vector<CEnumBitText> CParameterKR4::GetEnumBitTexts() {
+    std::vector<CEnumBitText> lines;
+    if (numberOfEnumLines_ < 1 || !enumTextSource_) return lines;
+    std::int64_t p = ptrFirstEnumText_;
+    std::optional<std::int16_t> reopened;
+    if (parType2_ == 1) {
+        for (std::int32_t i = 0; i < numberOfEnumLines_; ++i) {
+            CEnumBitText line;
+            if (!ReadField(p, line.Text1, reopened)) break;
+            line.Typ = 1;
+            line.LineNr = i;
+            line.Value = i;
+            lines.push_back(std::move(line));
+            p += kEnumSlot;
+        }
+    } else if (parType2_ == 2) {
+        const std::int32_t current = value_.ToInt32().value_or(0);
+        for (std::int32_t b = 0; b < numberOfEnumLines_ / 2; ++b) {
+            CEnumBitText line;
+            if (!ReadField(p, line.Text1, reopened)) break;
+            if (!ReadField(p + kEnumSlot, line.Text2, reopened)) break;
+            line.Typ = 2;
+            line.LineNr = b;
+            line.Value = IsBitSet(current, b) ? 1 : 0;
+            lines.push_back(std::move(line));
+            p += 2 * kEnumSlot;
+        }
+    }
+    if (reopened) enumTextSource_->CloseTextFile(*reopened);
+    return lines;
+}
+
+}  // namespace paramorph
