@@ -1,0 +1,55 @@
+#include "description/BinaryFile.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace paramorph {
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
+  bytes.clear();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  std::ifstream stream(path, std::ios::binary);
+  if (!stream) return false;
+  const auto expected = std::filesystem::file_size(path, error);
+  if (!error) bytes.reserve(static_cast<std::size_t>(expected));
+  char buffer[1 << 16];
+  while (stream) {
+    stream.read(buffer, sizeof buffer);
+    bytes.append(buffer, static_cast<std::size_t>(stream.gcount()));
+  }
+  if (stream.bad()) {
+    bytes.clear();
+    return false;
+  }
+  return true;
+}
+
+std::string PathText(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+bool BinaryFile::Load(const std::filesystem::path& path) {
+  auto bytes = std::make_shared<std::string>();
+  if (!ReadWholeFile(path, *bytes)) {
+    bytes_.reset();
+    return false;
+  }
+  bytes_ = std::move(bytes);
+  return true;
+}
+
+BinaryFile BinaryFile::FromBytes(std::string bytes) {
+  BinaryFile file;
+  file.bytes_ = std::make_shared<const std::string>(std::move(bytes));
+  return file;
+}
+
+std::string_view BinaryFile::Bytes(std::int64_t position, std::int64_t size) const {
+  if (!Contains(position, size)) return {};
+  return std::string_view(*bytes_).substr(static_cast<std::size_t>(position - 1),
+                                          static_cast<std::size_t>(size));
+}
+
+}  // namespace paramorph

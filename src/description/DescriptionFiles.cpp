@@ -1,0 +1,50 @@
+#include "description/DescriptionFiles.h"
+
+#include <system_error>
+
+namespace paramorph {
+namespace {
+
+bool OpenOne(const std::filesystem::path& path, std::string_view name, MessageSink& sink,
+             const auto& read) {
+  std::error_code error;
+  if (!DescriptionFileSet::IsPlainFileName(name) || !std::filesystem::exists(path, error) ||
+      !read(path)) {
+    sink.ShowMessage(kMessageCannotOpenFile, PathText(path));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DescriptionFiles::Open(const DescriptionFileSet& files, MessageSink& sink) {
+  Close();
+  indexPath = files.IndexPath();
+  descriptionPath = files.DescriptionPath();
+  textPath = files.TextPath();
+  defaultPath = files.DefaultPath();
+  const auto binary = [](BinaryFile& file) {
+    return [&file](const std::filesystem::path& path) { return file.Load(path); };
+  };
+  const bool ok =
+      OpenOne(indexPath, files.FileName(".zzz"), sink, binary(index)) &&
+      OpenOne(descriptionPath, files.FileName(".ppp"), sink, binary(description)) &&
+      OpenOne(textPath, files.FileName(files.textExtension), sink, binary(text)) &&
+      OpenOne(defaultPath, files.FileName(".set"), sink, [this](const std::filesystem::path& path) {
+        return defaultsOpen = ReadWholeFile(path, defaults);
+      });
+  if (!ok) Close();
+  return ok;
+}
+
+void DescriptionFiles::Close() {
+  index.Close();
+  description.Close();
+  text.Close();
+  defaults.clear();
+  defaults.shrink_to_fit();
+  defaultsOpen = false;
+}
+
+}  // namespace paramorph

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "description/BinaryFile.h"
+#include "description/DefaultFile.h"
+#include "description/DescriptionFileSet.h"
+#include "description/LoadFault.h"
+#include "description/ZZZIndex.h"
+#include "model/MessageSink.h"
+#include "model/ParameterSet.h"
+
+namespace paramorph {
+
+// The four description files of one drive role while a set is built, each read whole into memory.
+struct DescriptionFiles {
+  std::filesystem::path indexPath, descriptionPath, textPath, defaultPath;
+  BinaryFile index;
+  BinaryFile description;
+  BinaryFile text;
+  std::string defaults;  // the default file's bytes
+  bool defaultsOpen = false;
+
+  // Opens index, description, text and default file in this order. The first one that is missing
+  // or unreadable (or whose name would leave the device folder) is named in message 62 and the
+  // result is false, with every file closed again.
+  bool Open(const DescriptionFileSet& files, MessageSink& sink);
+  void Close();
+  bool IsOpen() const { return index.IsOpen() && description.IsOpen() && text.IsOpen() &&
+                               defaultsOpen; }
+};
+
+// The message number for a description file that cannot be opened.
+inline constexpr int kMessageCannotOpenFile = 62;
+
+namespace detail {
+
+// Runs over the default file and builds one record per line. `build(record, line, element)` fills
+// a new record; `indexed(record, zero)` runs for every indexed record after it was added, with the
+// record of index 0 of its parameter (the record itself for index 0). Refuses in an orderly way:
+// on a malformed line `fault` is filled and the result is false; `out` is then incomplete and
+// must be dropped by the caller.
+template <class Record, class Build, class Indexed>
+bool LoadParameterLines(const DescriptionFiles& files, const ZZZIndex& index,
+                        KeyedCollection<Record>& out, std::vector<int>& lineOfRecord,
+                        LoadFault& fault, Build&& build, Indexed&& indexed) {
+  const std::vector<std::string_view> lines = SplitLines(files.defaults);
+  out.Reserve(lines.size());
+  lineOfRecord.reserve(lines.size());
+  fault = LoadFault{};
+  fault.path = PathText(files.defaultPath);
+
+  // The line of the first occurrence of number.index from line `from` on (or before `until`).
+  const auto findLine = [&](std::int32_t number, std::int32_t wanted, std::size_t from,
+                            std::size_t until) {
+    for (std::size_t i = from; i < until && i < lines.size(); ++i) {
+      DefaultLine other;
+      if (ParseDefaultLine(lines[i], other) == DefaultLineStatus::Ok && other.number == number &&
+          other.index == wanted) {
+        return static_cast<int>(i + 1);
+      }
+    }
+    return 0;
+  };
+
+  DefaultLine line;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    line.lineNumber = static_cast<int>(i + 1);
+    fault.line = line.lineNumber;
+    switch (ParseDefaultLine(lines[i], line)) {
+      case DefaultLineStatus::Blank:
+        continue;
+      case DefaultLineStatus::NumberNotNumeric:
+        fault.kind = LoadFaultKind::NumberNotNumeric;
+        return false;
+      case DefaultLineStatus::IndexNotNumeric:
+        fault.kind = LoadFaultKind::IndexNotNumeric;
+        return false;
+      case DefaultLineStatus::Ok:
+        break;
+    }
+    fault.number = line.number;
+    fault.index = line.index;
+    const CZZZElement* element = index.Find(line.number);
+    if (element == nullptr) {
+      fault.kind = LoadFaultKind::NotInIndex;
+      return false;
+    }
+    auto record = std::make_unique<Record>();
+    build(*record, line, *element);
+    Record& added = *record;
+    if (!out.Add(std::move(record))) {
+      fault.kind = LoadFaultKind::DuplicateKey;
+      fault.otherLine = findLine(line.number, line.index, 0, i);
+      return false;
+    }
+    lineOfRecord.push_back(line.lineNumber);
+    if (!added.isIndexed()) continue;
+    Record* zero = &added;
+    if (line.index != 0) {
+      zero = out.Find(std::to_string(line.number) + ".0");
+      if (zero == nullptr) {
+        fault.otherLine = findLine(line.number, 0, i + 1, lines.size());
+        fault.kind =
+            fault.otherLine != 0 ? LoadFaultKind::IndexZeroLate : LoadFaultKind::IndexZeroMissing;
+        return false;
+      }
+    }
+    indexed(added, *zero);
+  }
+  return true;
+}
+
+}  // namespace detail
+}  // namespace paramorph
