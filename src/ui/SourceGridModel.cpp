@@ -1,0 +1,71 @@
+#include "ui/SourceGridModel.h"
+
+#include "ui/GridColours.h"
+
+namespace paramorph {
+
+SourceGridModel::SourceGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void SourceGridModel::Fill(const ColKR3Set* set) {
+    beginResetModel();
+    rows_.clear();
+    if (set) {
+        rows_.reserve(set->Count());
+        for (CParameterKR3& record : *set) rows_.push_back(&record);
+    }
+    endResetModel();
+}
+
+void SourceGridModel::Clear() { Fill(nullptr); }
+
+CParameterKR3* SourceGridModel::Record(int row) const {
+    return row >= 0 && static_cast<std::size_t>(row) < rows_.size() ? rows_[row] : nullptr;
+}
+
+void SourceGridModel::SetCaptions(const QStringList& captions) {
+    captions_ = captions;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+int SourceGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int SourceGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant SourceGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() >= ColumnCount) return {};
+    const CParameterKR3* record = Record(index.row());
+    if (!record) return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        switch (index.column()) {
+        case 0:
+            return record->isIndexed() ? QString::fromStdString(record->key()) : QString::number(record->number());
+        case 1:
+            return QString::fromStdString(record->SValue());
+        case 2:
+            return QString::fromStdString(record->dimension());
+        default:
+            return QString::fromStdString(record->text());
+        }
+    case Qt::BackgroundRole:
+        return record->ReadOnly() ? ColourLightYellow : ColourLightGreen;
+    case Qt::ForegroundRole:
+        return QColor(Qt::black);  // the cell colours are light: keep the text dark on any theme
+    default:
+        return {};
+    }
+}
+
+QVariant SourceGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < captions_.size())
+        return captions_[section];
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+}  // namespace paramorph

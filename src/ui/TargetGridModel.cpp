@@ -1,0 +1,200 @@
+#include "ui/TargetGridModel.h"
+
+#include "model/CLogInfo.h"
+#include "ui/GridColours.h"
+#include "ui/UiResources.h"
+
+namespace paramorph {
+
+TargetGridModel::TargetGridModel(QObject* parent) : QAbstractTableModel(parent) {
+    InitUiResources();
+    foldPlus_ = QPixmap(QStringLiteral(":/images/fold_plus.png"));
+    foldMinus_ = QPixmap(QStringLiteral(":/images/fold_minus.png"));
+}
+
+namespace {
+bool IsShown(const CParameterKR4& record) {
+    return !record.isIndexed() || record.index() == 0 || record.isExpanded();
+}
+}  // namespace
+
+void TargetGridModel::Fill(const ColKR4Set* set) {
+    beginResetModel();
+    set_ = set;
+    rows_.clear();
+    if (set) {
+        rows_.reserve(set->Count());
+        for (CParameterKR4& record : *set)
+            if (IsShown(record)) rows_.push_back(&record);
+    }
+    endResetModel();
+}
+
+void TargetGridModel::Clear() { Fill(nullptr); }
+
+CParameterKR4* TargetGridModel::Record(int row) const {
+    return row >= 0 && static_cast<std::size_t>(row) < rows_.size() ? rows_[row] : nullptr;
+}
+
+int TargetGridModel::RowOf(const CParameterKR4* record) const {
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i] == record) return static_cast<int>(i);
+    return -1;
+}
+
+bool TargetGridModel::IsHeadRow(int row) const {
+    const CParameterKR4* record = Record(row);
+    return record && record->isIndexed() && record->index() == 0;
+}
+
+bool TargetGridModel::ToggleIndexRows(int row, const std::string& numberText) {
+    if (!set_) return false;
+    CParameterKR4* head = set_->Find(numberText + ".0");
+    if (!head || !head->isIndexed() || Record(row) != head) return false;
+    const int k = head->indexCount() - 1;
+
+    if (head->isExpanded()) {
+        // Remove exactly the element rows that follow the head row, so the table stays in
+        // step with the records even where the set lacks some index.
+        int shown = 0;
+        while (CParameterKR4* next = Record(row + 1 + shown)) {
+            if (next->number() != head->number() || !next->isIndexed() || next->index() == 0) break;
+            ++shown;
+        }
+        if (shown > 0) {
+            beginRemoveRows(QModelIndex(), row + 1, row + shown);
+            rows_.erase(rows_.begin() + row + 1, rows_.begin() + row + 1 + shown);
+            endRemoveRows();
+        }
+        head->SetIsExpanded(false);
+        for (int i = 1; i <= k; ++i)
+            if (CParameterKR4* element = set_->Find(numberText + "." + std::to_string(i)))
+                element->SetIsExpanded(false);
+    } else {
+        std::vector<CParameterKR4*> elements;
+        for (int i = 1; i <= k; ++i)
+            if (CParameterKR4* element = set_->Find(numberText + "." + std::to_string(i)))
+                elements.push_back(element);
+        head->SetIsExpanded(true);
+        for (CParameterKR4* element : elements) element->SetIsExpanded(true);
+        if (!elements.empty()) {
+            const int first = row + 1;
+            beginInsertRows(QModelIndex(), first, first + static_cast<int>(elements.size()) - 1);
+            rows_.insert(rows_.begin() + first, elements.begin(), elements.end());
+            endInsertRows();
+        }
+    }
+    // The head row's fold sign changes.
+    const QModelIndex sign = index(row, ColumnFoldSign);
+    emit dataChanged(sign, sign);
+    return true;
+}
+
+void TargetGridModel::RefreshRow(int row) {
+    if (!Record(row)) return;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+void TargetGridModel::SetTargetEditing(bool on) {
+    if (editing_ == on) return;
+    editing_ = on;
+    if (!rows_.empty())
+        emit dataChanged(index(0, ColumnValue), index(static_cast<int>(rows_.size()) - 1, ColumnValue));
+}
+
+void TargetGridModel::SetCaptions(const QStringList& captions) {
+    captions_ = captions;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+QString TargetGridModel::ValueCellText(const CParameterKR4& record) {
+    return QString::fromStdString(record.SValue() + " " + record.valueText());
+}
+
+int TargetGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int TargetGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant TargetGridModel::Background(const CParameterKR4& record, int column, bool headRow) const {
+    if (column == ColumnFoldSign && headRow) return ColourSilver;
+    if (record.DisplayType() == 1) return ColourLightYellow;
+    if (column == ColumnValue) {
+        switch (record.loginfo().ParType()) {
+        case ParTypeNotConverted:
+            return ColourLightRed;
+        case ParTypeUserInput:
+            return ColourOrange;
+        case ParTypeDefault:
+            return ColourSilver;
+        default:
+            return {};  // converted or copied values keep the grid's own background
+        }
+    }
+    switch (record.DisplayType()) {
+    case 0:
+        return ColourLightGreen;
+    case 2:
+        return ColourCyan;
+    case 3:
+        return ColourLightCyan;
+    default:
+        return {};
+    }
+}
+
+QVariant TargetGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() >= ColumnCount) return {};
+    const CParameterKR4* record = Record(index.row());
+    if (!record) return {};
+    const bool indexed = record->isIndexed();
+    const bool headRow = indexed && record->index() == 0;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        switch (index.column()) {
+        case 0:
+            return QString::number(record->number());
+        case 1:
+            return indexed ? QString::number(record->index()) : QString();
+        case 2:
+            return QString();
+        case 3:
+            return ValueCellText(*record);
+        case 4:
+            return QString::fromStdString(record->dimension());
+        case 5:
+            return QString::fromStdString(record->SDefault());
+        case 6:
+            return !indexed || record->index() == 0 ? QString::fromStdString(record->text()) : QString();
+        default:
+            return indexed ? QString::fromStdString(record->IndexText()) : QString();
+        }
+    case Qt::DecorationRole:
+        if (index.column() == ColumnFoldSign && headRow) return record->isExpanded() ? foldMinus_ : foldPlus_;
+        return {};
+    case FoldSignRole:
+        if (index.column() == ColumnFoldSign && headRow) return record->isExpanded() ? 102 : 101;
+        return {};
+    case Qt::BackgroundRole:
+        return Background(*record, index.column(), headRow);
+    case Qt::ForegroundRole:
+        return QColor(Qt::black);  // the cell colours are light: keep the text dark on any theme
+    case LockedRole:
+        return record->DisplayType() == 1;
+    default:
+        return {};
+    }
+}
+
+QVariant TargetGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < captions_.size())
+        return captions_[section];
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+}  // namespace paramorph

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace paramorph {
+
+class CParameterKR4;
+class ValueReceiver;
+
+// The numeric value editor: shows the current value, the limits and the unit of a target
+// parameter, hands the typed text to the record and shows the record's fault text when it
+// refuses it. An accepted value gets the status "user input" and goes back to the grid.
+class frmInputValue : public QDialog {
+    Q_OBJECT
+public:
+    // `receiver` gets every accepted value (the main window).
+    explicit frmInputValue(ValueReceiver* receiver, QWidget* parent = nullptr);
+
+    // Fills the dialog from the record to edit; the record must outlive the dialog.
+    void ShowValues(CParameterKR4* objPar);
+
+    QLineEdit* txtNewValue() const { return txtNewValue_; }
+    QLabel* lblFaultText() const { return lblFaultText_; }
+    QLabel* lblCurrentValue() const { return lblCurrentValue_; }
+    QPushButton* cmdOk() const { return cmdOk_; }
+    QPushButton* cmdAccept() const { return cmdAccept_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+
+private slots:
+    void cmdOk_Click();
+    void cmdAccept_Click();
+
+private:
+    void SetCaptions();
+    bool ValidateNewValue();
+
+    ValueReceiver* receiver_;
+    CParameterKR4* objPar_ = nullptr;
+    QLabel* lblCurrentValueText_;
+    QLabel* lblCurrentValue_;
+    QLabel* lblDimension1_;
+    QLabel* lblNewValue_;
+    QLineEdit* txtNewValue_;
+    QLabel* lblDimension2_;
+    QLabel* lblLowerLimitText_;
+    QLabel* lblLowerLimit_;
+    QLabel* lblDimension3_;
+    QLabel* lblUpperLimitText_;
+    QLabel* lblUpperLimit_;
+    QLabel* lblDimension4_;
+    QGroupBox* fraFault_;
+    QLabel* lblFaultText_;
+    QPushButton* cmdOk_;
+    QPushButton* cmdCancel_;
+    QPushButton* cmdAccept_;
+};
+
+}  // namespace paramorph

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace paramorph {
+
+// The language dialog: the user picks one of the five languages; OK hands the text file
+// extension and the language identifier to `apply` (the main window stores them and runs
+// ChangeLanguage) before the dialog closes. Cancel changes nothing.
+class frmSelectLanguage : public QDialog {
+    Q_OBJECT
+public:
+    using ApplyLanguage = std::function<void(const std::string& textExtension, int uiLanguageId)>;
+
+    struct LanguageEntry {
+        const char* entry;
+        const char* extension;
+        int languageId;
+    };
+    // The entries in list order: Deutsch, English, Espanol, Francais, Italiano.
+    static const LanguageEntry kLanguages[5];
+    // List position of an extension; any unknown extension selects English.
+    static int PositionOf(const std::string& textExtension);
+
+    frmSelectLanguage(const std::string& currentTextExtension, ApplyLanguage apply, QWidget* parent = nullptr);
+
+    QComboBox* cboSelectLanguage() const { return cboSelectLanguage_; }
+    QPushButton* cmdOk() const { return cmdOk_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+    const std::string& PendingExtension() const { return pendingExtension_; }
+    int PendingLanguageId() const { return pendingLanguageId_; }
+
+private slots:
+    void cboSelectLanguage_Click(int position);
+    void cmdOk_Click();
+
+private:
+    void SetCaptions();
+
+    ApplyLanguage apply_;
+    std::string pendingExtension_;
+    int pendingLanguageId_ = 0;
+    QLabel* lblSelectLanguage_;
+    QComboBox* cboSelectLanguage_;
+    QPushButton* cmdOk_;
+    QPushButton* cmdCancel_;
+};
+
+}  // namespace paramorph
