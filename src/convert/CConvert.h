@@ -197,7 +197,13 @@ class CConvert {
                        std::initializer_list<double> negativeCodes);  // rules 36 to 42
 
   // Helpers of rules 43 to 84
-  // (convB: private helper declarations of rules 43 to 84 go here)
+  // Rules 56 and 84: `changed` when P81 differs from the line frequency (P101 0: 50, else 60)
+  // or any of P82 to P85 and P89 is not 0, else `unchanged`.
+  void MotorDataRule(int target, std::int32_t changed, std::int32_t unchanged);
+  // Rules 71 to 75: binector text by target P0700 and the source switch.
+  void BinectorByP0700Rule(int target, int source, const char* whenOne, const char* whenTwo);
+  // Rules 78 to 80: message when target P2200 is 1, else `otherwise`.
+  void DependsOnP2200Rule(int target, std::int32_t otherwise);
 
   // ---------------------------------------------------------------------------------------
   // Messages written into target values
