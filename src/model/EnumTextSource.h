@@ -9,6 +9,9 @@ namespace paramorph {
 // Access of target records to the value texts of the target language text file.
 // The description layer implements it and hands a pointer to every target record
 // (CParameterKR4::SetEnumTextSource); the implementation must outlive the records.
+// Records keep a handle after it has been closed and find out only through HandleClosed,
+// so an implementation must never give a closed handle number to a different file later
+// (hand out ever-increasing numbers), or a record would read the wrong file.
 class EnumTextSource {
 public:
     enum class ReadResult {
