@@ -109,7 +109,8 @@ void CConvert::SignedValueRule(int target, int valueSource, int signSource,
   if (r.P(45) > 7) {
     r.Write(Illegal(45));
   } else {
-    r.Write(Float(r.P(valueSource).Number() * signFactor));
+    // + 0.0: a source of 0 with a negative sign gives 0, not -0 (which would read "-0.00").
+    r.Write(Float(r.P(valueSource).Number() * signFactor + 0.0));
   }
 }
 void CConvert::ConvertP1001() { SignedValueRule(1001, 41, 45, {1, 5, 6, 7}); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -133,7 +134,11 @@ void ConvertFixture::RunVector() {
   engine.ConvertKR4V();
 }
 
-void AddFullCatalogue(ConvertFixture& f) {
+void AddFullCatalogue(ConvertFixture& f, const std::vector<int>& withoutSources,
+                      const std::vector<int>& withoutTargets) {
+  const auto left = [](const std::vector<int>& numbers, int number) {
+    return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+  };
   // Sources: number, value, default text (the default fixes the format).
   struct SourceRow {
     int number;
@@ -150,7 +155,7 @@ void AddFullCatalogue(ConvertFixture& f) {
       {32, "5.00", "5.00"},  {33, "10.0", "10.0"},  {34, "10.0", "10.0"}, {41, "5.00", "5.00"},
       {42, "10.00", "10.00"}, {43, "15.00", "15.00"}, {44, "20.00", "20.00"}, {45, "0", "0"},
       {46, "25.00", "25.00"}, {47, "30.00", "30.00"}, {48, "35.00", "35.00"}, {50, "0", "0"},
-      {51, "1", "1"},        {52, "2", "2"},        {53, "6", "6"},       {61, "6", "6"},
+      {51, "1", "1"},        {52, "2", "2"},        {53, "0", "0"},       {61, "6", "6"},
       {62, "0", "0"},        {63, "0.0", "0.0"},    {64, "0.0", "0.0"},   {65, "1.0", "1.0"},
       {66, "0", "0"},        {73, "0", "0"},        {74, "1", "1"},       {76, "4", "4"},
       {77, "0", "0"},        {78, "100", "100"},    {79, "0", "0"},       {81, "50.00", "50.00"},
@@ -160,7 +165,9 @@ void AddFullCatalogue(ConvertFixture& f) {
       {121, "1", "1"},       {122, "1", "1"},       {123, "1", "1"},      {124, "1", "1"},
       {125, "1", "1"},       {201, "0", "0"},       {910, "0", "0"},      {922, "3.05", "0.00"},
   };
-  for (const SourceRow& row : kSources) f.Source(row.number, row.value, row.def);
+  for (const SourceRow& row : kSources) {
+    if (!left(withoutSources, row.number)) f.Source(row.number, row.value, row.def);
+  }
 
   using enum TargetFormat;
   const std::vector<TargetSpec> targets = {
@@ -253,7 +260,9 @@ void AddFullCatalogue(ConvertFixture& f) {
       {.number = 970, .format = Enum, .upper = "30", .def = "0"},
       {.number = 3900, .format = Enum, .upper = "3", .def = "0"},
   };
-  for (const TargetSpec& spec : targets) f.Target(spec);
+  for (const TargetSpec& spec : targets) {
+    if (!left(withoutTargets, spec.number)) f.Target(spec);
+  }
 }
 
 }  // namespace paramorph::testing

@@ -80,7 +80,8 @@ class ConvertFixture {
 // Every source and target the catalogue of 84 rules reads or writes, with formats as the
 // generation-4 description gives them, so that the whole catalogue runs. Source values are
 // neutral settings that every rule converts without a message; tests overwrite what they need
-// through K3(n).SetSValue(...).
-void AddFullCatalogue(ConvertFixture& f);
+// through K3(n).SetSValue(...). The numbers in withoutSources / withoutTargets are left out.
+void AddFullCatalogue(ConvertFixture& f, const std::vector<int>& withoutSources = {},
+                      const std::vector<int>& withoutTargets = {});
 
 }  // namespace paramorph::testing
