@@ -1,0 +1,146 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/MessageTable.h"
+#include "files/DnlFormat.h"
+
+namespace paramorph {
+
+class Host;
+class Registry;
+
+// One interface language as the language dialog lists it.
+struct LanguageInfo {
+    std::string_view entry;      // "Deutsch", "English", "Espanol", "Francais", "Italiano"
+    std::string_view extension;  // ".deu" ...
+    int languageId;              // 1031 ...
+    std::string_view toolName;   // the commissioning tool's language name: "german" ...
+    std::string_view code;       // "deu" ... (command line)
+};
+
+// The five languages in the order of the language dialog (positions 0 to 4).
+std::span<const LanguageInfo> Languages();
+// Position of the language with this description text extension; English (1) for any other.
+int LanguagePositionForExtension(std::string_view extension);
+
+// Drive lines.
+inline constexpr int DriveLineNone = 0;
+inline constexpr int DriveLineStandard = 1;
+inline constexpr int DriveLineVector = 2;
+
+// Which commissioning tool supplied the device folders.
+inline constexpr int HostTessaro = 0;
+inline constexpr int HostOmnivo = 1;
+
+// Registry locations of the two commissioning tools (below HKEY_LOCAL_MACHINE).
+inline constexpr std::string_view TessaroKey = "Software\\Norvane\\Forgeline\\2.0\\Applications\\tsqappx";
+inline constexpr std::string_view TessaroLanguageKey = "Software\\Norvane\\Forgeline\\2.0\\Applications\\tsqappx\\Language";
+inline constexpr std::string_view OmnivoKey = "Software\\Norvane\\OMNIVO";
+inline constexpr std::string_view OmnivoLanguageKey = "Software\\Norvane\\OMNIVO\\Languages";
+
+// Versions: three decimal digits; the source range ends at 050, the target range at 100.
+inline constexpr int LastSourceVersion = 50;
+inline constexpr int LastTargetVersion = 100;
+
+// "012" -> "1.2", "105" -> "10.5": the integer value of the first two digits, ".", the
+// third digit. Texts that are not three digits are returned unchanged.
+std::string VersionDisplayText(std::string_view version);
+// The choice of a version dialog back to a version text: every "." removed, a number
+// padded with leading zeros to at least three digits ("1.2" -> "012", "10.0" -> "100").
+std::string VersionFromDisplayText(std::string_view display);
+
+// The program-wide values of one run and the procedures that set them: discovery of the
+// commissioning tool, the description text language, the device folders and the firmware
+// versions; messages in the current language. Several contexts may live side by side
+// (tests); each talks to the outside only through its Host and Registry.
+class AppContext {
+public:
+    // Attaches itself to `host` so that numbered messages use this context's language.
+    AppContext(Host& host, const Registry& registry);
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    Host& host() const { return host_; }
+    const Registry& registry() const { return registry_; }
+
+    // --- program-wide values -------------------------------------------------------------
+    int uiLanguageId = LanguageGerman;   // selects the message texts
+    std::string defaultText = "No text";  // text for a message number without text
+    std::string textExtension;           // ".deu" ... ".ita": description text files, readme
+    int hostKind = HostTessaro;          // which tool supplied the device folders
+    std::string descriptionRoot;         // root folder of that tool
+    std::string sourceFolder;            // device folder of the source drive type
+    std::string targetFolder;            // device folder of the target drive type
+    std::string sourceVersion;           // "104"; empty: none
+    std::string targetVersion;           // "104"; empty: none
+    HeaderLines sourceHeader;            // header lines 1 to 7 of the source file
+
+    // Values of the main window, set by FindHostTools.
+    std::string tessaroRoot;      // device root of Tessaro, empty when not installed
+    std::string omnivoRoot;       // drives root of Omnivo, empty when not installed
+    std::string tessaroLanguage;  // language name configured in Tessaro ("german")
+    std::string omnivoLanguage;   // language name configured in Omnivo
+
+    // --- messages ------------------------------------------------------------------------
+    // Message n of the table (see MessageTexts::LoadText).
+    std::string LoadText(std::string_view defaultTextForMissing, int languageId, int n,
+                         MessageTexts::Pairs pairs = {}) const;
+    // Message n in the current language; defaultText when it has none.
+    std::string GetText(int n) const;
+    // Message n in the standard box with "|1" replaced by `value`.
+    void ShowMessage(int n, std::string_view value = {}) const;
+
+    // --- discovery -----------------------------------------------------------------------
+    // Reads the tools' registry values; true when at least one tool was found, otherwise
+    // shows message 51 and returns false.
+    bool FindHostTools();
+    // Sets textExtension and uiLanguageId from the tools' language (only when
+    // textExtension is still empty).
+    void ChooseTextLanguage();
+    // Sets sourceFolder, targetFolder, hostKind and descriptionRoot for the drive line;
+    // Tessaro first. False after one of the messages 52 to 57.
+    bool FindDeviceFolders(int driveLine);
+
+    // True for an existing file (not a folder). Reports drive trouble as the program
+    // always has: a drive without medium asks to retry, a missing device and other
+    // failures show a fixed text.
+    bool FileExists(const std::string& path) const;
+    // True when something (a folder or a file) exists at a non-empty path.
+    static bool FolderExists(const std::string& path);
+
+    // The versions "000" to the last one for which folder/namePart + version + ".set"
+    // exists, ascending.
+    std::vector<std::string> VersionCandidates(const std::string& folder, std::string_view namePart,
+                                               int lastVersion) const;
+    // Name parts of the description files ("krst_", "kr4s_" ...).
+    static std::string_view SourceNamePart(int driveLine);
+    static std::string_view TargetNamePart(int driveLine);
+
+    // Settles sourceVersion from the source device folder: empty without candidate, the
+    // one candidate without asking, else the version dialog - unless a language change is
+    // running and a version is already known.
+    void FindSourceVersion(int driveLine, bool languageChanging);
+    // The same for the target: returns the version to use (empty without candidate,
+    // leaving targetVersion as it was).
+    std::string FindTargetVersion(std::string_view namePart, bool languageChanging);
+
+    // Sets textExtension and uiLanguageId to the language at `position` (0 to 4).
+    void SetLanguage(int position);
+
+    // A path below a folder: folder, the platform's separator, name.
+    static std::string JoinPath(const std::string& folder, std::string_view name);
+
+private:
+    Host& host_;
+    const Registry& registry_;
+    mutable MessageTexts texts_;
+};
+
+}  // namespace paramorph

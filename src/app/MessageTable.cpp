@@ -1,0 +1,109 @@
+#include "app/MessageTable.h"
+
+#include <array>
+#include <charconv>
+
+#include "app/MessageData.h"
+
+namespace paramorph {
+
+namespace {
+
+constexpr std::array<int, 87> kMessageNumbers = {
+    1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,
+    19,  20,  21,  22,  23,  24,  50,  51,  52,  53,  54,  55,  56,  57,  58,  59,  60,  61,
+    62,  63,  64,  150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 170, 171, 200, 201,
+    202, 203, 210, 211, 212, 213, 214, 215, 260, 280, 281, 282, 300, 320, 321, 340, 341, 342,
+    343, 344, 360, 361, 362, 380, 381, 382, 420, 421, 440, 900, 901, 902, 903};
+
+int LanguageIdOfFile(std::string_view stem) {
+    if (stem == "deu") return LanguageGerman;
+    if (stem == "eng") return LanguageEnglish;
+    if (stem == "esp") return LanguageSpanish;
+    if (stem == "fra") return LanguageFrench;
+    if (stem == "ita") return LanguageItalian;
+    return -1;
+}
+
+}  // namespace
+
+std::span<const int> MessageNumbers() { return kMessageNumbers; }
+
+const MessageTable& MessageTable::Builtin() {
+    static const MessageTable table = [] {
+        MessageTable t;
+        for (const EmbeddedMessageFile& file : EmbeddedMessageFiles()) {
+            t.AddTable(LanguageIdOfFile(file.language), std::string(file.language) + ".txt", file.bytes);
+        }
+        return t;
+    }();
+    return table;
+}
+
+int MessageTable::EntryNumber(int languageId, int n) {
+    int offset = languageId - 1024;
+    if (offset < 0 || offset > 80) offset = LanguageGerman - 1024;
+    return offset * 1000 + n;
+}
+
+void MessageTable::AddTable(int languageId, std::string_view fileName, std::string_view bytes) {
+    std::size_t lineNumber = 0;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+        std::size_t tab = line.find('\t');
+        int n = 0;
+        auto [ptr, ec] = std::from_chars(line.data(), line.data() + (tab == std::string_view::npos ? line.size() : tab), n);
+        if (tab == std::string_view::npos || ec != std::errc() || ptr != line.data() + tab || n < 0 || n > 999) {
+            problems_.push_back(std::string(fileName) + ", line " + std::to_string(lineNumber) +
+                                ": expected a message number 0 to 999, a tab and the text");
+            continue;
+        }
+        auto [it, inserted] = entries_.try_emplace(EntryNumber(languageId, n), std::string(line.substr(tab + 1)));
+        if (!inserted) {
+            problems_.push_back(std::string(fileName) + ", line " + std::to_string(lineNumber) + ": message " +
+                                std::to_string(n) + " appears twice");
+        }
+    }
+}
+
+const std::string* MessageTable::Entry(int entryNumber) const {
+    auto it = entries_.find(entryNumber);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+std::string ReplacePlaceholder(std::string_view text, std::string_view placeholder, std::string_view value) {
+    if (placeholder.empty()) return std::string(text);
+    std::string out;
+    std::size_t pos = 0;
+    for (;;) {
+        std::size_t found = text.find(placeholder, pos);
+        if (found == std::string_view::npos) break;
+        out.append(text.substr(pos, found - pos));
+        out.append(value);
+        pos = found + placeholder.size();
+    }
+    out.append(text.substr(pos));
+    return out;
+}
+
+std::string MessageTexts::LoadText(std::string_view defaultText, int languageId, int n, Pairs pairs) {
+    if (languageId < 0) languageId = lastLanguageId_ < 0 ? LanguageGerman : lastLanguageId_;
+    lastLanguageId_ = languageId;
+    const std::string* entry = table_->Entry(MessageTable::EntryNumber(languageId, n));
+    if (entry == nullptr) {
+        if (defaultText.empty()) return "Missing resource string to id=" + std::to_string(n);
+        return std::string(defaultText);
+    }
+    std::string text = *entry;
+    for (const auto& [placeholder, value] : pairs) text = ReplacePlaceholder(text, placeholder, value);
+    return text;
+}
+
+}  // namespace paramorph

@@ -1,0 +1,472 @@
+#include "app/Registry.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#endif
+
+namespace paramorph {
+
+namespace {
+
+std::string FoldCase(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    auto unit = [&](std::size_t i) -> std::uint32_t {
+        auto b0 = static_cast<unsigned char>(bytes[i]);
+        auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0);
+    };
+    const std::size_t n = bytes.size() / 2 * 2;
+    for (std::size_t i = 0; i < n; i += 2) {
+        std::uint32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 3 < n) {
+                std::uint32_t low = unit(i + 2);
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                    i += 2;
+                    continue;
+                }
+            }
+            AppendUtf8(out, 0xFFFD);
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            AppendUtf8(out, 0xFFFD);
+        } else {
+            AppendUtf8(out, u);
+        }
+    }
+    if (bytes.size() % 2 != 0) AppendUtf8(out, 0xFFFD);
+    return out;
+}
+
+// Splits at LF, CR LF or a lone CR.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || text[i] == '\r') {
+            lines.push_back(text.substr(start, i - start));
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// Reads a quoted text with the escapes \\ and \" starting at `pos` (which holds the
+// opening quote). On success `pos` is just after the closing quote.
+bool ReadQuoted(std::string_view line, std::size_t& pos, std::string& out) {
+    if (pos >= line.size() || line[pos] != '"') return false;
+    ++pos;
+    out.clear();
+    while (pos < line.size()) {
+        char c = line[pos];
+        if (c == '\\' && pos + 1 < line.size() && (line[pos + 1] == '\\' || line[pos + 1] == '"')) {
+            out += line[pos + 1];
+            pos += 2;
+        } else if (c == '"') {
+            ++pos;
+            return true;
+        } else {
+            out += c;
+            ++pos;
+        }
+    }
+    return false;
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The key below HKEY_LOCAL_MACHINE, folded; nullopt for keys of other roots.
+std::optional<std::string> LocalMachineSubkey(std::string_view fullKey) {
+    std::string folded = FoldCase(fullKey);
+    for (std::string_view root : {"hkey_local_machine", "hklm"}) {
+        if (folded == root) return std::string();
+        if (folded.size() > root.size() && folded.compare(0, root.size(), root) == 0 &&
+            folded[root.size()] == '\\') {
+            return folded.substr(root.size() + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string NormaliseKeyPath(std::string_view keyPath) {
+    std::string folded = FoldCase(keyPath);
+    while (!folded.empty() && folded.back() == '\\') folded.pop_back();
+    while (!folded.empty() && folded.front() == '\\') folded.erase(0, 1);
+    return folded;
+}
+
+}  // namespace
+
+std::string PlatformPath(std::string_view path) {
+    std::string out(path);
+#ifndef _WIN32
+    for (char& c : out) {
+        if (c == '\\') c = '/';
+    }
+#endif
+    return out;
+}
+
+std::string RegistryValue::AsText() const {
+    switch (type) {
+        case Type::String:
+            return text;
+        case Type::DWord:
+            return std::to_string(number);
+        case Type::Other:
+            break;
+    }
+    return {};
+}
+
+std::string Registry::ResolvePath(std::string_view path) const {
+    return PlatformPath(path);
+}
+
+std::string DecodeTextFileBytes(std::string_view bytes) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE) {
+        return DecodeUtf16(bytes.substr(2), false);
+    }
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE &&
+        static_cast<unsigned char>(bytes[1]) == 0xFF) {
+        return DecodeUtf16(bytes.substr(2), true);
+    }
+    if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
+        static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF) {
+        return std::string(bytes.substr(3));
+    }
+    return std::string(bytes);
+}
+
+std::unique_ptr<RegFileRegistry> RegFileRegistry::Load(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "Cannot read the registry file " + file.string() + ".";
+        return nullptr;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "Cannot read the registry file " + file.string() + ".";
+        return nullptr;
+    }
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    if (ec) absolute = file;
+    return Parse(bytes, file.string(), absolute.parent_path(), error);
+}
+
+std::unique_ptr<RegFileRegistry> RegFileRegistry::Parse(std::string_view bytes, std::string_view displayName,
+                                                        const std::filesystem::path& baseFolder,
+                                                        std::string& error) {
+    auto registry = std::unique_ptr<RegFileRegistry>(new RegFileRegistry());
+    registry->baseFolder_ = baseFolder;
+    const std::string text = DecodeTextFileBytes(bytes);
+    const std::vector<std::string_view> lines = SplitLines(text);
+
+    auto fail = [&](std::size_t lineNumber, std::string_view reason) {
+        error = "Registry file " + std::string(displayName) + ", line " + std::to_string(lineNumber) + ": " +
+                std::string(reason);
+        return nullptr;
+    };
+
+    std::size_t i = 0;
+    while (i < lines.size() && TrimBlanks(lines[i]).empty()) ++i;
+    if (i == lines.size()) {
+        error = "Registry file " + std::string(displayName) +
+                ": empty, expected \"Windows Registry Editor Version 5.00\".";
+        return nullptr;
+    }
+    {
+        std::string_view first = TrimBlanks(lines[i]);
+        if (first != "Windows Registry Editor Version 5.00" && first != "REGEDIT4") {
+            return fail(i + 1, "expected \"Windows Registry Editor Version 5.00\" as the first line.");
+        }
+    }
+    ++i;
+
+    ValueMap* currentKey = nullptr;  // nullptr: no key yet, or a key outside HKEY_LOCAL_MACHINE
+    bool haveKey = false;
+    for (; i < lines.size(); ++i) {
+        const std::size_t lineNumber = i + 1;
+        std::string_view line = TrimBlanks(lines[i]);
+        if (line.empty() || line.front() == ';') continue;
+
+        if (line.front() == '[') {
+            if (line.back() != ']' || line.size() < 3) return fail(lineNumber, "a key line must end with \"]\".");
+            std::string_view key = line.substr(1, line.size() - 2);
+            bool remove = false;
+            if (key.front() == '-') {
+                remove = true;
+                key.remove_prefix(1);
+            }
+            if (key.empty() || key.back() == '\\') return fail(lineNumber, "the key name is not complete.");
+            haveKey = true;
+            currentKey = nullptr;
+            std::optional<std::string> sub = LocalMachineSubkey(key);
+            if (!sub) continue;  // another root: its values are read but never asked for
+            std::string path = NormaliseKeyPath(*sub);
+            if (remove) {
+                // Deleting a key deletes its subkeys as well.
+                for (auto it = registry->keys_.begin(); it != registry->keys_.end();) {
+                    if (it->first == path || (it->first.size() > path.size() &&
+                                              it->first.compare(0, path.size(), path) == 0 &&
+                                              it->first[path.size()] == '\\')) {
+                        it = registry->keys_.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
+                continue;
+            }
+            currentKey = &registry->keys_[path];
+            continue;
+        }
+
+        // A value line: "name"=data or @=data.
+        std::string name;
+        std::size_t pos = 0;
+        if (line.front() == '@') {
+            pos = 1;
+        } else if (line.front() == '"') {
+            if (!ReadQuoted(line, pos, name)) return fail(lineNumber, "the value name has no closing quote.");
+        } else {
+            return fail(lineNumber, "expected a key in brackets or a value line (\"name\"=...).");
+        }
+        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+        if (pos >= line.size() || line[pos] != '=') return fail(lineNumber, "expected \"=\" after the value name.");
+        ++pos;
+        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+        if (!haveKey) return fail(lineNumber, "a value comes before the first key.");
+        std::string_view data = line.substr(pos);
+
+        RegistryValue value;
+        bool removeValue = false;
+        if (!data.empty() && data.front() == '"') {
+            std::size_t p = 0;
+            std::string textValue;
+            if (!ReadQuoted(data, p, textValue)) return fail(lineNumber, "the text value has no closing quote.");
+            if (!TrimBlanks(data.substr(p)).empty()) return fail(lineNumber, "unexpected characters after the text value.");
+            value.type = RegistryValue::Type::String;
+            value.text = std::move(textValue);
+        } else if (data == "-") {
+            removeValue = true;
+        } else if (FoldCase(data.substr(0, 6)) == "dword:") {
+            std::string_view digits = data.substr(6);
+            if (digits.empty() || digits.size() > 8) return fail(lineNumber, "a dword value needs 1 to 8 hexadecimal digits.");
+            std::uint32_t number = 0;
+            for (char c : digits) {
+                if (!IsHexDigit(c)) return fail(lineNumber, "a dword value needs 1 to 8 hexadecimal digits.");
+                number = number * 16 + static_cast<std::uint32_t>(
+                                           c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+            }
+            value.type = RegistryValue::Type::DWord;
+            value.number = number;
+        } else if (FoldCase(data.substr(0, 3)) == "hex") {
+            // hex:.. or hex(n):.. - a type the program does not read; the bytes are checked
+            // for form only. A trailing backslash continues the value on the next line.
+            std::size_t colon = data.find(':');
+            if (colon == std::string_view::npos) return fail(lineNumber, "a hex value needs \":\".");
+            std::string_view typePart = data.substr(3, colon - 3);
+            if (!typePart.empty()) {
+                bool ok = typePart.size() >= 3 && typePart.front() == '(' && typePart.back() == ')';
+                for (std::size_t k = 1; ok && k + 1 < typePart.size(); ++k) ok = IsHexDigit(typePart[k]);
+                if (!ok) return fail(lineNumber, "malformed hex value type.");
+            }
+            std::string_view bytesPart = data.substr(colon + 1);
+            std::size_t lineOfBytes = lineNumber;
+            for (;;) {
+                bool continued = !bytesPart.empty() && bytesPart.back() == '\\';
+                if (continued) bytesPart.remove_suffix(1);
+                std::size_t k = 0;
+                bytesPart = TrimBlanks(bytesPart);
+                while (k < bytesPart.size()) {
+                    if (k + 1 >= bytesPart.size() || !IsHexDigit(bytesPart[k]) || !IsHexDigit(bytesPart[k + 1])) {
+                        return fail(lineOfBytes, "malformed hex bytes.");
+                    }
+                    k += 2;
+                    while (k < bytesPart.size() && bytesPart[k] == ' ') ++k;
+                    if (k < bytesPart.size()) {
+                        if (bytesPart[k] != ',') return fail(lineOfBytes, "malformed hex bytes.");
+                        ++k;
+                        while (k < bytesPart.size() && bytesPart[k] == ' ') ++k;
+                    }
+                }
+                if (!continued) break;
+                if (i + 1 >= lines.size()) return fail(lineOfBytes, "the hex value continues past the end of the file.");
+                ++i;
+                lineOfBytes = i + 1;
+                bytesPart = TrimBlanks(lines[i]);
+            }
+            value.type = RegistryValue::Type::Other;
+        } else {
+            return fail(lineNumber, "unknown value type (expected \"text\", dword:, hex: or -).");
+        }
+
+        if (currentKey == nullptr) continue;
+        if (removeValue) {
+            currentKey->erase(FoldCase(name));
+        } else {
+            (*currentKey)[FoldCase(name)] = std::move(value);
+        }
+    }
+    return registry;
+}
+
+bool RegFileRegistry::QueryRegistryValue(std::string_view keyPath, std::string_view valueName,
+                                         RegistryValue& value) const {
+    auto key = keys_.find(NormaliseKeyPath(keyPath));
+    if (key == keys_.end()) return false;
+    auto found = key->second.find(FoldCase(valueName));
+    if (found == key->second.end()) return false;
+    value = found->second;
+    return true;
+}
+
+std::string RegFileRegistry::ResolvePath(std::string_view path) const {
+    std::string platform = PlatformPath(path);
+    if (platform.empty()) return platform;
+    std::filesystem::path p(platform);
+    if (p.is_absolute() || baseFolder_.empty()) return platform;
+#ifdef _WIN32
+    // "\Tools" is rooted on the current drive: not relative to the file.
+    if (p.has_root_directory() || p.has_root_name()) return platform;
+#endif
+    return (baseFolder_ / p).lexically_normal().string();
+}
+
+RegistryChoice ChooseRegistryFile(const std::optional<std::string>& registryOption) {
+    if (registryOption) return {std::filesystem::path(*registryOption), true};
+    if (const char* env = std::getenv("PARAMORPH_REGISTRY"); env != nullptr && *env != '\0') {
+        return {std::filesystem::path(env), true};
+    }
+#ifdef _WIN32
+    return {};
+#else
+    std::filesystem::path config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {
+        config = xdg;
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        config = std::filesystem::path(home) / ".config";
+    } else {
+        config = ".config";
+    }
+    return {config / "paramorph" / "registry.reg", false};
+#endif
+}
+
+std::unique_ptr<Registry> OpenRegistry(const std::optional<std::string>& registryOption, std::string& error) {
+    RegistryChoice choice = ChooseRegistryFile(registryOption);
+#ifdef _WIN32
+    if (choice.file.empty()) return std::make_unique<WindowsRegistry>();
+#endif
+    std::error_code ec;
+    if (!choice.named && !std::filesystem::exists(choice.file, ec)) {
+        // No registry file at the usual place: nothing installed.
+        return RegFileRegistry::Parse("Windows Registry Editor Version 5.00\r\n", choice.file.string(),
+                                      choice.file.parent_path(), error);
+    }
+    return RegFileRegistry::Load(choice.file, error);
+}
+
+#ifdef _WIN32
+namespace {
+
+std::wstring Widen(std::string_view text) {
+    if (text.empty()) return {};
+    int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+    return out;
+}
+
+std::string Narrow(const wchar_t* text, std::size_t length) {
+    if (length == 0) return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+}  // namespace
+
+bool WindowsRegistry::QueryRegistryValue(std::string_view keyPath, std::string_view valueName,
+                                         RegistryValue& value) const {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, Widen(keyPath).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return false;
+    }
+    std::wstring name = Widen(valueName);
+    DWORD type = 0;
+    DWORD size = 0;
+    LSTATUS status = RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size);
+    if (status != ERROR_SUCCESS) {
+        RegCloseKey(key);
+        return false;
+    }
+    std::vector<BYTE> data(size + sizeof(wchar_t));
+    status = RegQueryValueExW(key, name.c_str(), nullptr, &type, data.data(), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS) return false;
+    value = RegistryValue{};
+    if (type == REG_SZ) {
+        const auto* chars = reinterpret_cast<const wchar_t*>(data.data());
+        std::size_t length = size / sizeof(wchar_t);
+        while (length > 0 && chars[length - 1] == L'\0') --length;
+        value.type = RegistryValue::Type::String;
+        value.text = Narrow(chars, length);
+    } else if (type == REG_DWORD && size >= 4) {
+        value.type = RegistryValue::Type::DWord;
+        value.number = *reinterpret_cast<const DWORD*>(data.data());
+    } else {
+        value.type = RegistryValue::Type::Other;
+    }
+    return true;
+}
+#endif
+
+}  // namespace paramorph

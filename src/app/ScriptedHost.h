@@ -1,0 +1,127 @@
+#pragma once
+
+// A Host for tests: records everything the program shows or asks, and answers dialogs
+// from queues set up beforehand. Header only, so that the tests of every program part
+// (application layer, command line, desktop windows) can use it.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Host.h"
+
+namespace paramorph {
+
+class ScriptedHost : public Host {
+public:
+    // One message as the user would have seen it.
+    struct Shown {
+        int number = 0;      // message number; 0 for a fixed text
+        std::string value;   // the "|1" value
+        std::string text;    // the text of the box
+    };
+    struct VersionQuestion {
+        VersionKind kind;
+        std::vector<std::string> candidates;
+        std::string preselected;
+    };
+    struct SaveQuestion {
+        std::string filter;
+        std::string initialName;
+    };
+
+    // --- recorded ---------------------------------------------------------------------
+    std::vector<Shown> messages;                 // every box, numbered or fixed
+    std::vector<std::string> errors;             // ShowError texts
+    std::vector<std::string> retryQuestions;     // AskRetry texts
+    std::vector<std::string> openFilters;        // one per open dialog
+    std::vector<SaveQuestion> saveQuestions;     // one per save dialog
+    std::vector<VersionQuestion> versionQuestions;
+    std::vector<int> languageQuestions;          // preselected positions
+    std::vector<std::string> shellOpened;
+    std::vector<WorkflowEvent> events;
+    int busyDepth = 0;     // BeginBusy minus EndBusy
+    int busyCalls = 0;     // BeginBusy calls
+
+    // --- answers ----------------------------------------------------------------------
+    std::deque<std::string> openAnswers;         // "" = cancel; empty queue = cancel
+    std::deque<std::string> saveAnswers;         // "" = cancel; empty queue = cancel
+    std::deque<std::string> versionAnswers;      // empty queue = take the preselection
+    std::deque<std::optional<int>> languageAnswers;  // empty queue = cancel
+    std::deque<bool> retryAnswers;               // empty queue = Cancel
+
+    void ShowMessage(int number, std::string_view value = {}) override {
+        messages.push_back({number, std::string(value), MessageText(number, value)});
+    }
+    void ShowMessageBox(std::string_view text) override { messages.push_back({0, {}, std::string(text)}); }
+    bool AskRetry(std::string_view text) override {
+        retryQuestions.emplace_back(text);
+        if (retryAnswers.empty()) return false;
+        bool answer = retryAnswers.front();
+        retryAnswers.pop_front();
+        return answer;
+    }
+    void ShowError(std::string_view text) override { errors.emplace_back(text); }
+
+    std::string GetOpenFileName(std::string_view filter) override {
+        openFilters.emplace_back(filter);
+        return Next(openAnswers);
+    }
+    std::string GetSaveFileName(std::string_view filter, std::string_view initialName) override {
+        saveQuestions.push_back({std::string(filter), std::string(initialName)});
+        return Next(saveAnswers);
+    }
+    std::string ChooseVersion(VersionKind kind, const std::vector<std::string>& candidates,
+                              std::string_view preselected) override {
+        versionQuestions.push_back({kind, candidates, std::string(preselected)});
+        if (versionAnswers.empty()) return std::string(preselected);
+        std::string answer = versionAnswers.front();
+        versionAnswers.pop_front();
+        return answer;
+    }
+    std::optional<int> ChooseLanguage(int current) override {
+        languageQuestions.push_back(current);
+        if (languageAnswers.empty()) return std::nullopt;
+        std::optional<int> answer = languageAnswers.front();
+        languageAnswers.pop_front();
+        return answer;
+    }
+    void OpenWithShell(const std::string& path) override { shellOpened.push_back(path); }
+    void BeginBusy() override {
+        ++busyDepth;
+        ++busyCalls;
+    }
+    void EndBusy() override { --busyDepth; }
+    void Notify(WorkflowEvent event) override { events.push_back(event); }
+
+    // Message numbers shown so far (0 for fixed texts).
+    std::vector<int> MessageNumbers() const {
+        std::vector<int> numbers;
+        for (const Shown& shown : messages) numbers.push_back(shown.number);
+        return numbers;
+    }
+    void ClearRecords() {
+        messages.clear();
+        errors.clear();
+        retryQuestions.clear();
+        openFilters.clear();
+        saveQuestions.clear();
+        versionQuestions.clear();
+        languageQuestions.clear();
+        shellOpened.clear();
+        events.clear();
+        busyCalls = 0;
+    }
+
+private:
+    static std::string Next(std::deque<std::string>& queue) {
+        if (queue.empty()) return {};
+        std::string answer = queue.front();
+        queue.pop_front();
+        return answer;
+    }
+};
+
+}  // namespace paramorph

@@ -1,0 +1,279 @@
+// Finding the commissioning tools through the registry, the description text language and
+// the device folders of a drive line.
+
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "app/AppContext.h"
+#include "app/Registry.h"
+#include "app/ScriptedHost.h"
+
+namespace paramorph {
+namespace {
+
+using apptest::TempFolder;
+
+constexpr std::string_view kTessaroKeys =
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norvane\\Forgeline\\2.0\\Applications\\tsqappx]\r\n"
+    "\"InstallDir\"=\"tessaro\"\r\n"
+    "\"SysPath\"=\"sys\"\r\n";
+constexpr std::string_view kTessaroLanguage =
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norvane\\Forgeline\\2.0\\Applications\\tsqappx\\Language]\r\n"
+    "\"Current\"=\"german\"\r\n";
+constexpr std::string_view kOmnivoKeys =
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norvane\\OMNIVO]\r\n"
+    "\"SysPath\"=\"omnivo\"\r\n"
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norvane\\OMNIVO\\Languages]\r\n"
+    "\"Current\"=\"english\"\r\n";
+
+// An installation in a temporary folder: a registry file and the device folders.
+struct Installation {
+    TempFolder folder;
+    std::unique_ptr<RegFileRegistry> registry;
+    ScriptedHost host;
+
+    void Registry(std::string_view body, bool utf16 = false) {
+        std::string text = "Windows Registry Editor Version 5.00\r\n\r\n" + std::string(body);
+        auto file = folder.Write("registry.reg", utf16 ? apptest::ToUtf16LeWithBom(text) : text);
+        std::string error;
+        registry = RegFileRegistry::Load(file, error);
+        ASSERT_NE(registry, nullptr) << error;
+    }
+    std::string TessaroRoot() const { return (folder / "tessaro/sys/device").string(); }
+    std::string OmnivoRoot() const { return (folder / "omnivo/Drives").string(); }
+    void TessaroFolders(bool source = true, bool target = true) {
+        if (source) folder.MakeFolder("tessaro/sys/device/Krst");
+        if (target) folder.MakeFolder("tessaro/sys/device/Kr4s");
+    }
+    void OmnivoFolders() {
+        folder.MakeFolder("omnivo/Drives/Korvel");
+        folder.MakeFolder("omnivo/Drives/Korvel 4 Standard");
+    }
+};
+
+TEST(FindHostTools, OnlyOmnivoInstalled) {
+    Installation inst;
+    inst.Registry(kOmnivoKeys);
+    inst.OmnivoFolders();
+    AppContext context(inst.host, *inst.registry);
+    ASSERT_TRUE(context.FindHostTools());
+    EXPECT_EQ(context.tessaroRoot, "");
+    EXPECT_EQ(context.omnivoRoot, inst.OmnivoRoot());
+    ASSERT_TRUE(context.FindDeviceFolders(DriveLineStandard));
+    EXPECT_EQ(context.hostKind, HostOmnivo);
+    EXPECT_EQ(context.descriptionRoot, inst.OmnivoRoot());
+    EXPECT_EQ(context.sourceFolder, inst.OmnivoRoot() + "/Korvel");
+    EXPECT_EQ(context.targetFolder, inst.OmnivoRoot() + "/Korvel 4 Standard");
+    EXPECT_TRUE(inst.host.messages.empty());
+}
+
+TEST(FindHostTools, TessaroWithoutLanguageSubkeyCountsAsNotInstalled) {
+    Installation inst;
+    inst.Registry(kTessaroKeys);
+    inst.TessaroFolders();
+    AppContext context(inst.host, *inst.registry);
+    EXPECT_FALSE(context.FindHostTools());
+    EXPECT_EQ(context.tessaroRoot, "");
+    // Shown before any language is chosen: German.
+    ASSERT_EQ(inst.host.messages.size(), 1u);
+    EXPECT_EQ(inst.host.messages[0].number, 51);
+    EXPECT_EQ(inst.host.messages[0].text, "Tessaro oder Omnivo nicht installiert. Konvertierung nicht möglich!");
+}
+
+TEST(FindHostTools, TessaroWithoutLanguageSubkeyLeavesOmnivo) {
+    Installation inst;
+    inst.Registry(std::string(kTessaroKeys) + std::string(kOmnivoKeys));
+    inst.TessaroFolders();
+    inst.OmnivoFolders();
+    AppContext context(inst.host, *inst.registry);
+    ASSERT_TRUE(context.FindHostTools());
+    EXPECT_EQ(context.tessaroRoot, "");
+    ASSERT_TRUE(context.FindDeviceFolders(DriveLineStandard));
+    EXPECT_EQ(context.hostKind, HostOmnivo);
+}
+
+TEST(FindHostTools, BothToolsTessaroWinsWhenItHasTheFolders) {
+    Installation inst;
+    inst.Registry(std::string(kTessaroKeys) + std::string(kTessaroLanguage) + std::string(kOmnivoKeys));
+    inst.TessaroFolders();
+    inst.OmnivoFolders();
+    AppContext context(inst.host, *inst.registry);
+    ASSERT_TRUE(context.FindHostTools());
+    EXPECT_EQ(context.tessaroRoot, inst.TessaroRoot());
+    ASSERT_TRUE(context.FindDeviceFolders(DriveLineStandard));
+    EXPECT_EQ(context.hostKind, HostTessaro);
+    EXPECT_EQ(context.descriptionRoot, inst.TessaroRoot());
+    EXPECT_EQ(context.sourceFolder, inst.TessaroRoot() + "/Krst");
+    EXPECT_EQ(context.targetFolder, inst.TessaroRoot() + "/Kr4s");
+}
+
+TEST(FindHostTools, BothToolsTessaroTargetFolderMissingGivesOmnivo) {
+    Installation inst;
+    inst.Registry(std::string(kTessaroKeys) + std::string(kTessaroLanguage) + std::string(kOmnivoKeys));
+    inst.TessaroFolders(true, false);
+    inst.OmnivoFolders();
+    AppContext context(inst.host, *inst.registry);
+    ASSERT_TRUE(context.FindHostTools());
+    ASSERT_TRUE(context.FindDeviceFolders(DriveLineStandard));
+    EXPECT_EQ(context.hostKind, HostOmnivo);
+    EXPECT_EQ(context.descriptionRoot, inst.OmnivoRoot());
+    EXPECT_TRUE(inst.host.messages.empty());
+}
+
+TEST(FindDeviceFolders, MissingFoldersGiveTheMessageOfLineAndKnownTools) {
+    struct Case {
+        bool tessaro;
+        bool omnivo;
+        int driveLine;
+        int message;
+    } cases[] = {
+        {true, true, DriveLineStandard, 52},  {true, false, DriveLineStandard, 53},
+        {false, true, DriveLineStandard, 54}, {true, true, DriveLineVector, 55},
+        {true, false, DriveLineVector, 56},   {false, true, DriveLineVector, 57},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.tessaro << c.omnivo << " line " << c.driveLine);
+        Installation inst;
+        std::string body;
+        if (c.tessaro) body += std::string(kTessaroKeys) + std::string(kTessaroLanguage);
+        if (c.omnivo) body += kOmnivoKeys;
+        inst.Registry(body);
+        // The standard folders exist, which does not help a vector file; for the standard
+        // line only the source folders exist.
+        if (c.driveLine == DriveLineVector) {
+            inst.TessaroFolders();
+            inst.OmnivoFolders();
+        } else {
+            inst.TessaroFolders(true, false);
+            inst.folder.MakeFolder("omnivo/Drives/Korvel");
+        }
+        AppContext context(inst.host, *inst.registry);
+        ASSERT_TRUE(context.FindHostTools());
+        EXPECT_FALSE(context.FindDeviceFolders(c.driveLine));
+        EXPECT_EQ(inst.host.MessageNumbers(), std::vector<int>{c.message});
+    }
+}
+
+TEST(FindDeviceFolders, VectorLineUsesItsOwnFolders) {
+    Installation inst;
+    inst.Registry(std::string(kTessaroKeys) + std::string(kTessaroLanguage));
+    inst.folder.MakeFolder("tessaro/sys/device/Krvs");
+    inst.folder.MakeFolder("tessaro/sys/device/Kr4v");
+    AppContext context(inst.host, *inst.registry);
+    ASSERT_TRUE(context.FindHostTools());
+    ASSERT_TRUE(context.FindDeviceFolders(DriveLineVector));
+    EXPECT_EQ(context.sourceFolder, inst.TessaroRoot() + "/Krvs");
+    EXPECT_EQ(context.targetFolder, inst.TessaroRoot() + "/Kr4v");
+}
+
+TEST(FindHostTools, ValueOfUnexpectedTypeCountsAsFoundButLeavesItsPartOut) {
+    Installation inst;
+    inst.Registry(
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norvane\\Forgeline\\2.0\\Applications\\tsqappx]\r\n"
+        "\"InstallDir\"=hex:74,00,65,00\r\n"
+        "\"SysPath\"=\"tsqsys\"\r\n" +
+        std::string(kTessaroLanguage));
+    inst.TessaroFolders();
+    AppContext context(inst.host, *inst.registry);
+    ASSERT_TRUE(context.FindHostTools());
+    EXPECT_EQ(context.tessaroRoot, "/tsqsys/device");
+    EXPECT_FALSE(context.FindDeviceFolders(DriveLineStandard));
+    EXPECT_EQ(inst.host.MessageNumbers(), std::vector<int>{53});
+}
+
+TEST(FindHostTools, DwordValueIsUsedAsItsDecimalText) {
+    Installation inst;
+    inst.Registry(
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norvane\\OMNIVO]\r\n\"SysPath\"=dword:00000007\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norvane\\OMNIVO\\Languages]\r\n\"Current\"=\"french\"\r\n");
+    inst.folder.MakeFolder("7/Drives/Korvel");
+    inst.folder.MakeFolder("7/Drives/Korvel 4 Standard");
+    AppContext context(inst.host, *inst.registry);
+    ASSERT_TRUE(context.FindHostTools());
+    EXPECT_EQ(context.omnivoRoot, (inst.folder / "7/Drives").string());
+    EXPECT_TRUE(context.FindDeviceFolders(DriveLineStandard));
+}
+
+TEST(FindHostTools, Utf16RegistryFileWithAbsolutePaths) {
+    Installation inst;
+    const std::string root = (inst.folder / "Prüfstand").string();
+    std::string escaped;
+    for (char c : root) {
+        if (c == '\\' || c == '"') escaped += '\\';
+        escaped += c;
+    }
+    inst.Registry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norvane\\OMNIVO]\r\n\"SysPath\"=\"" + escaped +
+                      "\"\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norvane\\OMNIVO\\Languages]\r\n\"Current\"=\"Italian\"\r\n",
+                  true);
+    inst.folder.MakeFolder("Prüfstand/Drives/Korvel");
+    inst.folder.MakeFolder("Prüfstand/Drives/Korvel 4 Standard");
+    AppContext context(inst.host, *inst.registry);
+    ASSERT_TRUE(context.FindHostTools());
+    EXPECT_EQ(context.omnivoRoot, root + "/Drives");
+    EXPECT_TRUE(context.FindDeviceFolders(DriveLineStandard));
+    context.ChooseTextLanguage();
+    EXPECT_EQ(context.textExtension, ".ita");
+    EXPECT_EQ(context.uiLanguageId, LanguageItalian);
+}
+
+TEST(ChooseTextLanguage, ToolLanguageNamesInAnyCase) {
+    struct Case {
+        const char* tessaro;
+        const char* omnivo;
+        const char* extension;
+        int languageId;
+    } cases[] = {
+        {"german", "", ".deu", 1031},     {"GeRmAn", "", ".deu", 1031},  {"ENGLISH", "", ".eng", 1033},
+        {"French", "", ".fra", 1036},     {"italian", "", ".ita", 1040}, {"Spanish", "", ".esp", 1034},
+        {"portuguese", "", ".eng", 1031}, {"", "", ".eng", 1031},        {"", "french", ".fra", 1036},
+        {"german", "french", ".deu", 1031},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tessaro) + "/" + c.omnivo);
+        ScriptedHost host;
+        std::string error;
+        auto registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}, error);
+        AppContext context(host, *registry);
+        context.tessaroLanguage = c.tessaro;
+        context.omnivoLanguage = c.omnivo;
+        context.ChooseTextLanguage();
+        EXPECT_EQ(context.textExtension, c.extension);
+        EXPECT_EQ(context.uiLanguageId, c.languageId);
+    }
+}
+
+TEST(ChooseTextLanguage, KeepsAnExtensionAlreadyChosen) {
+    ScriptedHost host;
+    std::string error;
+    auto registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}, error);
+    AppContext context(host, *registry);
+    context.textExtension = ".fra";
+    context.uiLanguageId = LanguageFrench;
+    context.tessaroLanguage = "german";
+    context.ChooseTextLanguage();
+    EXPECT_EQ(context.textExtension, ".fra");
+    EXPECT_EQ(context.uiLanguageId, LanguageFrench);
+}
+
+TEST(FileExists, FilesOnlyAndNothingForTheEmptyPath) {
+    TempFolder folder;
+    ScriptedHost host;
+    std::string error;
+    auto registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}, error);
+    AppContext context(host, *registry);
+    auto file = folder.Write("a/.hidden.set", "x");
+    EXPECT_TRUE(context.FileExists(file.string()));
+    EXPECT_FALSE(context.FileExists((folder / "a").string()));
+    EXPECT_FALSE(context.FileExists((folder / "a/none.set").string()));
+    EXPECT_FALSE(context.FileExists((folder / "a/.hidden.set/below").string()));
+    EXPECT_FALSE(context.FileExists(""));
+    EXPECT_TRUE(AppContext::FolderExists((folder / "a").string()));
+    EXPECT_TRUE(AppContext::FolderExists(file.string()));
+    EXPECT_FALSE(AppContext::FolderExists((folder / "b").string()));
+    EXPECT_FALSE(AppContext::FolderExists(""));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.errors.empty());
+}
+
+}  // namespace
+}  // namespace paramorph

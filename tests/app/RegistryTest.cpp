@@ -1,0 +1,242 @@
+// Reading registry export files (.reg) as the stand-in for the Windows registry.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "AppTestSupport.h"
+#include "app/Registry.h"
+
+namespace paramorph {
+namespace {
+
+using apptest::TempFolder;
+using apptest::ToUtf16LeWithBom;
+
+constexpr std::string_view kExport =
+    "Windows Registry Editor Version 5.00\r\n"
+    "\r\n"
+    "; a comment line\r\n"
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norvane\\OMNIVO]\r\n"
+    "\"SysPath\"=\"C:\\\\Program Files\\\\Omnivo \\\"new\\\"\"\r\n"
+    "\"Count\"=dword:0000002a\r\n"
+    "@=\"default value\"\r\n"
+    "\"Blob\"=hex:01,02,\\\r\n"
+    "  03,04\r\n"
+    "\"Expand\"=hex(2):25,00,00,00\r\n"
+    "\r\n"
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norvane\\OMNIVO\\Languages]\r\n"
+    "\"Current\"=\"Gerät\"\r\n"
+    "\r\n"
+    "[HKEY_CURRENT_USER\\SOFTWARE\\Norvane\\OMNIVO]\r\n"
+    "\"User\"=\"not asked for\"\r\n";
+
+RegistryValue Query(const Registry& registry, std::string_view key, std::string_view name) {
+    RegistryValue value;
+    EXPECT_TRUE(registry.QueryRegistryValue(key, name, value)) << key << " / " << name;
+    return value;
+}
+
+void ExpectExportContent(const Registry& registry) {
+    RegistryValue sysPath = Query(registry, "Software\\Norvane\\OMNIVO", "SysPath");
+    EXPECT_EQ(sysPath.type, RegistryValue::Type::String);
+    EXPECT_EQ(sysPath.text, "C:\\Program Files\\Omnivo \"new\"");
+
+    RegistryValue count = Query(registry, "Software\\Norvane\\OMNIVO", "Count");
+    EXPECT_EQ(count.type, RegistryValue::Type::DWord);
+    EXPECT_EQ(count.number, 42u);
+    EXPECT_EQ(count.AsText(), "42");
+
+    EXPECT_EQ(Query(registry, "Software\\Norvane\\OMNIVO", "").text, "default value");
+
+    for (std::string_view name : {"Blob", "Expand"}) {
+        RegistryValue other = Query(registry, "Software\\Norvane\\OMNIVO", name);
+        EXPECT_EQ(other.type, RegistryValue::Type::Other) << name;
+        EXPECT_EQ(other.AsText(), "") << name;
+    }
+    // Key paths and value names compare without regard to case, as in the registry.
+    EXPECT_EQ(Query(registry, "software\\norvane\\omnivo\\LANGUAGES", "current").text, "Gerät");
+
+    RegistryValue none;
+    EXPECT_FALSE(registry.QueryRegistryValue("Software\\Norvane\\OMNIVO", "Missing", none));
+    EXPECT_FALSE(registry.QueryRegistryValue("Software\\Norvane\\Nothing", "SysPath", none));
+    // Other roots are never answered: the program reads HKEY_LOCAL_MACHINE only.
+    EXPECT_FALSE(registry.QueryRegistryValue("Software\\Norvane\\OMNIVO", "User", none));
+}
+
+TEST(RegFileRegistry, ReadsEveryValueKindInEachEncodingAndLineEnd) {
+    std::string lf(kExport);
+    for (std::size_t p; (p = lf.find("\r\n")) != std::string::npos;) lf.erase(p, 1);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"utf8 crlf", std::string(kExport)},
+        {"utf8 lf", lf},
+        {"utf8 bom", "\xEF\xBB\xBF" + std::string(kExport)},
+        {"utf16le bom (as regedit writes)", ToUtf16LeWithBom(kExport)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        auto file = folder.Write("export.reg", c.bytes);
+        std::string error;
+        auto registry = RegFileRegistry::Load(file, error);
+        ASSERT_NE(registry, nullptr) << error;
+        ExpectExportContent(*registry);
+    }
+}
+
+TEST(RegFileRegistry, AcceptsRegedit4AndTheShortRootName) {
+    std::string error;
+    auto registry = RegFileRegistry::Parse("REGEDIT4\n\n[HKLM\\Software\\A]\n\"x\"=\"1\"\n", "a.reg", {}, error);
+    ASSERT_NE(registry, nullptr) << error;
+    EXPECT_EQ(Query(*registry, "Software\\A", "x").text, "1");
+}
+
+TEST(RegFileRegistry, DeletionLinesRemoveKeysWithSubkeysAndValues) {
+    std::string error;
+    auto registry = RegFileRegistry::Parse(
+        "Windows Registry Editor Version 5.00\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\A]\n\"keep\"=\"1\"\n\"drop\"=\"2\"\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\A\\Sub]\n\"v\"=\"3\"\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\AB]\n\"v\"=\"4\"\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\A]\n\"drop\"=-\n"
+        "[-HKEY_LOCAL_MACHINE\\Software\\A\\Sub]\n",
+        "a.reg", {}, error);
+    ASSERT_NE(registry, nullptr) << error;
+    RegistryValue value;
+    EXPECT_TRUE(registry->QueryRegistryValue("Software\\A", "keep", value));
+    EXPECT_FALSE(registry->QueryRegistryValue("Software\\A", "drop", value));
+    EXPECT_FALSE(registry->QueryRegistryValue("Software\\A\\Sub", "v", value));
+    // A key whose name only starts like the deleted one stays.
+    EXPECT_TRUE(registry->QueryRegistryValue("Software\\AB", "v", value));
+}
+
+TEST(RegFileRegistry, MalformedFileGivesOneMessageNamingFileAndLine) {
+    const std::string header = "Windows Registry Editor Version 5.00\n";
+    const std::string key = "[HKEY_LOCAL_MACHINE\\Software\\A]\n";
+    struct Case {
+        std::string content;
+        std::string expectedPrefix;
+    } cases[] = {
+        {"[HKEY_LOCAL_MACHINE\\Software\\A]\n", "Registry file bad.reg, line 1: "},
+        {"\n\nREGEDIT5\n", "Registry file bad.reg, line 3: "},
+        {header + "\"x\"=\"1\"\n", "Registry file bad.reg, line 2: "},
+        {header + key + "\"x\"=\"unterminated\n", "Registry file bad.reg, line 3: "},
+        {header + key + "\"x=\"1\"\n", "Registry file bad.reg, line 3: "},
+        {header + key + "\"x\"=dword:123456789\n", "Registry file bad.reg, line 3: "},
+        {header + key + "\"x\"=dword:12g4\n", "Registry file bad.reg, line 3: "},
+        {header + key + "\"x\"=qword:1\n", "Registry file bad.reg, line 3: "},
+        {header + key + "\"x\"=\"1\" trailing\n", "Registry file bad.reg, line 3: "},
+        {header + key + "x=\"1\"\n", "Registry file bad.reg, line 3: "},
+        {header + key + "\"x\"\n", "Registry file bad.reg, line 3: "},
+        {header + "[HKEY_LOCAL_MACHINE\\Software\\A\n", "Registry file bad.reg, line 2: "},
+        {header + key + "\"x\"=hex:01,0z\n", "Registry file bad.reg, line 3: "},
+        {header + key + "\"x\"=hex:01,\\\n  02,zz\n", "Registry file bad.reg, line 4: "},
+        {header + key + "\"x\"=hex:01,\\\n", "Registry file bad.reg, line 3: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        std::string error;
+        auto registry = RegFileRegistry::Parse(c.content, "bad.reg", {}, error);
+        EXPECT_EQ(registry, nullptr);
+        EXPECT_EQ(error.rfind(c.expectedPrefix, 0), 0u) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+    }
+    std::string error;
+    EXPECT_EQ(RegFileRegistry::Parse("", "empty.reg", {}, error), nullptr);
+    EXPECT_NE(error.find("empty.reg"), std::string::npos) << error;
+}
+
+TEST(RegFileRegistry, UnreadableFileIsNamed) {
+    TempFolder folder;
+    std::string error;
+    EXPECT_EQ(RegFileRegistry::Load(folder / "missing.reg", error), nullptr);
+    EXPECT_NE(error.find((folder / "missing.reg").string()), std::string::npos) << error;
+}
+
+TEST(RegFileRegistry, RelativePathsAreTakenFromTheFilesFolder) {
+    TempFolder folder;
+    auto file = folder.Write("install/registry.reg", "Windows Registry Editor Version 5.00\n");
+    std::string error;
+    auto registry = RegFileRegistry::Load(file, error);
+    ASSERT_NE(registry, nullptr) << error;
+    const std::string base = (folder / "install").string();
+    EXPECT_EQ(registry->ResolvePath("tools/omnivo"), base + "/tools/omnivo");
+    EXPECT_EQ(registry->ResolvePath("tools\\omnivo"), base + "/tools/omnivo");
+    EXPECT_EQ(registry->ResolvePath("../shared/x"), (folder / "shared/x").string());
+    EXPECT_EQ(registry->ResolvePath("/opt/omnivo"), "/opt/omnivo");
+    // Nothing stays nothing: an empty value must not turn into the file's folder.
+    EXPECT_EQ(registry->ResolvePath(""), "");
+}
+
+class RegistryChoiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Save("PARAMORPH_REGISTRY");
+        Save("XDG_CONFIG_HOME");
+        Save("HOME");
+    }
+    void TearDown() override {
+        for (auto& [name, value] : saved_) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+    void Save(const std::string& name) {
+        const char* v = std::getenv(name.c_str());
+        saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(RegistryChoiceTest, OptionBeatsEnvironmentBeatsConfigFolder) {
+    setenv("PARAMORPH_REGISTRY", "/env/registry.reg", 1);
+    setenv("XDG_CONFIG_HOME", "/xdg", 1);
+    setenv("HOME", "/home/user", 1);
+    EXPECT_EQ(ChooseRegistryFile(std::string("/option.reg")).file, "/option.reg");
+    EXPECT_TRUE(ChooseRegistryFile(std::string("/option.reg")).named);
+    EXPECT_EQ(ChooseRegistryFile(std::nullopt).file, "/env/registry.reg");
+    EXPECT_TRUE(ChooseRegistryFile(std::nullopt).named);
+    unsetenv("PARAMORPH_REGISTRY");
+    EXPECT_EQ(ChooseRegistryFile(std::nullopt).file, "/xdg/paramorph/registry.reg");
+    EXPECT_FALSE(ChooseRegistryFile(std::nullopt).named);
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(ChooseRegistryFile(std::nullopt).file, "/home/user/.config/paramorph/registry.reg");
+}
+
+TEST_F(RegistryChoiceTest, MissingNamedFileIsAnErrorMissingDefaultFileIsAnEmptyRegistry) {
+    TempFolder folder;
+    unsetenv("PARAMORPH_REGISTRY");
+    setenv("XDG_CONFIG_HOME", folder.str().c_str(), 1);
+    std::string error;
+    auto empty = OpenRegistry(std::nullopt, error);
+    ASSERT_NE(empty, nullptr) << error;
+    RegistryValue value;
+    EXPECT_FALSE(empty->QueryRegistryValue("Software\\Norvane\\OMNIVO", "SysPath", value));
+
+    error.clear();
+    EXPECT_EQ(OpenRegistry((folder / "none.reg").string(), error), nullptr);
+    EXPECT_NE(error.find("none.reg"), std::string::npos);
+
+    setenv("PARAMORPH_REGISTRY", (folder / "env.reg").string().c_str(), 1);
+    error.clear();
+    EXPECT_EQ(OpenRegistry(std::nullopt, error), nullptr);
+    EXPECT_NE(error.find("env.reg"), std::string::npos);
+
+    folder.Write("paramorph/registry.reg",
+                 "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\Software\\Norvane\\OMNIVO]\n"
+                 "\"SysPath\"=\"omnivo\"\n");
+    unsetenv("PARAMORPH_REGISTRY");
+    auto fromConfig = OpenRegistry(std::nullopt, error);
+    ASSERT_NE(fromConfig, nullptr) << error;
+    EXPECT_TRUE(fromConfig->QueryRegistryValue("Software\\Norvane\\OMNIVO", "SysPath", value));
+    EXPECT_EQ(fromConfig->ResolvePath(value.text), (folder / "paramorph/omnivo").string());
+}
+
+}  // namespace
+}  // namespace paramorph

@@ -1,0 +1,139 @@
+// Firmware versions found in the device folders and the choice among several.
+
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "app/AppContext.h"
+#include "app/Registry.h"
+#include "app/ScriptedHost.h"
+
+namespace paramorph {
+namespace {
+
+using apptest::TempFolder;
+
+struct VersionFixture : ::testing::Test {
+    TempFolder folder;
+    ScriptedHost host;
+    std::unique_ptr<RegFileRegistry> registry;
+    std::unique_ptr<AppContext> context;
+
+    void SetUp() override {
+        std::string error;
+        registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}, error);
+        context = std::make_unique<AppContext>(host, *registry);
+        context->sourceFolder = folder.MakeFolder("Krst").string();
+        context->targetFolder = folder.MakeFolder("Kr4s").string();
+    }
+    void Source(std::string_view name) { folder.Write("Krst/" + std::string(name), "x"); }
+    void Target(std::string_view name) { folder.Write("Kr4s/" + std::string(name), "x"); }
+};
+
+TEST_F(VersionFixture, TargetCandidatesUpTo100WithTheHighestPreselected) {
+    for (auto name : {"kr4s_010.set", "kr4s_012.set", "kr4s_100.set", "kr4s_101.set", "kr4s_105.set",
+                      "kr4s_011.zzz", "kr4v_020.set"}) {
+        Target(name);
+    }
+    EXPECT_EQ(context->FindTargetVersion("kr4s_", false), "100");
+    ASSERT_EQ(host.versionQuestions.size(), 1u);
+    EXPECT_EQ(host.versionQuestions[0].kind, VersionKind::Target);
+    EXPECT_EQ(host.versionQuestions[0].candidates, (std::vector<std::string>{"010", "012", "100"}));
+    EXPECT_EQ(host.versionQuestions[0].preselected, "100");
+    EXPECT_EQ(context->targetVersion, "100");
+
+    host.versionAnswers = {"012"};
+    EXPECT_EQ(context->FindTargetVersion("kr4s_", false), "012");
+    EXPECT_EQ(context->targetVersion, "012");
+}
+
+TEST_F(VersionFixture, OnlyListedVersionsCanBeChosen) {
+    Target("kr4s_010.set");
+    Target("kr4s_012.set");
+    for (const char* answer : {"011", "../../etc/x", "", "12"}) {
+        SCOPED_TRACE(answer);
+        host.versionAnswers = {answer};
+        EXPECT_EQ(context->FindTargetVersion("kr4s_", false), "012");
+    }
+    Source("krst_003.set");
+    Source("krst_004.set");
+    host.versionAnswers = {"005"};
+    context->FindSourceVersion(DriveLineStandard, false);
+    EXPECT_EQ(context->sourceVersion, "004");
+}
+
+TEST_F(VersionFixture, SourceRangeEndsAt050) {
+    Source("krst_050.set");
+    Source("krst_051.set");
+    Source("krst_100.set");
+    context->FindSourceVersion(DriveLineStandard, false);
+    EXPECT_EQ(context->sourceVersion, "050");
+    EXPECT_TRUE(host.versionQuestions.empty());
+}
+
+TEST_F(VersionFixture, SingleCandidateIsTakenWithoutAsking) {
+    Source("krst_003.set");
+    context->FindSourceVersion(DriveLineStandard, false);
+    EXPECT_EQ(context->sourceVersion, "003");
+    Target("kr4s_000.set");
+    EXPECT_EQ(context->FindTargetVersion("kr4s_", false), "000");
+    EXPECT_EQ(context->targetVersion, "000");
+    EXPECT_TRUE(host.versionQuestions.empty());
+}
+
+TEST_F(VersionFixture, SeveralSourceCandidatesAskWithTheSourceDialog) {
+    Source("krst_003.set");
+    Source("krst_012.set");
+    Source("krvs_020.set");
+    host.versionAnswers = {"003"};
+    context->FindSourceVersion(DriveLineStandard, false);
+    EXPECT_EQ(context->sourceVersion, "003");
+    ASSERT_EQ(host.versionQuestions.size(), 1u);
+    EXPECT_EQ(host.versionQuestions[0].kind, VersionKind::Source);
+    EXPECT_EQ(host.versionQuestions[0].candidates, (std::vector<std::string>{"003", "012"}));
+    EXPECT_EQ(host.versionQuestions[0].preselected, "012");
+}
+
+TEST_F(VersionFixture, NoCandidate) {
+    context->sourceVersion = "012";
+    context->FindSourceVersion(DriveLineStandard, false);
+    EXPECT_EQ(context->sourceVersion, "");
+    context->targetVersion = "012";
+    EXPECT_EQ(context->FindTargetVersion("kr4s_", false), "");
+    EXPECT_EQ(context->targetVersion, "012");  // left as it was
+    EXPECT_TRUE(host.versionQuestions.empty());
+}
+
+TEST_F(VersionFixture, KnownVersionIsKeptDuringALanguageChange) {
+    Source("krst_003.set");
+    Source("krst_012.set");
+    Target("kr4s_010.set");
+    Target("kr4s_012.set");
+    context->sourceVersion = "003";
+    context->targetVersion = "010";
+    context->FindSourceVersion(DriveLineStandard, true);
+    EXPECT_EQ(context->FindTargetVersion("kr4s_", true), "010");
+    EXPECT_EQ(context->sourceVersion, "003");
+    EXPECT_TRUE(host.versionQuestions.empty());
+    // Without a known version the language change asks all the same.
+    context->targetVersion.clear();
+    EXPECT_EQ(context->FindTargetVersion("kr4s_", true), "012");
+    EXPECT_EQ(host.versionQuestions.size(), 1u);
+}
+
+TEST(VersionText, DisplayFormAndBack) {
+    struct Case {
+        const char* version;
+        const char* display;
+    } cases[] = {{"012", "1.2"}, {"105", "10.5"}, {"000", "0.0"}, {"100", "10.0"}, {"050", "5.0"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(VersionDisplayText(c.version), c.display);
+        EXPECT_EQ(VersionFromDisplayText(c.display), c.version);
+    }
+    EXPECT_EQ(VersionFromDisplayText("1.2.3"), "123");
+    EXPECT_EQ(VersionFromDisplayText("7"), "007");
+    EXPECT_EQ(VersionFromDisplayText("1234"), "1234");
+    EXPECT_EQ(VersionFromDisplayText("x.1"), "x1");
+}
+
+}  // namespace
+}  // namespace paramorph
