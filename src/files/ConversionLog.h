@@ -1,0 +1,69 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "files/DnlFormat.h"
+
+namespace paramorph {
+
+class CParameterKR4;
+class TextFileBuilder;
+
+// The texts the log is written with, from the message table of the interface language in
+// force (the table lives in the application layer; this layer only takes the texts).
+struct LogTexts {
+  std::string markerConverted;     // 200, statuses 1 and 2 ("C :")
+  std::string markerDefault;       // 201, status 4 ("FS:")
+  std::string markerNotConverted;  // 202, status 0 ("NC:")
+  std::string markerUserInput;     // 203, status 3 ("UI:")
+  std::string titleStandard;       // 210
+  std::string titleVector;         // 211
+  std::string conversionDate;      // 212 "Conversion Date: "
+  std::string source;              // 213 "Source = "
+  std::string sourceFileHeader;    // 214 "Source File Header:"
+  std::string target;              // 215 "Target = "
+  // Written under a parameter whose value text does not fit the value field of the DNL
+  // line. A fixed text, as the rule messages are.
+  std::string longValueNote = std::string(kLongValueNote);
+
+  static constexpr std::string_view kLongValueNote =
+      "Attention: value text longer than 16 characters, check this value in the target file";
+
+  // All texts from message n of the message table (200-203, 210-215).
+  static LogTexts FromMessages(const std::function<std::string(int)>& message);
+};
+
+// What the log header says besides its fixed texts.
+struct LogHeaderInfo {
+  int driveLine = 1;     // 2 writes the title of the vector line
+  std::string dateText;  // date and time of the save, regional short formats
+  std::string timeText;
+  std::string sourceFile;
+  bool noHeader = false;  // the source had no header: no "Source File Header:" section
+  HeaderLines sourceHeader;
+  std::string targetFile;
+};
+
+// The log's header: title; date and time; empty line; source path; the source header
+// section (only when the source had a header: heading, seven lines, empty line); target
+// path; empty line.
+void WriteLogHeader(TextFileBuilder& log, const LogHeaderInfo& info, const LogTexts& texts);
+
+// The block of one target record (callers skip read-only records): the status line with
+// the marker at column 1, "P" and the key at 5, "= " and the value part at 13, name and
+// index text at 50; for status 1 a line per source record and per linked target record;
+// for status 2 one line for the first source record with "= KR3: P" at column 13; the
+// record's note at 15 when it has one; the long-value note at 15 when the value text does
+// not fit the DNL value field.
+void WriteLogEntry(TextFileBuilder& log, const CParameterKR4& record, const LogTexts& texts);
+
+// The log beside a target file: the file name's part after its last point becomes "log"
+// (motor.dnl -> motor.log, a.b.dnl -> a.b.log); a name without a point gets ".log" appended
+// (motor -> motor.log). Points in folder names do not count. A target that would be its own
+// log (x.log) gets ".log" appended instead (x.log.log), so the log never replaces it.
+std::filesystem::path LogFileName(const std::filesystem::path& targetFile);
+
+}  // namespace paramorph

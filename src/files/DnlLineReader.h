@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace paramorph {
+
+// Reads a single-byte text file line by line, without decoding. A line ends at CR LF, at LF or
+// at a lone CR; the end of the file ends the last line (a final line end gives no extra empty
+// line). Lines are returned without their line end.
+//
+// Built for files from outside: the file is read in fixed-size chunks, so a file without any
+// line end or with binary content costs only linear time, and at most kMaxKeptLength bytes of
+// each line are kept (the rest of a longer line is read and dropped; LineWasCut tells).
+class DnlLineReader {
+ public:
+  // DNL lines are 28 characters, header lines a few dozen; anything longer is not a DNL line
+  // and is cut rather than held in memory.
+  static constexpr std::size_t kMaxKeptLength = 4096;
+
+  DnlLineReader() = default;
+  DnlLineReader(const DnlLineReader&) = delete;
+  DnlLineReader& operator=(const DnlLineReader&) = delete;
+
+  // Opens a regular file. Devices, pipes and folders are refused, since they could deliver
+  // endless data. On failure `error` tells why.
+  bool Open(const std::filesystem::path& path, std::error_code& error);
+
+  // The next line into `line`; false at the end of the file (or after a read error).
+  bool Next(std::string& line);
+
+  // The line last returned was longer than kMaxKeptLength and was cut.
+  bool LineWasCut() const { return lineWasCut_; }
+
+  // Number of lines returned so far (the 1-based number of the last line).
+  std::size_t LineNumber() const { return lineNumber_; }
+
+ private:
+  bool Fill();
+
+  std::ifstream stream_;
+  std::vector<char> buffer_;
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+  std::size_t lineNumber_ = 0;
+  bool endOfFile_ = false;
+  bool lineWasCut_ = false;
+};
+
+}  // namespace paramorph
