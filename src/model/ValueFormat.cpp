@@ -169,7 +169,12 @@ bool FormatValue(int dataType, const ParValue& value, std::string& text) {
         ParValue number = value;
         if (value.IsText()) {
             auto parsed = NumberFromText(value.TextValue());
-            if (!parsed) return false;
+            if (!parsed) {
+                // A text that is no number (the conversion rules store their messages this way)
+                // shows as itself, so the message reaches the grid, the file and the log.
+                text = std::string(TrimSpaces(value.TextValue()));
+                return true;
+            }
             number = std::move(*parsed);
         }
         if (!std::isfinite(number.AsDouble())) return false;

@@ -39,7 +39,7 @@ TEST(FormatValue, ByFormatCode) {
         {1, ParValue::Float64(1e15), "1000000000000000", true},
         {1, ParValue::Float64(-0.0), "0", true},
         {1, ParValue::Text(" 12 "), "12", true},
-        {1, ParValue::Text("abc"), "", false},
+        {1, ParValue::Text(" Setting on KR4 not possible "), "Setting on KR4 not possible", true},  // messages show as themselves
         // decimal codes: pattern 0.0 .. 0.00000, rounded
         {4, ParValue::Int32(7), "7.000", true},
         {3, ParValue::Float64(3.14159), "3.14", true},
@@ -54,7 +54,7 @@ TEST(FormatValue, ByFormatCode) {
         {3, ParValue::Float32(1.005f), "1.01", true},  // the float's own shortest text 1.005
         {2, ParValue::Int16(-5), "-5.0", true},
         {3, ParValue::Text("1.5"), "1.50", true},
-        {3, ParValue::Text("x"), "", false},
+        {3, ParValue::Text("x"), "x", true},
         {3, ParValue::Float64(std::numeric_limits<double>::infinity()), "", false},
         // our decimal codes for 0, 6 and 7 decimals
         {FormatDecimal0, ParValue::Float64(1234.5), "1235", true},
