@@ -39,6 +39,38 @@ TEST(ConvertDriver, ATargetSetWithoutP0005SkipsRule1AndRunsRule2) {
   EXPECT_EQ(f.Status(1120), ParTypeCopied);
 }
 
+// The 84 targets of the catalogue, in the order of the rules.
+const int kCatalogueTargets[84] = {
+    5,    1120, 1121, 1135, 1130, 1131, 1132, 1133, 1040, 701,  702,  703,  1000, 700,
+    3,    1031, 1080, 1082, 1091, 1210, 1200, 1134, 758,  760,  761,  757,  756,  1071,
+    1092, 1093, 1094, 1058, 1059, 1060, 1061, 1001, 1002, 1003, 1004, 1005, 1006, 1007,
+    731,  1215, 1216, 1217, 2170, 1236, 1232, 1233, 335,  1800, 1300, 1310, 1312, 10,
+    310,  311,  305,  304,  307,  610,  640,  350,  2011, 2010, 2014, 2000, 2009, 100,
+    840,  1113, 1055, 1035, 1036, 1110, 2200, 2280, 2285, 2271, 927,  2104, 970,  3900};
+
+// With the neutral settings of the fixture every rule converts its target without a message:
+// every one of the 84 rules ran and decided.
+TEST(ConvertDriver, EveryRuleOfTheCatalogueConvertsItsTarget) {
+  ConvertFixture f;
+  AddFullCatalogue(f);
+  f.Run();
+  for (const int target : kCatalogueTargets) {
+    SCOPED_TRACE(target);
+    const int status = f.Status(target);
+    EXPECT_TRUE(status == ParTypeConverted || status == ParTypeCopied);
+    EXPECT_FALSE(f.Waiting(target));
+    EXPECT_FALSE(f.K4(target).BadValue()) << f.SValue(target);
+    EXPECT_EQ(f.SValue(target).find("Illegal"), std::string::npos) << f.SValue(target);
+    EXPECT_EQ(f.SValue(target).find("possible"), std::string::npos) << f.SValue(target);
+  }
+  // Each rule writes only its own target: the set holds nothing else that changed.
+  int converted = 0;
+  for (const CParameterKR4& record : f.kr4) {
+    if (record.index() == 0 && record.loginfo().ParType() != ParTypeNotConverted) ++converted;
+  }
+  EXPECT_EQ(converted, 84);
+}
+
 // --- Containment -----------------------------------------------------------------------------
 
 // Every source holds a text that is no number: every rule that compares or computes ends at
