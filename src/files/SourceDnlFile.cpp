@@ -59,10 +59,8 @@ SourceFileResult Refuse(SourceFileResult result, SourceFileOutcome outcome, int 
 
 }  // namespace
 
-std::string PathText(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
+// PathText is defined once, in the description layer (description/BinaryFile.cpp); a second
+// definition here would clash when both layers are linked into one program.
 
 SourceFileResult OpenSourceFile(const std::filesystem::path& sourceFile, MessageSink& messages) {
   SourceFileResult result;
