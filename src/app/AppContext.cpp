@@ -230,8 +230,34 @@ std::vector<std::string> AppContext::VersionCandidates(const std::string& folder
     return candidates;
 }
 
-void AppContext::FindSourceVersion(int driveLine, bool languageChanging) {
+bool AppContext::TakePreferred(const std::string& preferred, const std::vector<std::string>& candidates,
+                               std::string_view driveType, const std::string& folder, std::string& version) const {
+    if (std::find(candidates.begin(), candidates.end(), preferred) != candidates.end()) {
+        version = preferred;
+        return true;
+    }
+    std::string installed;
+    for (const std::string& candidate : candidates) {
+        if (!installed.empty()) installed += ", ";
+        installed += VersionDisplayText(candidate);
+    }
+    if (installed.empty()) installed = "none";
+    host_.ShowText(std::string(driveType) + " version " + VersionDisplayText(preferred) + " is not installed in " +
+                   folder + " (installed: " + installed + ").");
+    return false;
+}
+
+bool AppContext::FindSourceVersion(int driveLine, bool languageChanging) {
     std::vector<std::string> candidates = VersionCandidates(sourceFolder, SourceNamePart(driveLine), LastSourceVersion);
+    if (!preferredSourceVersion.empty()) {
+        std::string chosen;
+        if (!TakePreferred(preferredSourceVersion, candidates, "KORVEL 3", sourceFolder, chosen)) {
+            sourceVersion.clear();
+            return false;
+        }
+        sourceVersion = chosen;
+        return true;
+    }
     if (candidates.empty()) {
         sourceVersion.clear();
     } else if (candidates.size() == 1) {
@@ -242,11 +268,20 @@ void AppContext::FindSourceVersion(int driveLine, bool languageChanging) {
         if (std::find(candidates.begin(), candidates.end(), chosen) == candidates.end()) chosen = candidates.back();
         sourceVersion = chosen;
     }
+    return true;
 }
 
-std::string AppContext::FindTargetVersion(std::string_view namePart, bool languageChanging) {
+std::optional<std::string> AppContext::FindTargetVersion(std::string_view namePart, bool languageChanging) {
     std::vector<std::string> candidates = VersionCandidates(targetFolder, namePart, LastTargetVersion);
-    if (candidates.empty()) return {};
+    if (!preferredTargetVersion.empty()) {
+        std::string chosen;
+        const std::string_view driveType = namePart == TargetNamePart(DriveLineVector) ? "KORVEL 4 Vector"
+                                                                                       : "KORVEL 4 Standard";
+        if (!TakePreferred(preferredTargetVersion, candidates, driveType, targetFolder, chosen)) return std::nullopt;
+        targetVersion = chosen;
+        return targetVersion;
+    }
+    if (candidates.empty()) return std::string();
     if (candidates.size() == 1) {
         targetVersion = candidates.front();
     } else if (!(languageChanging && !targetVersion.empty())) {

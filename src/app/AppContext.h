@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,6 +83,12 @@ public:
     std::string targetVersion;           // "104"; empty: none
     HeaderLines sourceHeader;            // header lines 1 to 7 of the source file
 
+    // Versions asked for in advance (command line), empty when none: taken without a
+    // dialog when they are installed; when they are not, the version search refuses with
+    // a message naming the installed ones.
+    std::string preferredSourceVersion;
+    std::string preferredTargetVersion;
+
     // Values of the main window, set by FindHostTools.
     std::string tessaroRoot;      // device root of Tessaro, empty when not installed
     std::string omnivoRoot;       // drives root of Omnivo, empty when not installed
@@ -125,11 +132,13 @@ public:
 
     // Settles sourceVersion from the source device folder: empty without candidate, the
     // one candidate without asking, else the version dialog - unless a language change is
-    // running and a version is already known.
-    void FindSourceVersion(int driveLine, bool languageChanging);
-    // The same for the target: returns the version to use (empty without candidate,
-    // leaving targetVersion as it was).
-    std::string FindTargetVersion(std::string_view namePart, bool languageChanging);
+    // running and a version is already known. False only when a preferred version is not
+    // installed (a message was shown, sourceVersion is empty).
+    bool FindSourceVersion(int driveLine, bool languageChanging);
+    // The same for the target: the version to use (empty without candidate, leaving
+    // targetVersion as it was); nullopt when a preferred version is not installed (a
+    // message was shown).
+    std::optional<std::string> FindTargetVersion(std::string_view namePart, bool languageChanging);
 
     // Sets textExtension and uiLanguageId to the language at `position` (0 to 4).
     void SetLanguage(int position);
@@ -138,6 +147,10 @@ public:
     static std::string JoinPath(const std::string& folder, std::string_view name);
 
 private:
+    // Takes the preferred version when listed; otherwise shows which versions there are.
+    bool TakePreferred(const std::string& preferred, const std::vector<std::string>& candidates,
+                       std::string_view driveType, const std::string& folder, std::string& version) const;
+
     Host& host_;
     const Registry& registry_;
     mutable MessageTexts texts_;

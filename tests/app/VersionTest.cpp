@@ -34,7 +34,7 @@ TEST_F(VersionFixture, TargetCandidatesUpTo100WithTheHighestPreselected) {
                       "kr4s_011.zzz", "kr4v_020.set"}) {
         Target(name);
     }
-    EXPECT_EQ(context->FindTargetVersion("kr4s_", false), "100");
+    EXPECT_EQ(context->FindTargetVersion("kr4s_", false), std::optional<std::string>("100"));
     ASSERT_EQ(host.versionQuestions.size(), 1u);
     EXPECT_EQ(host.versionQuestions[0].kind, VersionKind::Target);
     EXPECT_EQ(host.versionQuestions[0].candidates, (std::vector<std::string>{"010", "012", "100"}));
@@ -42,7 +42,7 @@ TEST_F(VersionFixture, TargetCandidatesUpTo100WithTheHighestPreselected) {
     EXPECT_EQ(context->targetVersion, "100");
 
     host.versionAnswers = {"012"};
-    EXPECT_EQ(context->FindTargetVersion("kr4s_", false), "012");
+    EXPECT_EQ(context->FindTargetVersion("kr4s_", false), std::optional<std::string>("012"));
     EXPECT_EQ(context->targetVersion, "012");
 }
 
@@ -52,7 +52,7 @@ TEST_F(VersionFixture, OnlyListedVersionsCanBeChosen) {
     for (const char* answer : {"011", "../../etc/x", "", "12"}) {
         SCOPED_TRACE(answer);
         host.versionAnswers = {answer};
-        EXPECT_EQ(context->FindTargetVersion("kr4s_", false), "012");
+        EXPECT_EQ(context->FindTargetVersion("kr4s_", false), std::optional<std::string>("012"));
     }
     Source("krst_003.set");
     Source("krst_004.set");
@@ -75,7 +75,7 @@ TEST_F(VersionFixture, SingleCandidateIsTakenWithoutAsking) {
     context->FindSourceVersion(DriveLineStandard, false);
     EXPECT_EQ(context->sourceVersion, "003");
     Target("kr4s_000.set");
-    EXPECT_EQ(context->FindTargetVersion("kr4s_", false), "000");
+    EXPECT_EQ(context->FindTargetVersion("kr4s_", false), std::optional<std::string>("000"));
     EXPECT_EQ(context->targetVersion, "000");
     EXPECT_TRUE(host.versionQuestions.empty());
 }
@@ -98,7 +98,7 @@ TEST_F(VersionFixture, NoCandidate) {
     context->FindSourceVersion(DriveLineStandard, false);
     EXPECT_EQ(context->sourceVersion, "");
     context->targetVersion = "012";
-    EXPECT_EQ(context->FindTargetVersion("kr4s_", false), "");
+    EXPECT_EQ(context->FindTargetVersion("kr4s_", false), std::optional<std::string>(""));
     EXPECT_EQ(context->targetVersion, "012");  // left as it was
     EXPECT_TRUE(host.versionQuestions.empty());
 }
@@ -111,13 +111,40 @@ TEST_F(VersionFixture, KnownVersionIsKeptDuringALanguageChange) {
     context->sourceVersion = "003";
     context->targetVersion = "010";
     context->FindSourceVersion(DriveLineStandard, true);
-    EXPECT_EQ(context->FindTargetVersion("kr4s_", true), "010");
+    EXPECT_EQ(context->FindTargetVersion("kr4s_", true), std::optional<std::string>("010"));
     EXPECT_EQ(context->sourceVersion, "003");
     EXPECT_TRUE(host.versionQuestions.empty());
     // Without a known version the language change asks all the same.
     context->targetVersion.clear();
-    EXPECT_EQ(context->FindTargetVersion("kr4s_", true), "012");
+    EXPECT_EQ(context->FindTargetVersion("kr4s_", true), std::optional<std::string>("012"));
     EXPECT_EQ(host.versionQuestions.size(), 1u);
+}
+
+TEST_F(VersionFixture, PreferredVersionIsTakenWithoutAskingOrRefusedWithTheInstalledOnes) {
+    Target("kr4s_010.set");
+    Target("kr4s_012.set");
+    context->preferredTargetVersion = "010";
+    EXPECT_EQ(context->FindTargetVersion("kr4s_", false), std::optional<std::string>("010"));
+    EXPECT_TRUE(host.versionQuestions.empty());
+
+    context->preferredTargetVersion = "011";
+    EXPECT_EQ(context->FindTargetVersion("kr4s_", false), std::nullopt);
+    EXPECT_EQ(context->targetVersion, "010");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "KORVEL 4 Standard version 1.1 is not installed in " + context->targetFolder +
+                                         " (installed: 1.0, 1.2).");
+
+    // One candidate that differs is refused, too: the version asked for is never swapped.
+    Source("krst_003.set");
+    context->preferredSourceVersion = "004";
+    EXPECT_FALSE(context->FindSourceVersion(DriveLineStandard, false));
+    EXPECT_EQ(context->sourceVersion, "");
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[1].text, "KORVEL 3 version 0.4 is not installed in " + context->sourceFolder +
+                                         " (installed: 0.3).");
+    context->preferredSourceVersion = "003";
+    EXPECT_TRUE(context->FindSourceVersion(DriveLineStandard, false));
+    EXPECT_EQ(context->sourceVersion, "003");
 }
 
 TEST(VersionText, DisplayFormAndBack) {
