@@ -1,0 +1,92 @@
+#include "ui/SelectorSupport.h"
+
+#include <charconv>
+#include <string>
+
+#include <QHeaderView>
+#include <QPalette>
+#include <QTreeWidget>
+
+#include "model/CParameterKR4.h"
+#include "model/ValueFormat.h"
+
+namespace paramorph {
+
+QTreeWidget* MakeReportList(QWidget* parent, const char* objectName, const QStringList& titles) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QString::fromLatin1(objectName));
+    list->setColumnCount(static_cast<int>(titles.size()));
+    list->setHeaderLabels(titles);
+    bool anyTitle = false;
+    for (const QString& title : titles) anyTitle = anyTitle || !title.isEmpty();
+    list->setHeaderHidden(!anyTitle);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->header()->setSectionsMovable(false);
+    return list;
+}
+
+void SetListViewOnly(QTreeWidget* list, bool viewOnly) {
+    list->setEnabled(!viewOnly);
+    if (!viewOnly) {
+        list->setPalette(QPalette());  // inherit again
+        return;
+    }
+    QPalette palette = list->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Button));
+    list->setPalette(palette);
+}
+
+void KeepSelectionVisible(QTreeWidget* list) {
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    list->setPalette(palette);
+}
+
+void SelectAndShow(QTreeWidgetItem* item) {
+    QTreeWidget* list = item->treeWidget();
+    if (!list) return;
+    list->setCurrentItem(item);  // single selection: this row only
+    item->setSelected(true);
+    list->scrollToItem(item);
+}
+
+QString EditorCaption(const CParameterKR4& record) {
+    return QString::fromStdString("P" + ParRefText(record, false) + " " + record.text());
+}
+
+QString TrimmedText(std::string_view text) {
+    return QString::fromStdString(std::string(TrimSpaces(text)));
+}
+
+namespace {
+int ParsePart(std::string_view part) {
+    part = TrimSpaces(part);
+    int value = -1;
+    const char* first = part.data();
+    const char* last = part.data() + part.size();
+    if (part.empty()) return -1;
+    auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last) return -1;
+    return value;
+}
+}  // namespace
+
+SourceReference ParseSourceReference(std::string_view value) {
+    SourceReference reference;
+    const auto colon = value.find(':');
+    if (value.empty() || colon == std::string_view::npos) return reference;
+    reference.number = ParsePart(value.substr(0, colon));
+    reference.index = ParsePart(value.substr(colon + 1));
+    return reference;
+}
+
+}  // namespace paramorph

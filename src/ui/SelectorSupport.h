@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string_view>
+
+#include <QString>
+#include <QStringList>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace paramorph {
+
+class CParameterKR4;
+
+// Helpers shared by the value selectors (enumeration, bit field, connector, binector).
+
+// A list view in report style: one row per item, whole rows selected, one row at a time.
+// The header is hidden when every title is empty.
+QTreeWidget* MakeReportList(QWidget* parent, const char* objectName, const QStringList& titles);
+
+// The view-only state of a list: disabled, with the button-face background. With
+// `viewOnly` false the list is enabled again with its ordinary background.
+void SetListViewOnly(QTreeWidget* list, bool viewOnly = true);
+
+// The selection stays as visible when the list has no focus as when it has.
+void KeepSelectionVisible(QTreeWidget* list);
+
+// Makes the item the selected (highlighted) and current row and scrolls it into view.
+void SelectAndShow(QTreeWidgetItem* item);
+
+// Window caption of an editor: "P", the number (and ":index" for an indexed parameter),
+// one space and the parameter name.
+QString EditorCaption(const CParameterKR4& record);
+
+// UTF-8 text with leading and trailing blanks removed (value texts are fixed-width fields).
+QString TrimmedText(std::string_view text);
+
+// The two parts of a connector or binector value "number:index". Both are -1 for an empty
+// value and for a value without ":"; a part that is not a decimal integer is -1.
+struct SourceReference {
+    int number = -1;
+    int index = -1;
+};
+SourceReference ParseSourceReference(std::string_view value);
+
+}  // namespace paramorph

@@ -1,0 +1,96 @@
+#include "ui/VersionDialog.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/UiText.h"
+
+namespace paramorph {
+
+namespace {
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+}  // namespace
+
+std::string VersionDisplayForm(std::string_view version) {
+    if (version.size() != 3 || !AllDigits(version)) return std::string(version);
+    const int major = (version[0] - '0') * 10 + (version[1] - '0');
+    return std::to_string(major) + "." + version[2];
+}
+
+std::string VersionFromDisplayForm(std::string_view displayForm) {
+    std::string digits;
+    for (char c : displayForm)
+        if (c != '.') digits.push_back(c);
+    if (!AllDigits(digits)) return digits;
+    // The number itself, with leading zeros to three digits.
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return digits;
+}
+
+VersionDialog::VersionDialog(const char* formName, const char* comboName, int promptMessage, QWidget* parent)
+    : QDialog(parent), promptMessage_(promptMessage) {
+    setObjectName(QString::fromLatin1(formName));
+    setModal(true);
+    setWindowTitle(QStringLiteral("Paramorph"));
+
+    lblVersion_ = new QLabel(this);
+    lblVersion_->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion_->setWordWrap(true);
+    versions_ = new QComboBox(this);
+    versions_->setObjectName(QString::fromLatin1(comboName));
+    versions_->setEditable(false);
+    cmdOk_ = new QPushButton(this);
+    cmdOk_->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk_->setDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOk_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblVersion_);
+    layout->addWidget(versions_);
+    layout->addLayout(buttons);
+    setMinimumWidth(320);
+
+    connect(cmdOk_, &QPushButton::clicked, this, &QDialog::accept);
+    SetCaptions();
+}
+
+void VersionDialog::SetCaptions() {
+    lblVersion_->setText(UiText(promptMessage_));
+    cmdOk_->setText(UiText(900));
+}
+
+void VersionDialog::Initialize() {
+    versions_->clear();
+    for (const std::string& version : candidates_)
+        versions_->addItem(QString::fromStdString(VersionDisplayForm(version)));
+    versions_->setCurrentIndex(versions_->count() - 1);
+}
+
+// OK, the close box and Escape all end here: the dialog cannot be cancelled, each way takes
+// the version shown.
+void VersionDialog::done(int result) {
+    const int current = versions_->currentIndex();
+    chosenVersion_.clear();
+    if (current >= 0) {
+        chosenVersion_ = VersionFromDisplayForm(versions_->currentText().toStdString());
+        // Only a listed version may become part of a file name.
+        if (std::find(candidates_.begin(), candidates_.end(), chosenVersion_) == candidates_.end() &&
+            static_cast<std::size_t>(current) < candidates_.size())
+            chosenVersion_ = candidates_[static_cast<std::size_t>(current)];
+    }
+    QDialog::done(result);
+}
+
+}  // namespace paramorph

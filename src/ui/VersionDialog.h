@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace paramorph {
+
+// A firmware version text "012" as the user sees it: the first two digits as a number, a
+// full stop and the third digit ("1.2"; "100" gives "10.0"). A text that is not three
+// digits is shown as it is.
+std::string VersionDisplayForm(std::string_view version);
+
+// Back from the display form: full stops removed, at least three digits with leading zeros
+// ("1.2" gives "012"). The empty text stays empty; a text that is not a number after the
+// full stops are removed is returned without them.
+std::string VersionFromDisplayForm(std::string_view displayForm);
+
+// What the two version dialogs share: a prompt, a drop-down list of the installed versions
+// with the highest preselected, and OK. There is no Cancel: OK, the close box and Escape all
+// take the version shown. Only listed versions can be chosen; nothing typed reaches a file
+// name.
+class VersionDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Fills the list from the candidates (set before) and preselects the last, highest one.
+    void Initialize();
+
+    // The version taken when the dialog closed ("" before, or when the list is empty).
+    const std::string& ChosenVersion() const { return chosenVersion_; }
+
+    QLabel* lblVersion() const { return lblVersion_; }
+    QPushButton* cmdOk() const { return cmdOk_; }
+
+    void done(int result) override;
+
+protected:
+    VersionDialog(const char* formName, const char* comboName, int promptMessage, QWidget* parent);
+
+    std::vector<std::string> candidates_;
+    QComboBox* versions_;
+
+private:
+    void SetCaptions();
+
+    int promptMessage_;
+    std::string chosenVersion_;
+    QLabel* lblVersion_;
+    QPushButton* cmdOk_;
+};
+
+}  // namespace paramorph

@@ -1,0 +1,16 @@
+#include "ui/frmInputKR4Version.h"
+
+namespace paramorph {
+
+frmInputKR4Version::frmInputKR4Version(QWidget* parent)
+    : VersionDialog("frmInputKR4Version", "cboKR4Versions", 320, parent) {}
+
+std::string frmInputKR4Version::Choose(const std::vector<std::string>& candidates, QWidget* parent) {
+    frmInputKR4Version dialog(parent);
+    dialog.SetColKR4Versions(candidates);
+    dialog.Initialize();
+    dialog.exec();
+    return dialog.targetVersion();
+}
+
+}  // namespace paramorph

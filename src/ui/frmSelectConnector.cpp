@@ -1,0 +1,59 @@
+#include "ui/frmSelectConnector.h"
+
+#include <string>
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include "description/SourceList.h"
+#include "model/CParameterKR4.h"
+#include "ui/Twips.h"
+
+namespace paramorph {
+
+namespace {
+SourceSelector::Design ConnectorDesign() {
+    SourceSelector::Design design;
+    design.formName = "frmSelectConnector";
+    design.outputLabelName = "lblConnector";
+    design.outputListName = "lvwConnectors";
+    design.subLabelName = "lblIndex";
+    design.subListName = "lvwIndex";
+    design.numberLabelName = "lblConnectorNrText";
+    design.numberFieldName = "txtConnectorNr";
+    design.subTitles = {QStringLiteral("Nr."), QStringLiteral("Name")};
+    design.rowPrefix = QStringLiteral("K ");
+    design.captionSuffix = QStringLiteral(": Konnektoren");
+    design.outputLabelMessage = 380;
+    design.subLabelMessage = 381;
+    design.numberLabelMessage = 382;
+    design.listsStacked = false;
+    return design;
+}
+}  // namespace
+
+frmSelectConnector::frmSelectConnector(ValueReceiver* receiver, QWidget* parent)
+    : SourceSelector(receiver, ConnectorDesign(), parent) {
+    const double dpi = LogicalDpi(this);
+    outputList()->setColumnWidth(0, TwipsToPixels(1100, dpi));
+    subList()->setColumnWidth(0, TwipsToPixels(700, dpi));
+    subList()->header()->setStretchLastSection(true);
+    resize(TwipsToPixels(10500, dpi), TwipsToPixels(6500, dpi));
+}
+
+void frmSelectConnector::ShowConnectors(CParameterKR4& objPar, const SourceList& colKR4Connectors) {
+    ShowSources(objPar, colKR4Connectors);
+}
+
+void frmSelectConnector::FillSubList(CParameterKR4& output) {
+    AddSubRow(0, {QStringLiteral("0:"), QString::fromStdString(output.IndexText())});
+    if (!output.isIndexed() || !outputs()) return;
+    for (int i = 1; i < output.indexCount(); ++i) {
+        // Indices without an element in the list get no row.
+        const CParameterKR4* element = outputs()->Find(std::to_string(output.number()) + "." + std::to_string(i));
+        if (!element) continue;
+        AddSubRow(i, {QString::number(i) + QStringLiteral(":"), QString::fromStdString(element->IndexText())});
+    }
+}
+
+}  // namespace paramorph

@@ -1,0 +1,141 @@
+#include "ui/frmSelectEnumValues.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "model/CLogInfo.h"
+#include "model/CParameterKR4.h"
+#include "ui/SelectorSupport.h"
+#include "ui/Twips.h"
+#include "ui/UiText.h"
+#include "ui/ValueReceiver.h"
+
+namespace paramorph {
+
+namespace {
+constexpr int kLineRole = Qt::UserRole;  // position of the row's line in lines_
+}
+
+frmSelectEnumValues::frmSelectEnumValues(ValueReceiver* receiver, QWidget* parent)
+    : QDialog(parent), receiver_(receiver) {
+    setObjectName(QStringLiteral("frmSelectEnumValues"));
+    setModal(true);
+
+    fraCurrentValue_ = new QGroupBox(this);
+    fraCurrentValue_->setObjectName(QStringLiteral("fraCurrentValue"));
+    lblCurrentValue_ = new QLabel(fraCurrentValue_);
+    lblCurrentValue_->setObjectName(QStringLiteral("lblCurrentValue"));
+    lblCurrentValue_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* currentLayout = new QVBoxLayout(fraCurrentValue_);
+    currentLayout->addWidget(lblCurrentValue_);
+
+    fraNewValue_ = new QGroupBox(this);
+    fraNewValue_->setObjectName(QStringLiteral("fraNewValue"));
+    lvwEnumValues_ = MakeReportList(fraNewValue_, "lvwEnumValues", {QString(), QString()});
+    // The number column is narrow; the text column takes the rest of the list's width.
+    lvwEnumValues_->header()->setStretchLastSection(true);
+    lvwEnumValues_->setColumnWidth(0, TwipsToPixels(900, LogicalDpi(this)));
+    auto* newLayout = new QVBoxLayout(fraNewValue_);
+    newLayout->addWidget(lvwEnumValues_);
+
+    cmdOk_ = new QPushButton(this);
+    cmdOk_->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk_->setDefault(true);
+    cmdCancel_ = new QPushButton(this);
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    cmdAccept_ = new QPushButton(this);
+    cmdAccept_->setObjectName(QStringLiteral("cmdAccept"));
+    cmdAccept_->setEnabled(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOk_);
+    buttons->addWidget(cmdCancel_);
+    buttons->addWidget(cmdAccept_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fraCurrentValue_);
+    layout->addWidget(fraNewValue_, 1);
+    layout->addLayout(buttons);
+    resize(TwipsToPixels(6000, LogicalDpi(this)), TwipsToPixels(5200, LogicalDpi(this)));
+
+    connect(lvwEnumValues_, &QTreeWidget::itemClicked, this, &frmSelectEnumValues::lvwEnumValues_ItemClick);
+    connect(lvwEnumValues_, &QTreeWidget::itemDoubleClicked, this, &frmSelectEnumValues::lvwEnumValues_DblClick);
+    connect(cmdOk_, &QPushButton::clicked, this, &frmSelectEnumValues::cmdOk_Click);
+    connect(cmdAccept_, &QPushButton::clicked, this, &frmSelectEnumValues::cmdAccept_Click);
+    connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);  // so does the close box
+    SetCaptions();
+}
+
+void frmSelectEnumValues::SetCaptions() {
+    fraCurrentValue_->setTitle(UiText(420));
+    fraNewValue_->setTitle(UiText(421));
+    cmdOk_->setText(UiText(900));
+    cmdCancel_->setText(UiText(901));
+    cmdAccept_->setText(UiText(902));
+}
+
+void frmSelectEnumValues::ShowEnumValues(CParameterKR4& objPar) {
+    objPar_ = &objPar;
+    lines_ = objPar.GetEnumBitTexts();
+    selectedLine_.reset();
+    cmdAccept_->setEnabled(false);
+
+    lblCurrentValue_->setText(QString::fromStdString("  " + objPar.SValue() + "  " + objPar.valueText()));
+    // A read-only enumeration is only shown: greyed list, no OK and no Accept, a Close button.
+    const bool readOnly = objPar.ReadOnly();
+    SetListViewOnly(lvwEnumValues_, readOnly);
+    cmdOk_->setVisible(!readOnly);
+    cmdAccept_->setVisible(!readOnly);
+    cmdCancel_->setText(UiText(readOnly ? 903 : 901));
+    setWindowTitle(EditorCaption(objPar));
+
+    lvwEnumValues_->clear();
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        auto* item = new QTreeWidgetItem(lvwEnumValues_);
+        item->setText(0, QStringLiteral(" %1").arg(lines_[i].LineNr));
+        item->setText(1, TrimmedText(lines_[i].Text1));
+        item->setData(0, kLineRole, static_cast<qulonglong>(i));
+    }
+
+    // Highlight the row of the current value (an empty value counts as 0). This alone does
+    // not choose a line: only a click does.
+    const std::optional<std::int32_t> current = objPar.Value().ToInt32();
+    if (current && *current >= 0 && *current < lvwEnumValues_->topLevelItemCount())
+        SelectAndShow(lvwEnumValues_->topLevelItem(*current));
+}
+
+void frmSelectEnumValues::lvwEnumValues_ItemClick(QTreeWidgetItem* item) {
+    if (!item || !objPar_ || objPar_->ReadOnly()) return;
+    selectedLine_ = static_cast<std::size_t>(item->data(0, kLineRole).toULongLong());
+    cmdAccept_->setEnabled(true);
+}
+
+void frmSelectEnumValues::lvwEnumValues_DblClick(QTreeWidgetItem* item) {
+    if (!item || !objPar_ || objPar_->ReadOnly()) return;
+    lvwEnumValues_ItemClick(item);
+    cmdOk_Click();
+}
+
+void frmSelectEnumValues::cmdAccept_Click() {
+    if (!objPar_ || !selectedLine_ || *selectedLine_ >= lines_.size()) return;
+    const CEnumBitText& line = lines_[*selectedLine_];
+    // An enumeration value is one of the listed lines: stored without a limit check.
+    objPar_->SetValue(ParValue::Int32(line.LineNr));
+    objPar_->loginfo().SetParType(ParTypeUserInput);
+    lblCurrentValue_->setText(QStringLiteral(" ") + QString::fromStdString(objPar_->SValue()) + QStringLiteral(" ") +
+                              TrimmedText(line.Text1));
+    if (receiver_) receiver_->PutValueToKR4x(*objPar_);
+    cmdAccept_->setEnabled(false);
+}
+
+void frmSelectEnumValues::cmdOk_Click() {
+    cmdAccept_Click();
+    accept();
+}
+
+}  // namespace paramorph

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QDialog>
+
+#include "model/CEnumBitText.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace paramorph {
+
+class CParameterKR4;
+class ValueReceiver;
+
+// The enumeration selector: the user picks one value text line of an enumeration parameter
+// instead of typing its number. A read-only enumeration is only shown.
+class frmSelectEnumValues : public QDialog {
+    Q_OBJECT
+public:
+    // `receiver` gets every accepted value (the main window); may be null.
+    explicit frmSelectEnumValues(ValueReceiver* receiver, QWidget* parent = nullptr);
+
+    // Fills the dialog from the record to edit; the record must outlive the dialog.
+    // Nothing is chosen after filling, whatever an earlier opening chose.
+    void ShowEnumValues(CParameterKR4& objPar);
+
+    QLabel* lblCurrentValue() const { return lblCurrentValue_; }
+    QTreeWidget* lvwEnumValues() const { return lvwEnumValues_; }
+    QPushButton* cmdOk() const { return cmdOk_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+    QPushButton* cmdAccept() const { return cmdAccept_; }
+
+private slots:
+    void lvwEnumValues_ItemClick(QTreeWidgetItem* item);
+    void lvwEnumValues_DblClick(QTreeWidgetItem* item);
+    void cmdOk_Click();
+    void cmdAccept_Click();
+
+private:
+    void SetCaptions();
+
+    ValueReceiver* receiver_;
+    CParameterKR4* objPar_ = nullptr;
+    std::vector<CEnumBitText> lines_;
+    std::optional<std::size_t> selectedLine_;  // position in lines_ of the line clicked last
+
+    QGroupBox* fraCurrentValue_;
+    QLabel* lblCurrentValue_;
+    QGroupBox* fraNewValue_;
+    QTreeWidget* lvwEnumValues_;
+    QPushButton* cmdOk_;
+    QPushButton* cmdCancel_;
+    QPushButton* cmdAccept_;
+};
+
+}  // namespace paramorph

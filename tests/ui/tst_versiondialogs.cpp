@@ -1,0 +1,157 @@
+// The firmware version dialogs of the source and the target drive.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "ui/UiText.h"
+#include "ui/VersionDialog.h"
+#include "ui/frmInputKR3Version.h"
+#include "ui/frmInputKR4Version.h"
+
+using namespace paramorph;
+
+namespace {
+QStringList ComboTexts(const QComboBox* combo) {
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+    return texts;
+}
+}  // namespace
+
+class VersionDialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void displayForm_data();
+    void displayForm();
+    void everyVersionComesBackFromItsDisplayForm();
+
+    void targetDialogListsVersionsHighestPreselected();
+    void targetDialogOkTakesChosenVersion();
+    void closeBoxKeepsPreselection();
+    void escapeKeepsPreselection();
+    void sourceDialogCaptions();
+    void chooseRunsTheDialogModal();
+};
+
+void VersionDialogsTest::displayForm_data() {
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("000") << "000" << "0.0";
+    QTest::newRow("010") << "010" << "1.0";
+    QTest::newRow("012") << "012" << "1.2";
+    QTest::newRow("050") << "050" << "5.0";
+    QTest::newRow("100") << "100" << "10.0";
+    QTest::newRow("105") << "105" << "10.5";
+    QTest::newRow("not three digits") << "12" << "12";
+    QTest::newRow("not digits") << "1a2" << "1a2";
+}
+
+void VersionDialogsTest::displayForm() {
+    QFETCH(QString, version);
+    QFETCH(QString, shown);
+    QCOMPARE(QString::fromStdString(VersionDisplayForm(version.toStdString())), shown);
+}
+
+void VersionDialogsTest::everyVersionComesBackFromItsDisplayForm() {
+    for (int n = 0; n <= 100; ++n) {
+        char version[4];
+        std::snprintf(version, sizeof version, "%03d", n);
+        const std::string shown = VersionDisplayForm(version);
+        QCOMPARE(VersionFromDisplayForm(shown), std::string(version));
+    }
+    QCOMPARE(VersionFromDisplayForm(""), std::string());
+}
+
+void VersionDialogsTest::targetDialogListsVersionsHighestPreselected() {
+    frmInputKR4Version dialog;
+    dialog.SetColKR4Versions({"010", "012", "100"});
+    dialog.Initialize();
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Paramorph"));
+    QCOMPARE(dialog.lblVersion()->text(), UiText(320));
+    QCOMPARE(dialog.cmdOk()->text(), UiText(900));
+    QComboBox* combo = dialog.findChild<QComboBox*>(QStringLiteral("cboKR4Versions"));
+    QVERIFY(combo != nullptr);
+    QCOMPARE(combo, dialog.cboKR4Versions());
+    QVERIFY(!combo->isEditable());
+    QCOMPARE(ComboTexts(combo), QStringList({"1.0", "1.2", "10.0"}));
+    QCOMPARE(combo->currentText(), QStringLiteral("10.0"));
+    // No way to cancel: OK is the only button.
+    QCOMPARE(dialog.findChildren<QPushButton*>().size(), 1);
+    QCOMPARE(dialog.targetVersion(), std::string());  // nothing taken before closing
+}
+
+void VersionDialogsTest::targetDialogOkTakesChosenVersion() {
+    frmInputKR4Version dialog;
+    dialog.SetColKR4Versions({"010", "012", "100"});
+    dialog.Initialize();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.cboKR4Versions()->setCurrentIndex(1);
+    QTest::mouseClick(dialog.cmdOk(), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.targetVersion(), std::string("012"));
+}
+
+void VersionDialogsTest::closeBoxKeepsPreselection() {
+    frmInputKR4Version dialog;
+    dialog.SetColKR4Versions({"010", "012", "100"});
+    dialog.Initialize();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(dialog.close());
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.targetVersion(), std::string("100"));
+}
+
+void VersionDialogsTest::escapeKeepsPreselection() {
+    frmInputKR3Version dialog;
+    dialog.SetColKR3Versions({"001", "003"});
+    dialog.Initialize();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.sourceVersion(), std::string("003"));
+}
+
+void VersionDialogsTest::sourceDialogCaptions() {
+    frmInputKR3Version dialog;
+    dialog.SetColKR3Versions({"000", "003", "050"});
+    dialog.Initialize();
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Paramorph"));
+    QCOMPARE(dialog.lblVersion()->text(), UiText(300));
+    QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("cboKR3Versions")), dialog.cboKR3Versions());
+    QCOMPARE(ComboTexts(dialog.cboKR3Versions()), QStringList({"0.0", "0.3", "5.0"}));
+    QCOMPARE(dialog.cboKR3Versions()->currentIndex(), 2);
+}
+
+void VersionDialogsTest::chooseRunsTheDialogModal() {
+    // Pick the first entry in the running modal dialog, then press OK.
+    bool seen = false;
+    QTimer::singleShot(0, this, [&seen] {
+        auto* dialog = qobject_cast<frmInputKR4Version*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            // Not the expected dialog: end whatever is open so the test fails instead of waiting.
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* other = qobject_cast<QDialog*>(widget); other && other->isVisible()) other->done(0);
+            return;
+        }
+        seen = true;
+        dialog->cboKR4Versions()->setCurrentIndex(0);
+        dialog->cmdOk()->click();
+    });
+    const std::string chosen = frmInputKR4Version::Choose({"010", "012", "100"});
+    QVERIFY(seen);
+    QCOMPARE(chosen, std::string("010"));
+}
+
+QTEST_MAIN(VersionDialogsTest)
+#include "tst_versiondialogs.moc"
