@@ -42,11 +42,11 @@ const std::string& MarkerOf(int status, const LogTexts& texts) {
 template <class Record>
 void WriteLinkedValue(TextFileBuilder& log, const Record& record) {
   log.TabTo(kSourceValueColumn);
-  log.Append("= ");
+  log.AppendAscii("= ");
   log.Append(record.SValue());
-  log.Append(" ");
+  log.AppendAscii(' ');
   log.Append(record.dimension());
-  log.Append(" ");
+  log.AppendAscii(' ');
   log.TabTo(kSourceNameColumn);
   log.Append(record.text());
   log.EndLine();
@@ -55,7 +55,7 @@ void WriteLinkedValue(TextFileBuilder& log, const Record& record) {
 template <class Record>
 void WriteLinkedLine(TextFileBuilder& log, std::string_view label, const Record& record) {
   log.TabTo(kSourceColumn);
-  log.Append(label);
+  log.AppendAscii(label);
   log.Append(record.key());
   WriteLinkedValue(log, record);
 }
@@ -87,7 +87,7 @@ void WriteLogHeader(TextFileBuilder& log, const LogHeaderInfo& info, const LogTe
   log.AppendLine(info.driveLine == 2 ? texts.titleVector : texts.titleStandard);
   log.Append(texts.conversionDate);
   log.Append(info.dateText);
-  log.Append(" ");
+  log.AppendAscii(' ');
   log.AppendLine(info.timeText);
   log.EndLine();
   log.Append(texts.source);
@@ -109,18 +109,18 @@ void WriteLogEntry(TextFileBuilder& log, const CParameterKR4& record, const LogT
   log.TabTo(kMarkerColumn);
   log.Append(MarkerOf(status, texts));
   log.TabTo(kKeyColumn);
-  log.Append("P");
+  log.AppendAscii("P");
   log.Append(record.key());
   log.TabTo(kValueColumn);
-  log.Append("= ");
+  log.AppendAscii("= ");
   log.Append(record.SValue());
-  log.Append(" ");
+  log.AppendAscii(' ');
   log.Append(record.dimension());
-  log.Append(" ");
+  log.AppendAscii(' ');
   log.Append(record.valueText());
   log.TabTo(kNameColumn);
   log.Append(record.text());
-  log.Append(" ");
+  log.AppendAscii(' ');
   log.Append(record.IndexText());
   log.EndLine();
 
@@ -141,7 +141,7 @@ void WriteLogEntry(TextFileBuilder& log, const CParameterKR4& record, const LogT
              sources->front() != nullptr) {
     const CParameterKR3& source = *sources->front();
     log.TabTo(kValueColumn);
-    log.Append("= KR3: P");
+    log.AppendAscii("= KR3: P");
     log.Append(source.key());
     WriteLinkedValue(log, source);
   }

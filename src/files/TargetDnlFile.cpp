@@ -9,12 +9,25 @@
 namespace paramorph {
 namespace {
 
+constexpr char kBlanks[] = "                ";  // the value field's width
+static_assert(sizeof kBlanks - 1 == kDnlValueWidth);
+
 // Decimal text of a number, zero-padded on the left to `width` digits (numbers that need
-// more digits, or a sign, are written as they are).
-void AppendPadded(std::string& out, std::int32_t value, std::size_t width) {
-  const std::string digits = std::to_string(value);
-  if (value >= 0 && digits.size() < width) out.append(width - digits.size(), '0');
-  out += digits;
+// more digits, or a sign, are written as they are): at most 11 characters at `out`.
+std::size_t AppendPadded(char* out, std::int32_t value, std::size_t width) {
+  char digits[12];
+  std::size_t count = 0;
+  const bool negative = value < 0;
+  auto rest = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  do {
+    digits[count++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  std::size_t used = 0;
+  if (negative) out[used++] = '-';
+  for (std::size_t pad = count + used; pad < width; ++pad) out[used++] = '0';
+  while (count > 0) out[used++] = digits[--count];
+  return used;
 }
 
 std::string DisplayVersion(std::string_view version) {
@@ -49,15 +62,14 @@ HeaderLines BuildTargetHeader(const Clock& clock, const Locale& locale,
 }
 
 void AppendTargetLine(TextFileBuilder& file, const CParameterKR4& record) {
-  std::string start;
-  start.reserve(kDnlValueColumn - 1 + kDnlValueWidth);
-  AppendPadded(start, record.number(), kDnlNumberWidth);
-  start += '|';
-  AppendPadded(start, record.index(), kDnlIndexWidth);
-  start += "|00|";
+  char start[48];  // "nnnn|iii|00|" and the blanks before the value
+  std::size_t used = AppendPadded(start, record.number(), kDnlNumberWidth);
+  start[used++] = '|';
+  used += AppendPadded(start + used, record.index(), kDnlIndexWidth);
+  for (const char c : {'|', '0', '0', '|'}) start[used++] = c;
+  file.AppendAscii(std::string_view(start, used));
   const std::size_t length = CodePageLength(record.SValue());
-  if (length < kDnlValueWidth) start.append(kDnlValueWidth - length, ' ');
-  file.Append(start);
+  if (length < kDnlValueWidth) file.AppendAscii(std::string_view(kBlanks, kDnlValueWidth - length));
   file.Append(record.SValue());
   file.EndLine();
 }

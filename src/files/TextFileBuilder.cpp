@@ -1,30 +1,64 @@
 #include "files/TextFileBuilder.h"
 
-#include <algorithm>
+#include <array>
 
 #include "description/CodePage1252.h"
 
 namespace paramorph {
 namespace {
 
-bool IsPlainAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x80 && byte != '\r' && byte != '\n';
-  });
+// Bytes that go into the file unchanged: ASCII except the line-end characters. A table,
+// since every byte of a save passes this test.
+constexpr auto kPlainBytes = [] {
+  std::array<bool, 256> plain{};
+  for (std::size_t byte = 0; byte < 0x80; ++byte) plain[byte] = byte != '\r' && byte != '\n';
+  return plain;
+}();
+
+bool IsPlainByte(char c) { return kPlainBytes[static_cast<unsigned char>(c)]; }
+
+// The end of the run of non-ASCII bytes that starts at `p`. ASCII bytes never belong to a
+// multi-byte UTF-8 sequence, so such a run can be encoded on its own.
+const char* EndOfNonAscii(const char* p, const char* end) {
+  while (p != end && static_cast<unsigned char>(*p) >= 0x80) ++p;
+  return p;
+}
+
+// A run that is one two-byte sequence of U+00A0 to U+00FF (the most common case: units,
+// umlauts) maps to the byte of the same value; -1 for anything else.
+int LatinByte(const char* p, const char* end) {
+  if (end - p != 2) return -1;
+  const auto lead = static_cast<unsigned char>(p[0]);
+  const auto next = static_cast<unsigned char>(p[1]);
+  if ((lead != 0xC2 && lead != 0xC3) || (next & 0xC0) != 0x80) return -1;
+  const int codePoint = ((lead & 0x1F) << 6) | (next & 0x3F);
+  return codePoint >= 0xA0 ? codePoint : -1;
 }
 
 }  // namespace
 
 void TextFileBuilder::Append(std::string_view utf8) {
-  if (IsPlainAscii(utf8)) {
-    bytes_.append(utf8);
-    return;
+  const char* p = utf8.data();
+  const char* const end = p + utf8.size();
+  while (p != end) {
+    const char* run = p;
+    while (p != end && IsPlainByte(*p)) ++p;
+    bytes_.append(run, static_cast<std::size_t>(p - run));
+    if (p == end) break;
+    if (*p == '\r' || *p == '\n') {
+      bytes_ += ' ';
+      ++p;
+      continue;
+    }
+    const char* const runEnd = EndOfNonAscii(p, end);
+    if (const int byte = LatinByte(p, runEnd); byte >= 0) {
+      bytes_ += static_cast<char>(byte);
+    } else {
+      Utf8ToCp1252(std::string_view(p, static_cast<std::size_t>(runEnd - p)), scratch_);
+      bytes_ += scratch_;
+    }
+    p = runEnd;
   }
-  Utf8ToCp1252(utf8, scratch_);
-  std::replace(scratch_.begin(), scratch_.end(), '\r', ' ');
-  std::replace(scratch_.begin(), scratch_.end(), '\n', ' ');
-  bytes_.append(scratch_);
 }
 
 void TextFileBuilder::TabTo(std::size_t column) {
@@ -44,10 +78,24 @@ void TextFileBuilder::EndLine() {
 }
 
 std::size_t CodePageLength(std::string_view utf8) {
-  if (IsPlainAscii(utf8)) return utf8.size();
-  std::string bytes;
-  Utf8ToCp1252(utf8, bytes);
-  return bytes.size();
+  std::size_t length = 0;
+  const char* p = utf8.data();
+  const char* const end = p + utf8.size();
+  while (p != end) {
+    if (static_cast<unsigned char>(*p) < 0x80) {
+      ++length;
+      ++p;
+      continue;
+    }
+    const char* const runEnd = EndOfNonAscii(p, end);
+    if (LatinByte(p, runEnd) >= 0) {
+      ++length;
+    } else {
+      length += Utf8ToCp1252(std::string_view(p, static_cast<std::size_t>(runEnd - p))).size();
+    }
+    p = runEnd;
+  }
+  return length;
 }
 
 }  // namespace paramorph

@@ -19,6 +19,10 @@ class TextFileBuilder {
   // LF inside an item becomes a blank, so that no item can start a line of its own.
   void Append(std::string_view utf8);
 
+  // Appends ASCII text that holds no line-end characters, as it is (the fixed parts of lines).
+  void AppendAscii(std::string_view ascii) { bytes_.append(ascii); }
+  void AppendAscii(char ascii) { bytes_.push_back(ascii); }
+
   // Tab to column n (from 1), as a line printer with tab stops: pad with blanks up to n - 1
   // characters; with exactly n - 1 do nothing; with more, end the line and start the next
   // one with n - 1 blanks.

@@ -232,3 +232,37 @@ TEST(TextFileBuilder, TabRule) {
 
 }  // namespace
 }  // namespace paramorph
+
+namespace paramorph {
+namespace {
+
+TEST(TextFileBuilder, EncodesUtf8AsWindows1252) {
+  struct Case {
+    std::string utf8;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"\xc2\xb5s", "\xb5s"},                // µ
+      {"\xc3\xa4\xe2\x82\xac", "\xe4\x80"},  // ä and € next to each other
+      {"a\xe2\x80\x9e"
+       "b",
+       "a\x84"
+       "b"},                  // „
+      {"\xc2\x81", "\x81"},   // unassigned byte kept as its C1 control
+      {"\xc2\x80", "?"},      // a C1 control the code page has not
+      {"\xe4\xb8\xad", "?"},  // no such character in the code page
+      {"x\xc3", "x?"},        // cut sequence
+      {"\xff\xfe", "??"},     // no UTF-8 at all
+      {std::string("n\0l", 3), std::string("n\0l", 3)},
+  };
+  for (const Case& c : cases) {
+    TextFileBuilder builder;
+    builder.Append(c.utf8);
+    EXPECT_EQ(builder.Bytes(), c.bytes) << c.utf8;
+    EXPECT_EQ(CodePageLength(c.utf8), c.bytes.size()) << c.utf8;
+  }
+}
+
+}  // namespace
+}  // namespace paramorph

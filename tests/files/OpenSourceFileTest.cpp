@@ -30,6 +30,8 @@ struct DetectCase {
   bool noHeader;
 };
 
+void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
+
 class Detection : public ::testing::TestWithParam<DetectCase> {};
 
 TEST_P(Detection, OutcomeMessageAndVersion) {
