@@ -1,0 +1,44 @@
+#include "cli/CliHost.h"
+
+namespace paramorph::cli {
+
+void CliHost::Line(std::string_view text) {
+    // One message, one line.
+    std::string line(text);
+    for (char& c : line) {
+        if (c == '\r' || c == '\n') c = ' ';
+    }
+    messages_.push_back(line);
+    if (!source_.empty()) err_ << source_ << ": ";
+    err_ << line << '\n';
+    err_.flush();
+}
+
+std::vector<std::string> CliHost::TakeMessages() {
+    std::vector<std::string> taken;
+    taken.swap(messages_);
+    return taken;
+}
+
+void CliHost::ShowMessageBox(std::string_view text) { Line(text); }
+
+bool CliHost::AskRetry(std::string_view text) {
+    Line(text);
+    return false;
+}
+
+void CliHost::ShowError(std::string_view text) { Line(text); }
+
+std::string CliHost::GetOpenFileName(std::string_view) { return {}; }
+
+std::string CliHost::GetSaveFileName(std::string_view, std::string_view) { return {}; }
+
+std::string CliHost::ChooseVersion(VersionKind, const std::vector<std::string>&, std::string_view preselected) {
+    return std::string(preselected);
+}
+
+std::optional<int> CliHost::ChooseLanguage(int) { return std::nullopt; }
+
+void CliHost::OpenWithShell(const std::string&) {}
+
+}  // namespace paramorph::cli

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/Host.h"
+
+namespace paramorph::cli {
+
+// The Host of the command line: every message box becomes one line on standard error,
+// after the source file it concerns; nothing is asked (the command line settles file
+// names and versions before the workflow runs: version dialogs take the preselection,
+// retries are cancelled).
+class CliHost : public Host {
+public:
+    explicit CliHost(std::ostream& err) : err_(err) {}
+
+    // The source the following messages concern ("" for none).
+    void SetCurrentSource(std::string source) { source_ = std::move(source); }
+    // The messages shown since the last call (text only).
+    std::vector<std::string> TakeMessages();
+
+    void ShowMessageBox(std::string_view text) override;
+    bool AskRetry(std::string_view text) override;
+    void ShowError(std::string_view text) override;
+    std::string GetOpenFileName(std::string_view filter) override;
+    std::string GetSaveFileName(std::string_view filter, std::string_view initialName) override;
+    std::string ChooseVersion(VersionKind kind, const std::vector<std::string>& candidates,
+                              std::string_view preselected) override;
+    std::optional<int> ChooseLanguage(int current) override;
+    void OpenWithShell(const std::string& path) override;
+    void BeginBusy() override {}
+    void EndBusy() override {}
+
+private:
+    void Line(std::string_view text);
+
+    std::ostream& err_;
+    std::string source_;
+    std::vector<std::string> messages_;
+};
+
+}  // namespace paramorph::cli

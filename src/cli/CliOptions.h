@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace paramorph::cli {
+
+enum class CliCommand { Convert, Help, Version };
+
+struct CliOptions {
+    CliCommand command = CliCommand::Convert;
+    std::vector<std::string> sources;
+    std::optional<std::string> output;         // -o FILE
+    std::optional<std::string> outputDir;      // --output-dir DIR
+    std::optional<std::string> registry;       // --registry FILE
+    std::optional<std::string> language;       // --language deu|eng|esp|fra|ita (lower case)
+    std::optional<std::string> sourceVersion;  // --source-version VVV
+    std::optional<std::string> targetVersion;  // --target-version VVV
+    bool defaults = false;                     // --defaults
+    bool defaultsOnly = false;                 // --defaults-only
+    bool json = false;                         // --json
+};
+
+// Parses the arguments after the program name. On a usage error returns nullopt with one
+// line in `error`.
+std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string& error);
+
+// The text of --help.
+std::string HelpText();
+// One line pointing at --help, for usage errors.
+std::string UsageHint();
+
+}  // namespace paramorph::cli
