@@ -7,20 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/AppContext.h"
 #include "ui/UiText.h"
 
 namespace paramorph {
-
-const frmSelectLanguage::LanguageEntry frmSelectLanguage::kLanguages[5] = {
-    {"Deutsch", ".deu", 1031}, {"English", ".eng", 1033}, {"Espanol", ".esp", 1034},
-    {"Francais", ".fra", 1036}, {"Italiano", ".ita", 1040},
-};
-
-int frmSelectLanguage::PositionOf(const std::string& textExtension) {
-    for (int i = 0; i < 5; ++i)
-        if (textExtension == kLanguages[i].extension) return i;
-    return 1;
-}
 
 frmSelectLanguage::frmSelectLanguage(const std::string& currentTextExtension, ApplyLanguage apply, QWidget* parent)
     : QDialog(parent), apply_(std::move(apply)) {
@@ -33,7 +23,8 @@ frmSelectLanguage::frmSelectLanguage(const std::string& currentTextExtension, Ap
     lblSelectLanguage_->setWordWrap(true);
     cboSelectLanguage_ = new QComboBox(this);
     cboSelectLanguage_->setObjectName(QStringLiteral("cboSelectLanguage"));
-    for (const LanguageEntry& language : kLanguages) cboSelectLanguage_->addItem(QString::fromLatin1(language.entry));
+    for (const LanguageInfo& language : Languages())
+        cboSelectLanguage_->addItem(QString::fromLatin1(language.entry.data(), static_cast<qsizetype>(language.entry.size())));
     cmdOk_ = new QPushButton(this);
     cmdOk_->setObjectName(QStringLiteral("cmdOk"));
     cmdOk_->setDefault(true);
@@ -54,7 +45,7 @@ frmSelectLanguage::frmSelectLanguage(const std::string& currentTextExtension, Ap
     connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
 
     // Preselect the current language; the pending values start as the current ones.
-    const int position = PositionOf(currentTextExtension);
+    const int position = LanguagePositionForExtension(currentTextExtension);
     cboSelectLanguage_->setCurrentIndex(position);
     cboSelectLanguage_Click(position);
     SetCaptions();
@@ -67,9 +58,10 @@ void frmSelectLanguage::SetCaptions() {
 }
 
 void frmSelectLanguage::cboSelectLanguage_Click(int position) {
-    if (position < 0 || position >= 5) return;
-    pendingExtension_ = kLanguages[position].extension;
-    pendingLanguageId_ = kLanguages[position].languageId;
+    const auto languages = Languages();
+    if (position < 0 || static_cast<std::size_t>(position) >= languages.size()) return;
+    pendingExtension_ = std::string(languages[position].extension);
+    pendingLanguageId_ = languages[position].languageId;
 }
 
 void frmSelectLanguage::cmdOk_Click() {

@@ -18,16 +18,6 @@ class frmSelectLanguage : public QDialog {
 public:
     using ApplyLanguage = std::function<void(const std::string& textExtension, int uiLanguageId)>;
 
-    struct LanguageEntry {
-        const char* entry;
-        const char* extension;
-        int languageId;
-    };
-    // The entries in list order: Deutsch, English, Espanol, Francais, Italiano.
-    static const LanguageEntry kLanguages[5];
-    // List position of an extension; any unknown extension selects English.
-    static int PositionOf(const std::string& textExtension);
-
     frmSelectLanguage(const std::string& currentTextExtension, ApplyLanguage apply, QWidget* parent = nullptr);
 
     QComboBox* cboSelectLanguage() const { return cboSelectLanguage_; }

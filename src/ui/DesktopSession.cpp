@@ -1,0 +1,33 @@
+#include "ui/DesktopSession.h"
+
+#include "app/AppContext.h"
+#include "app/Registry.h"
+#include "app/Workflow.h"
+#include "ui/frmParamorph.h"
+
+namespace paramorph {
+
+DesktopSession::DesktopSession(Host& host, HostEvents& events, std::unique_ptr<Registry> registry, Options options)
+    : events_(events), registry_(std::move(registry)) {
+    context_ = std::make_unique<AppContext>(host, *registry_);
+    workflow_ = std::make_unique<Workflow>(*context_, options.locale ? *options.locale : systemLocale_,
+                                           options.clock ? *options.clock : systemClock_);
+    window_ = std::make_unique<frmParamorph>(*workflow_);
+    frmParamorph* window = window_.get();
+    events_.SetListener([window](WorkflowEvent event) { window->OnWorkflowEvent(event); });
+}
+
+DesktopSession::~DesktopSession() {
+    events_.SetListener(nullptr);
+    window_.reset();
+    workflow_.reset();
+    context_.reset();
+}
+
+bool DesktopSession::Start() {
+    if (!window_->Initialise()) return false;
+    window_->show();
+    return true;
+}
+
+}  // namespace paramorph

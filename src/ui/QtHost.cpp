@@ -1,0 +1,92 @@
+#include "ui/QtHost.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+#include <QUrl>
+
+#include "app/AppContext.h"
+#include "ui/VersionChoice.h"
+#include "ui/frmSelectLanguage.h"
+
+namespace paramorph {
+
+namespace {
+QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+}  // namespace
+
+QString QtHost::QtFilter(std::string_view filter) {
+    const QStringList parts = ToQString(filter).split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == QStringLiteral("*.*")) pattern = QStringLiteral("*");
+        }
+        // Qt reads the patterns from the last parentheses of the entry.
+        entries << QStringLiteral("%1 (%2)").arg(description, patterns.join(QLatin1Char(' ')));
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+void QtHost::ShowMessageBox(std::string_view text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Paramorph"), ToQString(text), QMessageBox::Ok, owner_);
+    box.exec();
+}
+
+bool QtHost::AskRetry(std::string_view text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Paramorph"), ToQString(text),
+                    QMessageBox::Ok | QMessageBox::Cancel, owner_);
+    return box.exec() == QMessageBox::Ok;
+}
+
+void QtHost::ShowError(std::string_view text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Paramorph"), ToQString(text), QMessageBox::Ok, owner_);
+    box.exec();
+}
+
+std::string QtHost::GetOpenFileName(std::string_view filter) {
+    const QString path = QFileDialog::getOpenFileName(owner_, QString(), QString(), QtFilter(filter));
+    return path.toStdString();
+}
+
+std::string QtHost::GetSaveFileName(std::string_view filter, std::string_view initialName) {
+    // The dialog asks before an existing file is replaced (Qt's default).
+    const QString path = QFileDialog::getSaveFileName(owner_, QString(), ToQString(initialName), QtFilter(filter));
+    return path.toStdString();
+}
+
+std::string QtHost::ChooseVersion(VersionKind kind, const std::vector<std::string>& candidates,
+                                  std::string_view preselected) {
+    return ChooseVersionWithDialog(owner_, kind, candidates, preselected);
+}
+
+std::optional<int> QtHost::ChooseLanguage(int current) {
+    std::optional<int> chosen;
+    const auto languages = Languages();
+    const std::string extension =
+        current >= 0 && static_cast<std::size_t>(current) < languages.size() ? std::string(languages[current].extension)
+                                                                           : std::string();
+    frmSelectLanguage dialog(
+        extension, [&](const std::string& textExtension, int) { chosen = LanguagePositionForExtension(textExtension); },
+        owner_);
+    dialog.exec();
+    return chosen;
+}
+
+void QtHost::OpenWithShell(const std::string& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+void QtHost::BeginBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void QtHost::EndBusy() { QApplication::restoreOverrideCursor(); }
+
+void QtHost::Notify(WorkflowEvent event) { Forward(event); }
+
+}  // namespace paramorph

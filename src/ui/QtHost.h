@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "app/Host.h"
+#include "ui/HostEvents.h"
+
+namespace paramorph {
+
+// The desktop program's Host: Qt message boxes, the platform's file dialogs, the version
+// and language dialogs, the shell and the busy pointer.
+class QtHost : public Host, public HostEvents {
+public:
+    QtHost() = default;
+
+    // The window that owns the dialogs (nullptr before the main window exists).
+    void SetOwner(QWidget* owner) { owner_ = owner; }
+
+    void ShowMessageBox(std::string_view text) override;
+    bool AskRetry(std::string_view text) override;
+    void ShowError(std::string_view text) override;
+    std::string GetOpenFileName(std::string_view filter) override;
+    std::string GetSaveFileName(std::string_view filter, std::string_view initialName) override;
+    std::string ChooseVersion(VersionKind kind, const std::vector<std::string>& candidates,
+                              std::string_view preselected) override;
+    std::optional<int> ChooseLanguage(int current) override;
+    void OpenWithShell(const std::string& path) override;
+    void BeginBusy() override;
+    void EndBusy() override;
+    void Notify(WorkflowEvent event) override;
+
+    // A filter in the form "Description|pattern|Description|pattern" as a Qt name filter
+    // list ("Description (pattern);;..."); the pattern "*.*" (every file) becomes "*".
+    static QString QtFilter(std::string_view filter);
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+}  // namespace paramorph

@@ -1,0 +1,443 @@
+#include "ui/frmParamorph.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QResizeEvent>
+#include <QTableView>
+#include <QUrl>
+
+#include "app/AppContext.h"
+#include "app/Workflow.h"
+#include "model/CParameterKR4.h"
+#include "ui/Picture.h"
+#include "ui/SourceGridModel.h"
+#include "ui/TargetGridModel.h"
+#include "ui/Twips.h"
+#include "ui/UiResources.h"
+#include "ui/UiText.h"
+#include "ui/ValueButtonDelegate.h"
+#include "ui/frmDriveInfo.h"
+#include "ui/frmInfo.h"
+#include "ui/frmInputValue.h"
+#include "ui/frmReadMe.h"
+#include "ui/frmSelectBinector.h"
+#include "ui/frmSelectBitValues.h"
+#include "ui/frmSelectConnector.h"
+#include "ui/frmSelectEnumValues.h"
+#include "ui/frmSelectLanguage.h"
+
+namespace paramorph {
+
+namespace {
+
+using M = MenuItem;
+
+QString Caption(const std::string& text) {
+    QString caption = QString::fromStdString(text);
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));  // no mnemonics in message texts
+    return caption;
+}
+
+QStringList Captions(const auto& texts) {
+    QStringList list;
+    for (const std::string& text : texts) list << QString::fromStdString(text);
+    return list;
+}
+
+void SetupGrid(QTableView* grid) {
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setVisible(false);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->horizontalHeader()->setStretchLastSection(false);
+    grid->hide();
+}
+
+}  // namespace
+
+frmParamorph::frmParamorph(Workflow& workflow, QWidget* parent)
+    : QMainWindow(parent), workflow_(workflow), context_(workflow.Context()) {
+    InitUiResources();
+    setObjectName(QStringLiteral("frmParamorph"));
+    setWindowTitle(QStringLiteral("Paramorph"));
+    setAcceptDrops(true);
+    programFolder_ = QCoreApplication::applicationDirPath();
+    AppContext* context = &context_;
+    SetUiTextLookup([context](int n) { return context->GetText(n); });
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralWidget"));
+    setCentralWidget(central);
+    picture_ = new Picture(central);
+    picture_->setObjectName(QStringLiteral("Picture1"));
+    picture_->hide();
+    BuildGrids();
+    BuildMenus();
+    resize(1000, 700);
+    ApplyMenuState();
+}
+
+frmParamorph::~frmParamorph() {
+    // The captions of dialogs opened later no longer come from this window's context.
+    SetUiTextLookup(nullptr);
+}
+
+void frmParamorph::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    for (const MenuItemInfo& info : MenuItems()) {
+        const auto slot = static_cast<std::size_t>(info.item);
+        const QString name = QString::fromLatin1(info.name.data(), static_cast<qsizetype>(info.name.size()));
+        if (!info.parent) {
+            QMenu* menu = bar->addMenu(name);
+            menu->setObjectName(name);
+            menu->menuAction()->setObjectName(name);
+            menus_[slot] = menu;
+            actions_[slot] = menu->menuAction();
+            continue;
+        }
+        QMenu* menu = menus_[static_cast<std::size_t>(*info.parent)];
+        QAction* action = info.separator ? menu->addSeparator() : menu->addAction(name);
+        action->setObjectName(name);
+        actions_[slot] = action;
+    }
+
+    struct Command {
+        M item;
+        void (frmParamorph::*slot)();
+    };
+    static constexpr Command kCommands[] = {
+        {M::mnuOpen, &frmParamorph::mnuOpen_Click},
+        {M::mnuStore, &frmParamorph::mnuStore_Click},
+        {M::mnuStoreAt, &frmParamorph::mnuStoreAt_Click},
+        {M::mnuTerminate, &frmParamorph::mnuTerminate_Click},
+        {M::mnuConvertKR3, &frmParamorph::mnuConvertKR3_Click},
+        {M::mnuDefaultKR4, &frmParamorph::mnuDefaultKR4_Click},
+        {M::mnuClearKR4S, &frmParamorph::mnuClearKR4S_Click},
+        {M::mnuKR4ParOnly, &frmParamorph::mnuKR4ParOnly_Click},
+        {M::mnuShowLogFile, &frmParamorph::mnuShowLogFile_Click},
+        {M::mnuLanguage, &frmParamorph::mnuLanguage_Click},
+        {M::mnuStartTessaro, &frmParamorph::mnuStartTessaro_Click},
+        {M::mnuDriveInfo, &frmParamorph::mnuDriveInfo_Click},
+        {M::mnuReadMe, &frmParamorph::mnuReadMe_Click},
+        {M::mnuVersionInfo, &frmParamorph::mnuVersionInfo_Click},
+    };
+    for (const Command& command : kCommands) connect(Action(command.item), &QAction::triggered, this, command.slot);
+
+    Action(M::mnuKR4ParOnly)->setCheckable(true);
+    // The platform's keys where it has them, the common ones otherwise.
+    auto keys = [](QKeySequence::StandardKey key, const char* fallback) {
+        QList<QKeySequence> sequences = QKeySequence::keyBindings(key);
+        if (sequences.isEmpty()) sequences << QKeySequence(QString::fromLatin1(fallback));
+        return sequences;
+    };
+    Action(M::mnuOpen)->setShortcuts(keys(QKeySequence::Open, "Ctrl+O"));
+    Action(M::mnuStore)->setShortcuts(keys(QKeySequence::Save, "Ctrl+S"));
+    Action(M::mnuStoreAt)->setShortcuts(keys(QKeySequence::SaveAs, "Ctrl+Shift+S"));
+    Action(M::mnuTerminate)->setShortcuts(keys(QKeySequence::Quit, "Ctrl+Q"));
+    // The shortcuts work while the window has the focus, also when no menu is open.
+    for (M item : {M::mnuOpen, M::mnuStore, M::mnuStoreAt, M::mnuTerminate}) {
+        Action(item)->setShortcutContext(Qt::WindowShortcut);
+        addAction(Action(item));
+    }
+}
+
+void frmParamorph::BuildGrids() {
+    QWidget* central = centralWidget();
+    captionKR3_ = new QLabel(central);
+    captionKR3_->setObjectName(QStringLiteral("lblTDBGridKR3Caption"));
+    captionKR4_ = new QLabel(central);
+    captionKR4_->setObjectName(QStringLiteral("lblTDBGridKR4Caption"));
+    for (QLabel* caption : {captionKR3_, captionKR4_}) {
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setFrameShape(QFrame::StyledPanel);
+        caption->setAutoFillBackground(true);
+        caption->hide();
+    }
+
+    gridKR3_ = new QTableView(central);
+    gridKR3_->setObjectName(QStringLiteral("TDBGridKR3"));
+    sourceModel_ = new SourceGridModel(this);
+    gridKR3_->setModel(sourceModel_);
+    SetupGrid(gridKR3_);
+
+    gridKR4_ = new QTableView(central);
+    gridKR4_->setObjectName(QStringLiteral("TDBGridKR4"));
+    targetModel_ = new TargetGridModel(this);
+    gridKR4_->setModel(targetModel_);
+    SetupGrid(gridKR4_);
+    auto* delegate = new ValueButtonDelegate(gridKR4_, targetModel_);
+    gridKR4_->setItemDelegate(delegate);
+    connect(delegate, &ValueButtonDelegate::buttonClicked, this, [this](int) { TDBGridKR4_ButtonClick(); });
+    connect(gridKR4_, &QTableView::clicked, this, &frmParamorph::TDBGridKR4_Click);
+    connect(gridKR4_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.column() == TargetGridModel::ColumnValue) TDBGridKR4_ButtonClick();
+    });
+    // The edit button follows the current row.
+    connect(gridKR4_->selectionModel(), &QItemSelectionModel::currentRowChanged, gridKR4_->viewport(),
+            qOverload<>(&QWidget::update));
+    gridKR4_->installEventFilter(this);
+}
+
+bool frmParamorph::Initialise() {
+    const double dpi = LogicalDpi(this);
+    picture_->move(TwipsToPixels(500, dpi), TwipsToPixels(250, dpi));
+    picture_->show();
+    if (!workflow_.Initialise()) return false;
+    ApplyMenuState();
+    ApplyVisibility();
+    LayoutWindow();
+    return true;
+}
+
+void frmParamorph::OnWorkflowEvent(WorkflowEvent event) {
+    switch (event) {
+    case WorkflowEvent::MenuChanged:
+        ApplyMenuState();
+        break;
+    case WorkflowEvent::SourceGridFilled:
+        sourceModel_->Fill(workflow_.ColKR3());
+        break;
+    case WorkflowEvent::TargetGridFilled:
+        FillTargetGrid();
+        break;
+    case WorkflowEvent::TargetGridCleared:
+        targetModel_->Clear();
+        targetModel_->SetTargetEditing(false);
+        break;
+    case WorkflowEvent::LayoutChanged:
+        ApplyVisibility();
+        LayoutWindow();
+        break;
+    }
+}
+
+void frmParamorph::FillTargetGrid() {
+    const int remembered = gridKR4_->currentIndex().row();
+    targetModel_->Fill(workflow_.ColKR4());
+    targetModel_->SetTargetEditing(workflow_.Menu().targetEditing);
+    const int rows = targetModel_->rowCount();
+    if (rows > 0) {
+        const int row = remembered >= 0 && remembered < rows ? remembered : 0;
+        gridKR4_->setCurrentIndex(targetModel_->index(row, 0));
+    }
+    gridKR4_->scrollTo(targetModel_->index(qMax(0, gridKR4_->currentIndex().row()), 0));
+}
+
+void frmParamorph::ApplyMenuState() {
+    const MenuState& menu = workflow_.Menu();
+    for (const MenuItemInfo& info : MenuItems()) {
+        const MenuItemState& state = menu[info.item];
+        QAction* action = Action(info.item);
+        if (!info.separator) action->setText(Caption(state.caption.empty() ? std::string(info.name) : state.caption));
+        action->setEnabled(state.enabled);
+        action->setVisible(state.visible);
+        if (action->isCheckable()) action->setChecked(state.checked);
+    }
+    setWindowTitle(QString::fromStdString(menu.windowCaption));
+    captionKR3_->setText(QString::fromStdString(menu.sourceGridCaption));
+    captionKR4_->setText(QString::fromStdString(menu.targetGridCaption));
+    sourceModel_->SetCaptions(Captions(menu.sourceColumnCaptions));
+    targetModel_->SetCaptions(Captions(menu.targetColumnCaptions));
+    picture_->SetCopyright(QString::fromStdString(menu.startPictureText));
+    targetModel_->SetTargetEditing(menu.targetEditing);
+}
+
+void frmParamorph::ApplyVisibility() {
+    const MenuState& menu = workflow_.Menu();
+    picture_->setVisible(menu.startPictureVisible);
+    gridKR3_->setVisible(menu.sourceGridVisible);
+    captionKR3_->setVisible(menu.sourceGridVisible);
+    gridKR4_->setVisible(menu.targetGridVisible);
+    captionKR4_->setVisible(menu.targetGridVisible);
+}
+
+void frmParamorph::LayoutWindow() {
+    const double dpi = LogicalDpi(this);
+    const QSize outer = frameGeometry().size();
+    layout_ = ComputeMainLayout(layout_, PixelsToTwips(outer.width(), dpi), PixelsToTwips(outer.height(), dpi),
+                                Action(M::mnuKR4ParOnly)->isChecked());
+    auto px = [dpi](int twips) { return TwipsToPixels(twips, dpi); };
+
+    const TwipsRect& picture = layout_.picture;
+    picture_->setGeometry(px(picture.left), px(picture.top), px(picture.width), px(picture.height));
+
+    // The grid's caption takes the top strip of the grid's rectangle, like a grid title.
+    const int captionHeight = captionKR3_->fontMetrics().height() + 6;
+    auto place = [&](QLabel* caption, QTableView* grid, const TwipsRect& rect) {
+        const QRect area(px(rect.left), px(rect.top), px(rect.width), px(rect.height));
+        caption->setGeometry(area.left(), area.top(), area.width(), captionHeight);
+        grid->setGeometry(area.left(), area.top() + captionHeight, area.width(), qMax(0, area.height() - captionHeight));
+    };
+    place(captionKR3_, gridKR3_, layout_.sourceGrid);
+    place(captionKR4_, gridKR4_, layout_.targetGrid);
+    for (int column = 0; column < SourceGridModel::ColumnCount; ++column)
+        gridKR3_->setColumnWidth(column, px(layout_.sourceColumns[column]));
+    for (int column = 0; column < TargetGridModel::ColumnCount; ++column)
+        gridKR4_->setColumnWidth(column, px(layout_.targetColumns[column]));
+}
+
+void frmParamorph::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    LayoutWindow();
+}
+
+// --- menu commands ----------------------------------------------------------------------
+
+void frmParamorph::mnuOpen_Click() { workflow_.Open(); }
+
+void frmParamorph::OpenSourceFile(const QString& path) {
+    if (!workflow_.Menu().Usable(M::mnuOpen)) return;
+    workflow_.OpenFile(path.toStdString());
+}
+
+void frmParamorph::mnuStore_Click() { workflow_.Save(); }
+void frmParamorph::mnuStoreAt_Click() { workflow_.SaveAs(); }
+void frmParamorph::mnuTerminate_Click() { close(); }
+void frmParamorph::mnuConvertKR3_Click() { workflow_.Convert(); }
+void frmParamorph::mnuDefaultKR4_Click() { workflow_.AcceptDefaults(); }
+void frmParamorph::mnuClearKR4S_Click() { workflow_.DeleteTargetParameters(); }
+
+void frmParamorph::mnuKR4ParOnly_Click() {
+    workflow_.ToggleKR4ParOnly();
+    // The check mark decides the layout; make sure it is current even without a notice.
+    ApplyMenuState();
+    ApplyVisibility();
+    LayoutWindow();
+}
+
+void frmParamorph::mnuShowLogFile_Click() { workflow_.ShowLogFile(); }
+void frmParamorph::mnuStartTessaro_Click() { workflow_.StartTessaro(); }
+
+void frmParamorph::mnuLanguage_Click() {
+    frmSelectLanguage dialog(
+        context_.textExtension,
+        [this](const std::string& textExtension, int uiLanguageId) {
+            context_.textExtension = textExtension;
+            context_.uiLanguageId = uiLanguageId;
+            ChangeLanguage();
+        },
+        this);
+    dialog.exec();
+}
+
+void frmParamorph::ChangeLanguage() { workflow_.ChangeLanguage(); }
+
+void frmParamorph::mnuDriveInfo_Click() {
+    const std::vector<std::string> header(context_.sourceHeader.begin(), context_.sourceHeader.end());
+    frmDriveInfo dialog(header, this);
+    dialog.exec();
+}
+
+void frmParamorph::mnuReadMe_Click() {
+    frmReadMe dialog(programFolder_, QString::fromStdString(context_.textExtension), this);
+    dialog.exec();
+}
+
+void frmParamorph::mnuVersionInfo_Click() {
+    frmInfo dialog(this);
+    dialog.exec();
+}
+
+// --- target grid ------------------------------------------------------------------------
+
+void frmParamorph::TDBGridKR4_ButtonClick() {
+    if (!targetModel_->TargetEditing()) return;
+    CParameterKR4* record = targetModel_->Record(gridKR4_->currentIndex().row());
+    if (!record) return;
+    // The order matters: a read-only enumeration, bit field or signal input still opens its
+    // editor (view only); only a read-only plain value is refused.
+    if (record->ParType2() == 1) {
+        frmSelectEnumValues editor(this, this);
+        editor.ShowEnumValues(*record);
+        editor.exec();
+    } else if (record->ParType2() == 2) {
+        frmSelectBitValues editor(this, this);
+        editor.ShowBitValues(*record);
+        editor.exec();
+    } else if (record->IsBinectorIn()) {
+        if (!workflow_.BinectorSources()) return;
+        frmSelectBinector editor(this, this);
+        editor.ShowBinectors(*record, *workflow_.BinectorSources());
+        editor.exec();
+    } else if (record->IsConnectorIn()) {
+        if (!workflow_.ConnectorSources()) return;
+        frmSelectConnector editor(this, this);
+        editor.ShowConnectors(*record, *workflow_.ConnectorSources());
+        editor.exec();
+    } else if (record->ReadOnly()) {
+        context_.ShowMessage(63);
+    } else {
+        frmInputValue editor(this, this);
+        editor.ShowValues(record);
+        editor.exec();
+    }
+}
+
+void frmParamorph::TDBGridKR4_Click(const QModelIndex& index) {
+    if (!index.isValid() || index.column() != TargetGridModel::ColumnFoldSign) return;
+    const int row = index.row();
+    if (!targetModel_->IsHeadRow(row)) return;
+    const CParameterKR4* head = targetModel_->Record(row);
+    const int remembered = gridKR4_->currentIndex().row();
+    const int column = qMax(0, gridKR4_->currentIndex().column());
+    targetModel_->ToggleIndexRows(row, std::to_string(head->number()));
+    if (remembered >= 0 && remembered < targetModel_->rowCount())
+        gridKR4_->setCurrentIndex(targetModel_->index(remembered, column));
+}
+
+void frmParamorph::PutValueToKR4x(CParameterKR4& objPar) {
+    int row = gridKR4_->currentIndex().row();
+    if (targetModel_->Record(row) != &objPar) row = targetModel_->RowOf(&objPar);
+    targetModel_->RefreshRow(row);
+}
+
+bool frmParamorph::eventFilter(QObject* watched, QEvent* event) {
+    // F2 or Enter on the target grid works like the value cell's button.
+    if (watched == gridKR4_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            TDBGridKR4_ButtonClick();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- a source file dropped on the window ------------------------------------------------
+
+QString frmParamorph::DroppedSourceFile(const QDropEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().front();
+    if (!url.isLocalFile()) return {};
+    const QString path = url.toLocalFile();
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+void frmParamorph::dragEnterEvent(QDragEnterEvent* event) {
+    if (workflow_.Menu().Usable(M::mnuOpen) && !DroppedSourceFile(event).isEmpty()) event->acceptProposedAction();
+}
+
+void frmParamorph::dropEvent(QDropEvent* event) {
+    const QString path = DroppedSourceFile(event);
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    OpenSourceFile(path);
+}
+
+}  // namespace paramorph

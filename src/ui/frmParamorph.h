@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+
+#include "app/Host.h"
+#include "app/MenuState.h"
+#include "ui/GridLayoutRules.h"
+#include "ui/ValueReceiver.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QModelIndex;
+class QTableView;
+
+namespace paramorph {
+
+class AppContext;
+class CParameterKR4;
+class Picture;
+class SourceGridModel;
+class TargetGridModel;
+class Workflow;
+
+// The main window: the menu of the conversion workflow, the start picture and the two
+// parameter grids (source TDBGridKR3 on the left, target TDBGridKR4 on the right). The
+// workflow decides what the menu offers and which sets exist; the window renders its state
+// whenever the workflow reports a change (OnWorkflowEvent) and opens the value editors from
+// the target grid.
+class frmParamorph : public QMainWindow, public ValueReceiver {
+    Q_OBJECT
+public:
+    // The workflow (and its context and host) must outlive the window. The host's
+    // notifications are to be passed on to OnWorkflowEvent.
+    explicit frmParamorph(Workflow& workflow, QWidget* parent = nullptr);
+    ~frmParamorph() override;
+
+    // Initialisation of the window: places the start picture, then runs the workflow's
+    // initialisation. False when no commissioning tool was found (message 51 has been
+    // shown): the window must not be shown and the program ends.
+    bool Initialise();
+
+    // The folder the readme files are read from (by default the program's own folder).
+    void SetProgramFolder(const QString& folder) { programFolder_ = folder; }
+
+    // Opens a source file as Open does after its file dialog (command line, dropped file).
+    // Does nothing while Open cannot be chosen from the menu.
+    void OpenSourceFile(const QString& path);
+
+    // Redraws what the workflow changed.
+    void OnWorkflowEvent(WorkflowEvent event);
+
+    // Rewrites and repaints the value cell of the grid row the editor was opened from.
+    void PutValueToKR4x(CParameterKR4& objPar) override;
+
+    Workflow& workflow() const { return workflow_; }
+    QAction* Action(MenuItem item) const { return actions_[static_cast<std::size_t>(item)]; }
+    QTableView* TDBGridKR3() const { return gridKR3_; }
+    QTableView* TDBGridKR4() const { return gridKR4_; }
+    SourceGridModel* SourceModel() const { return sourceModel_; }
+    TargetGridModel* TargetModel() const { return targetModel_; }
+    Picture* Picture1() const { return picture_; }
+    QLabel* SourceGridCaption() const { return captionKR3_; }
+    QLabel* TargetGridCaption() const { return captionKR4_; }
+    const MainLayout& CurrentLayout() const { return layout_; }
+
+public slots:
+    void mnuOpen_Click();
+    void mnuStore_Click();
+    void mnuStoreAt_Click();
+    void mnuTerminate_Click();
+    void mnuConvertKR3_Click();
+    void mnuDefaultKR4_Click();
+    void mnuClearKR4S_Click();
+    void mnuKR4ParOnly_Click();
+    void mnuShowLogFile_Click();
+    void mnuLanguage_Click();
+    void mnuStartTessaro_Click();
+    void mnuDriveInfo_Click();
+    void mnuReadMe_Click();
+    void mnuVersionInfo_Click();
+    // The edit button of the current row's value cell: opens the editor that fits the
+    // row's parameter, or message 63 for a read-only plain parameter.
+    void TDBGridKR4_ButtonClick();
+    // Applies the context's language (set by the language dialog) to the window and re-runs
+    // the load and conversion steps.
+    void ChangeLanguage();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildGrids();
+    void ApplyMenuState();
+    void ApplyVisibility();
+    void LayoutWindow();
+    void FillTargetGrid();
+    void TDBGridKR4_Click(const QModelIndex& index);
+    static QString DroppedSourceFile(const QDropEvent* event);
+
+    Workflow& workflow_;
+    AppContext& context_;
+    QString programFolder_;
+    std::array<QAction*, kMenuItemCount> actions_{};
+    std::array<QMenu*, kMenuItemCount> menus_{};
+    Picture* picture_ = nullptr;
+    QLabel* captionKR3_ = nullptr;
+    QLabel* captionKR4_ = nullptr;
+    QTableView* gridKR3_ = nullptr;
+    QTableView* gridKR4_ = nullptr;
+    SourceGridModel* sourceModel_ = nullptr;
+    TargetGridModel* targetModel_ = nullptr;
+    MainLayout layout_;
+};
+
+}  // namespace paramorph
