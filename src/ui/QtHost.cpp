@@ -28,8 +28,13 @@ QString QtHost::QtFilter(std::string_view filter) {
             pattern = pattern.trimmed();
             if (pattern == QStringLiteral("*.*")) pattern = QStringLiteral("*");
         }
-        // Qt reads the patterns from the last parentheses of the entry.
-        entries << QStringLiteral("%1 (%2)").arg(description, patterns.join(QLatin1Char(' ')));
+        // Qt reads the patterns from the parentheses of the entry; a description that shows
+        // them already keeps its own.
+        const QString ownPatterns = QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' ')));
+        if (description.endsWith(ownPatterns))
+            entries << description;
+        else
+            entries << QStringLiteral("%1 %2").arg(description, ownPatterns);
     }
     return entries.join(QStringLiteral(";;"));
 }
