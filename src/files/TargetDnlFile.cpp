@@ -62,7 +62,7 @@ HeaderLines BuildTargetHeader(const Clock& clock, const Locale& locale,
 }
 
 void AppendTargetLine(TextFileBuilder& file, const CParameterKR4& record) {
-  char start[48];  // "nnnn|iii|00|" and the blanks before the value
+  char start[32];  // "nnnn|iii|00|", with room for wider numbers
   std::size_t used = AppendPadded(start, record.number(), kDnlNumberWidth);
   start[used++] = '|';
   used += AppendPadded(start + used, record.index(), kDnlIndexWidth);

@@ -1,6 +1,8 @@
 #include "files/TextFileBuilder.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "description/CodePage1252.h"
 
@@ -35,6 +37,25 @@ int LatinByte(const char* p, const char* end) {
   return codePoint >= 0xA0 ? codePoint : -1;
 }
 
+// The first byte at or after `p` that is not plain. Eight bytes at a time, since every byte of
+// a save passes here: a word is plain when no byte has its high bit set and none is CR or LF.
+const char* EndOfPlain(const char* p, const char* const end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  const auto hasZeroByte = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if ((word & kHighs) != 0 || hasZeroByte(word ^ (kOnes * '\r')) ||
+        hasZeroByte(word ^ (kOnes * '\n'))) {
+      break;
+    }
+    p += 8;
+  }
+  while (p != end && IsPlainByte(*p)) ++p;
+  return p;
+}
+
 }  // namespace
 
 void TextFileBuilder::Append(std::string_view utf8) {
@@ -42,7 +63,7 @@ void TextFileBuilder::Append(std::string_view utf8) {
   const char* const end = p + utf8.size();
   while (p != end) {
     const char* run = p;
-    while (p != end && IsPlainByte(*p)) ++p;
+    p = EndOfPlain(p, end);
     bytes_.append(run, static_cast<std::size_t>(p - run));
     if (p == end) break;
     if (*p == '\r' || *p == '\n') {
@@ -82,7 +103,11 @@ std::size_t CodePageLength(std::string_view utf8) {
   const char* p = utf8.data();
   const char* const end = p + utf8.size();
   while (p != end) {
-    if (static_cast<unsigned char>(*p) < 0x80) {
+    const char* const run = p;
+    p = EndOfPlain(p, end);
+    length += static_cast<std::size_t>(p - run);
+    if (p == end) break;
+    if (static_cast<unsigned char>(*p) < 0x80) {  // CR or LF, written as one blank
       ++length;
       ++p;
       continue;
