@@ -11,9 +11,15 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
   if (!std::filesystem::is_regular_file(path, error)) return false;
   std::ifstream stream(path, std::ios::binary);
   if (!stream) return false;
+  // One read straight into the string for the size the file has now; whatever the file gained
+  // since is read on in chunks.
   const auto expected = std::filesystem::file_size(path, error);
-  if (!error) bytes.reserve(static_cast<std::size_t>(expected));
-  char buffer[1 << 16];
+  if (!error && expected > 0) {
+    bytes.resize(static_cast<std::size_t>(expected));
+    stream.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(stream.gcount()));
+  }
+  char buffer[4096];
   while (stream) {
     stream.read(buffer, sizeof buffer);
     bytes.append(buffer, static_cast<std::size_t>(stream.gcount()));
