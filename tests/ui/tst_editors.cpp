@@ -20,7 +20,8 @@
 #include "model/CParameterKR4.h"
 #include "model/EnumTextSource.h"
 #include "model/ParameterSet.h"
-#include "ui/UiText.h"
+#include "app/MessageTable.h"
+#include "support/UiFixture.h"
 #include "ui/ValueReceiver.h"
 #include "ui/frmSelectBinector.h"
 #include "ui/frmSelectBitValues.h"
@@ -211,6 +212,9 @@ std::unique_ptr<CParameterKR4> MakeInput(std::int32_t number, bool connector, co
 class EditorsTest : public QObject {
     Q_OBJECT
 private slots:
+    // Captions in English, from the program's message table.
+    void initTestCase() { uitest::BindTexts(LanguageEnglish); }
+
     // --- enumeration selector -------------------------------------------------------------
     void enumOpensWithCurrentValueHighlighted();
     void enumOkWithoutClickChangesNothing();
@@ -260,11 +264,11 @@ void EditorsTest::enumOpensWithCurrentValueHighlighted() {
     QVERIFY(ShowAndWait(dialog));
 
     QCOMPARE(dialog.windowTitle(), QStringLiteral("P722 Betriebsart"));
-    QCOMPARE(dialog.findChild<QGroupBox*>(QStringLiteral("fraCurrentValue"))->title(), UiText(420));
-    QCOMPARE(dialog.findChild<QGroupBox*>(QStringLiteral("fraNewValue"))->title(), UiText(421));
-    QCOMPARE(dialog.cmdOk()->text(), UiText(900));
-    QCOMPARE(dialog.cmdCancel()->text(), UiText(901));
-    QCOMPARE(dialog.cmdAccept()->text(), UiText(902));
+    QCOMPARE(dialog.findChild<QGroupBox*>(QStringLiteral("fraCurrentValue"))->title(), QStringLiteral("Current value"));
+    QCOMPARE(dialog.findChild<QGroupBox*>(QStringLiteral("fraNewValue"))->title(), QStringLiteral("New value"));
+    QCOMPARE(dialog.cmdOk()->text(), QStringLiteral("OK"));
+    QCOMPARE(dialog.cmdCancel()->text(), QStringLiteral("Cancel"));
+    QCOMPARE(dialog.cmdAccept()->text(), QStringLiteral("Accept"));
     QCOMPARE(dialog.lblCurrentValue()->text(), QStringLiteral("  3  Extern"));
 
     QTreeWidget* list = dialog.lvwEnumValues();
@@ -372,7 +376,7 @@ void EditorsTest::enumReadOnlyIsViewOnly() {
     QVERIFY(!dialog.cmdOk()->isVisible());
     QVERIFY(!dialog.cmdAccept()->isVisible());
     QVERIFY(dialog.cmdCancel()->isVisible());
-    QCOMPARE(dialog.cmdCancel()->text(), UiText(903));
+    QCOMPARE(dialog.cmdCancel()->text(), QStringLiteral("Close"));
 
     ClickRow(list, 2);
     DoubleClickRow(list, 2);
@@ -432,9 +436,9 @@ void EditorsTest::bitsShowStatesAndTexts() {
     QVERIFY(SelectedRows(list).isEmpty());
     QCOMPARE(dialog.lastClickedBit(), -1);
     QVERIFY(!dialog.cmdAccept()->isEnabled());
-    QCOMPARE(dialog.cmdOk()->text(), UiText(900));
-    QCOMPARE(dialog.cmdCancel()->text(), UiText(901));
-    QCOMPARE(dialog.cmdAccept()->text(), UiText(902));
+    QCOMPARE(dialog.cmdOk()->text(), QStringLiteral("OK"));
+    QCOMPARE(dialog.cmdCancel()->text(), QStringLiteral("Cancel"));
+    QCOMPARE(dialog.cmdAccept()->text(), QStringLiteral("Accept"));
 }
 
 void EditorsTest::bitsSecondClickFlipsAndAcceptStoresSixteenDigits() {
@@ -555,7 +559,7 @@ void EditorsTest::bitsReadOnlyIgnoresClicks() {
     QVERIFY(!dialog.lvwBitValues()->isEnabled());
     QVERIFY(!dialog.cmdOk()->isVisible());
     QVERIFY(!dialog.cmdAccept()->isVisible());
-    QCOMPARE(dialog.cmdCancel()->text(), UiText(903));
+    QCOMPARE(dialog.cmdCancel()->text(), QStringLiteral("Close"));
     for (int i = 0; i < 3; ++i) ClickRow(dialog.lvwBitValues(), 0);
     QCOMPARE(ColumnTexts(dialog.lvwBitValues(), 1), QStringList({"1", "0", "1"}));
     QTest::mouseClick(dialog.cmdCancel(), Qt::LeftButton);
@@ -601,12 +605,12 @@ void EditorsTest::connectorOpensWithCurrentOutputAndIndex() {
     QVERIFY(ShowAndWait(dialog));
 
     QCOMPARE(dialog.windowTitle(), QStringLiteral("P443 Sollwertquelle: Konnektoren"));
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblConnector"))->text(), UiText(380));
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblIndex"))->text(), UiText(381));
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblConnectorNrText"))->text(), UiText(382));
-    QCOMPARE(dialog.cmdOk()->text(), UiText(900));
-    QCOMPARE(dialog.cmdCancel()->text(), UiText(901));
-    QCOMPARE(dialog.cmdAccept()->text(), UiText(902));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblConnector"))->text(), QStringLiteral("Connector"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblIndex"))->text(), QStringLiteral("Index"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblConnectorNrText"))->text(), QStringLiteral("Connector number"));
+    QCOMPARE(dialog.cmdOk()->text(), QStringLiteral("OK"));
+    QCOMPARE(dialog.cmdCancel()->text(), QStringLiteral("Cancel"));
+    QCOMPARE(dialog.cmdAccept()->text(), QStringLiteral("Accept"));
 
     QTreeWidget* outputs = dialog.lvwConnectors();
     QCOMPARE(outputs, dialog.findChild<QTreeWidget*>(QStringLiteral("lvwConnectors")));
@@ -791,9 +795,9 @@ void EditorsTest::binectorOpensWithCurrentOutputAndBit() {
     QVERIFY(ShowAndWait(dialog));
 
     QCOMPARE(dialog.windowTitle(), QStringLiteral("P554 EIN-Quelle: Binektoren"));
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblBinector"))->text(), UiText(360));
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblBitNr"))->text(), UiText(361));
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblBinectorNrText"))->text(), UiText(362));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblBinector"))->text(), QStringLiteral("Binector"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblBitNr"))->text(), QStringLiteral("Bit number"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblBinectorNrText"))->text(), QStringLiteral("Binector number:"));
     QTreeWidget* outputs = dialog.lvwBinectors();
     QCOMPARE(outputs, dialog.findChild<QTreeWidget*>(QStringLiteral("lvwBinectors")));
     QCOMPARE(outputs->headerItem()->text(0), QStringLiteral("Nummer"));

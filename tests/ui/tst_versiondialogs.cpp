@@ -11,7 +11,8 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "ui/UiText.h"
+#include "app/MessageTable.h"
+#include "support/UiFixture.h"
 #include "ui/VersionDialog.h"
 #include "ui/frmInputKR3Version.h"
 #include "ui/frmInputKR4Version.h"
@@ -29,6 +30,9 @@ QStringList ComboTexts(const QComboBox* combo) {
 class VersionDialogsTest : public QObject {
     Q_OBJECT
 private slots:
+    // Captions in English, from the program's message table.
+    void initTestCase() { uitest::BindTexts(LanguageEnglish); }
+
     void displayForm_data();
     void displayForm();
     void everyVersionComesBackFromItsDisplayForm();
@@ -75,8 +79,8 @@ void VersionDialogsTest::targetDialogListsVersionsHighestPreselected() {
     dialog.SetColKR4Versions({"010", "012", "100"});
     dialog.Initialize();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Paramorph"));
-    QCOMPARE(dialog.lblVersion()->text(), UiText(320));
-    QCOMPARE(dialog.cmdOk()->text(), UiText(900));
+    QCOMPARE(dialog.lblVersion()->text(), QStringLiteral("Please select the KORVEL 4 Standard version"));
+    QCOMPARE(dialog.cmdOk()->text(), QStringLiteral("OK"));
     QComboBox* combo = dialog.findChild<QComboBox*>(QStringLiteral("cboKR4Versions"));
     QVERIFY(combo != nullptr);
     QCOMPARE(combo, dialog.cboKR4Versions());
@@ -127,7 +131,7 @@ void VersionDialogsTest::sourceDialogCaptions() {
     dialog.SetColKR3Versions({"000", "003", "050"});
     dialog.Initialize();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Paramorph"));
-    QCOMPARE(dialog.lblVersion()->text(), UiText(300));
+    QCOMPARE(dialog.lblVersion()->text(), QStringLiteral("Please select the KORVEL 3 version"));
     QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("cboKR3Versions")), dialog.cboKR3Versions());
     QCOMPARE(ComboTexts(dialog.cboKR3Versions()), QStringList({"0.0", "0.3", "5.0"}));
     QCOMPARE(dialog.cboKR3Versions()->currentIndex(), 2);
