@@ -5,6 +5,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -13,6 +15,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QTableView>
 #include <QUrl>
 
@@ -60,8 +63,15 @@ void SetupGrid(QTableView* grid) {
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     grid->setWordWrap(false);
+    // The column widths were designed for an 8-point font; with it the texts fit as
+    // designed. What still does not fit is cut off (the tooltip shows the whole text, and
+    // the columns can be widened).
+    QFont font = grid->font();
+    font.setPointSizeF(8);
+    grid->setFont(font);
+    grid->setTextElideMode(Qt::ElideNone);
     grid->verticalHeader()->setVisible(false);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
+    grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->horizontalHeader()->setHighlightSections(false);
     grid->horizontalHeader()->setStretchLastSection(false);
@@ -285,10 +295,20 @@ void frmParamorph::LayoutWindow() {
     };
     place(captionKR3_, gridKR3_, layout_.sourceGrid);
     place(captionKR4_, gridKR4_, layout_.targetGrid);
-    for (int column = 0; column < SourceGridModel::ColumnCount; ++column)
-        gridKR3_->setColumnWidth(column, px(layout_.sourceColumns[column]));
-    for (int column = 0; column < TargetGridModel::ColumnCount; ++column)
-        gridKR4_->setColumnWidth(column, px(layout_.targetColumns[column]));
+    // The number columns keep their designed width unless a four-digit number (with its
+    // index, in the source grid) would not fit in the font of this screen.
+    const QFontMetrics metrics(gridKR3_->font());
+    const int margin = 2 * (gridKR3_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, gridKR3_) + 1) + 2;
+    const int sourceNumber = metrics.horizontalAdvance(QStringLiteral("0000.00")) + margin;
+    const int targetNumber = metrics.horizontalAdvance(QStringLiteral("0000")) + margin;
+    for (int column = 0; column < SourceGridModel::ColumnCount; ++column) {
+        const int width = px(layout_.sourceColumns[column]);
+        gridKR3_->setColumnWidth(column, column == 0 ? qMax(width, sourceNumber) : width);
+    }
+    for (int column = 0; column < TargetGridModel::ColumnCount; ++column) {
+        const int width = px(layout_.targetColumns[column]);
+        gridKR4_->setColumnWidth(column, column == 0 ? qMax(width, targetNumber) : width);
+    }
 }
 
 void frmParamorph::resizeEvent(QResizeEvent* event) {

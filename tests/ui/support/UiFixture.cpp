@@ -142,11 +142,13 @@ std::filesystem::path Installation::Write(std::string_view relative, std::string
     return path;
 }
 
-Session::Session(const Installation& installation) {
+Session::Session(const Installation& installation) : Session(installation.OpenRegistry()) {}
+
+Session::Session(std::unique_ptr<Registry> registry) {
     DesktopSession::Options options;
     options.locale = &locale;
     options.clock = &clock;
-    desktop = std::make_unique<DesktopSession>(host, installation.OpenRegistry(), options);
+    desktop = std::make_unique<DesktopSession>(host, std::move(registry), options);
 }
 
 Session::~Session() { desktop.reset(); }

@@ -74,6 +74,8 @@ private:
 class Session {
 public:
     explicit Session(const Installation& installation);
+    // Over any registry (the sample installation, for instance).
+    explicit Session(std::unique_ptr<Registry> registry);
     ~Session();
 
     UiScriptedHost host;
