@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "CliTestSupport.h"
 #include "DescriptionSource.h"
 #include "support/TempDir.h"
 
@@ -23,24 +22,6 @@ namespace fs = std::filesystem;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
-
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
 
 class CliEndToEnd : public ::testing::Test {
 protected:
@@ -61,37 +42,12 @@ protected:
         ASSERT_TRUE(descgen::GenerateDescriptionFiles(ReadBytes(file), file.string(), dir_ / folder, error)) << error;
     }
 
-    // Runs the program in the installation's folder with a pinned clock and the C locale;
-    // the registry is registry.reg unless `environment` says otherwise.
     RunResult Run(const std::vector<std::string>& args, std::map<std::string, std::string> environment = {}) {
         environment.try_emplace("PARAMORPH_REGISTRY", "registry.reg");
-        environment.try_emplace("SOURCE_DATE_EPOCH", "1767323045");  // 2026-01-02 03:04:05 UTC
-        std::string command = "cd " + Quote(dir_.Path().string()) +
-                              " && env -u PARAMORPH_REGISTRY LC_ALL=C TZ=UTC XDG_CONFIG_HOME=" +
-                              Quote((dir_ / "config").string()) + " HOME=" + Quote(dir_.Path().string());
-        for (const auto& [name, value] : environment) command += " " + name + "=" + Quote(value);
-        command += " " + Quote(PARAMORPH_CLI);
-        for (const std::string& arg : args) command += " " + Quote(arg);
-        command += " >" + Quote((dir_ / ".stdout").string()) + " 2>" + Quote((dir_ / ".stderr").string());
-        const int raw = std::system(command.c_str());
-        RunResult result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = ReadBytes(dir_ / ".stdout");
-        result.err = ReadBytes(dir_ / ".stderr");
-        return result;
+        return RunCliIn(dir_.Path(), args, environment);
     }
-
-    // The file below the installation equals expected/<name> byte for byte.
     void ExpectFile(const std::string& relative, const std::string& expectedName) {
         ExpectBytes(ReadBytes(dir_ / relative), expectedName);
-    }
-    void ExpectBytes(const std::string& actual, const std::string& expectedName) {
-        const fs::path expected = fs::path(PARAMORPH_CLI_EXPECTED_DIR) / expectedName;
-        if (const char* update = std::getenv("PARAMORPH_UPDATE_EXPECTED"); update != nullptr && *update == '1') {
-            WriteBytes(expected, actual);
-        }
-        ASSERT_TRUE(fs::exists(expected)) << expected;
-        EXPECT_EQ(actual, ReadBytes(expected)) << "differs from " << expected;
     }
 
     bool Exists(const std::string& relative) const { return fs::exists(dir_ / relative); }

@@ -1,0 +1,29 @@
+#pragma once
+
+// Running the built paramorph-cli from the tests and comparing its files with expected/.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace paramorph {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs paramorph-cli with `args` in `folder`, with the C locale, UTC, the clock pinned to
+// 2026-01-02 03:04:05 (SOURCE_DATE_EPOCH) and the configuration folder inside `folder`;
+// PARAMORPH_REGISTRY is unset unless `environment` sets it. Output and messages are caught
+// in files of `folder` (.stdout, .stderr).
+RunResult RunCliIn(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                   std::map<std::string, std::string> environment = {});
+
+// `actual` equals expected/<expectedName> byte for byte. With PARAMORPH_UPDATE_EXPECTED=1
+// the expected file is written from `actual` first (review before committing).
+void ExpectBytes(const std::string& actual, const std::string& expectedName);
+
+}  // namespace paramorph
