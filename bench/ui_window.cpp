@@ -1,0 +1,140 @@
+// How quickly the desktop program's main window opens and how responsive Open and Convert
+// are, over the sample installation (offscreen; each step includes painting the window).
+//   QT_QPA_PLATFORM=offscreen bench_ui_window
+// The window is expected to open in well under a second.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/Registry.h"
+#include "app/Workflow.h"
+#include "model/UnitTable.h"
+#include "ui/DesktopSession.h"
+#include "ui/TargetGridModel.h"
+#include "ui/frmParamorph.h"
+
+namespace {
+
+using namespace paramorph;
+
+const std::string kSamples = PARAMORPH_SAMPLES_DIR;
+const std::string kRegistry = kSamples + "/tessaro.reg";
+const std::string kSource = kSamples + "/dnl/conveyor.dnl";
+
+// Answers without asking anybody: version dialogs take the preselected version, file
+// dialogs are cancelled, messages go to stderr.
+class BenchHost : public Host, public HostEvents {
+public:
+    void ShowMessageBox(std::string_view text) override {
+        std::fprintf(stderr, "message: %.*s\n", static_cast<int>(text.size()), text.data());
+    }
+    bool AskRetry(std::string_view text) override {
+        ShowMessageBox(text);
+        return false;
+    }
+    void ShowError(std::string_view text) override { ShowMessageBox(text); }
+    std::string GetOpenFileName(std::string_view) override { return {}; }
+    std::string GetSaveFileName(std::string_view, std::string_view) override { return {}; }
+    std::string ChooseVersion(VersionKind, const std::vector<std::string>&, std::string_view preselected) override {
+        return std::string(preselected);
+    }
+    std::optional<int> ChooseLanguage(int) override { return std::nullopt; }
+    void OpenWithShell(const std::string&) override {}
+    void BeginBusy() override {}
+    void EndBusy() override {}
+    void Notify(WorkflowEvent event) override { Forward(event); }
+};
+
+std::unique_ptr<Registry> LoadRegistry(benchmark::State& state) {
+    std::string error;
+    std::unique_ptr<Registry> registry = RegFileRegistry::Load(kRegistry, error);
+    if (!registry) state.SkipWithError(error.c_str());
+    return registry;
+}
+
+// Processes pending events and renders the window as the screen would show it.
+void Paint(frmParamorph& window) {
+    QApplication::processEvents();
+    QPixmap picture = window.grab();
+    benchmark::DoNotOptimize(picture);
+}
+
+void BM_WindowOpen(benchmark::State& state) {
+    BenchHost host;
+    for (auto _ : state) {
+        std::unique_ptr<Registry> registry = LoadRegistry(state);
+        if (!registry) return;
+        DesktopSession session(host, std::move(registry), {});
+        if (!session.Start()) {
+            state.SkipWithError("no commissioning tool found");
+            return;
+        }
+        Paint(session.Window());
+    }
+}
+BENCHMARK(BM_WindowOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OpenSourceFile(benchmark::State& state) {
+    BenchHost host;
+    std::unique_ptr<Registry> registry = LoadRegistry(state);
+    if (!registry) return;
+    DesktopSession session(host, std::move(registry), {});
+    if (!session.Start()) return state.SkipWithError("no commissioning tool found");
+    for (auto _ : state) {
+        if (!session.workflow().OpenFile(kSource)) return state.SkipWithError("the sample file was refused");
+        Paint(session.Window());
+    }
+    state.counters["source_rows"] = static_cast<double>(session.workflow().ColKR3()->Count());
+}
+BENCHMARK(BM_OpenSourceFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Convert(benchmark::State& state) {
+    BenchHost host;
+    std::unique_ptr<Registry> registry = LoadRegistry(state);
+    if (!registry) return;
+    DesktopSession session(host, std::move(registry), {});
+    if (!session.Start() || !session.workflow().OpenFile(kSource)) return state.SkipWithError("no source set");
+    for (auto _ : state) {
+        if (!session.workflow().Convert()) return state.SkipWithError("Convert stopped");
+        Paint(session.Window());
+    }
+    state.counters["target_rows"] = session.Window().TargetModel()->rowCount();
+}
+BENCHMARK(BM_Convert)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UnfoldAndFoldAll(benchmark::State& state) {
+    BenchHost host;
+    std::unique_ptr<Registry> registry = LoadRegistry(state);
+    if (!registry) return;
+    DesktopSession session(host, std::move(registry), {});
+    if (!session.Start() || !session.workflow().OpenFile(kSource) || !session.workflow().Convert())
+        return state.SkipWithError("no target set");
+    TargetGridModel& model = *session.Window().TargetModel();
+    for (auto _ : state) {
+        // Unfold every indexed parameter from the bottom up, then fold them again.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int row = model.rowCount() - 1; row >= 0; --row) {
+                if (model.IsHeadRow(row)) model.ToggleIndexRows(row, std::to_string(model.Record(row)->number()));
+            }
+        }
+        Paint(session.Window());
+    }
+}
+BENCHMARK(BM_UnfoldAndFoldAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    paramorph::BuildUnitTable();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
