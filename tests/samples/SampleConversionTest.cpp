@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -50,7 +52,11 @@ struct ConvertedSample {
   }
 };
 
-void Convert(const std::string& file, const std::string& targetVersion, ConvertedSample& out) {
+// Source values put over those of the file before the conversion: number and value text.
+using Overrides = std::vector<std::pair<int, std::string>>;
+
+void Convert(const std::string& file, const std::string& targetVersion, ConvertedSample& out,
+             const Overrides& overrides = {}) {
   BuildUnitTable();
   out.opened = OpenSourceFile(DnlFile(file), out.sink);
   ASSERT_TRUE(out.opened.ok);
@@ -63,6 +69,12 @@ void Convert(const std::string& file, const std::string& targetVersion, Converte
   }
   ASSERT_TRUE(LoadSourceSet(FilesOf("krst_" + sourceVersion), out.sink, out.kr3));
   ASSERT_TRUE(ReadSourceValues(DnlFile(file), out.kr3, out.sink));
+  for (const auto& [number, value] : overrides) {
+    CParameterKR3* record = out.kr3.Find(std::to_string(number) + ".0");
+    ASSERT_NE(record, nullptr) << "P" << number;
+    record->SetSValue(value);
+    ASSERT_FALSE(record->BadValue()) << "P" << number << " = " << value;
+  }
   ASSERT_TRUE(
       out.description.LoadTargetSet(FilesOf("kr4s_" + targetVersion), out.sink, out.target));
   CConvert convert;
@@ -169,6 +181,94 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// The source parameters the rules read.
+constexpr int kRuleSources[] = {
+    1,  2,  3,  4,  5,  6,  7,  9,  11, 12, 13, 14, 15, 16, 17,  18,  21,  22,  23,  24,
+    27, 28, 29, 31, 32, 33, 34, 41, 42, 43, 44, 45, 46, 47, 48,  50,  51,  52,  53,  61,
+    62, 63, 64, 65, 66, 73, 74, 76, 77, 78, 79, 81, 82, 83, 84,  85,  86,  89,  91,  92,
+    93, 94, 95, 101, 121, 122, 123, 124, 125, 201, 910, 922};
+
+std::string WithDecimals(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+// One conversion per case: every value a generation-3 drive admits for a parameter the rules
+// read (each code of a small range, the limits of a wide one and the value above its lower
+// limit), one parameter at a time over
+// the conveyor's settings, and the combinations that reach the branches one parameter alone
+// cannot.
+std::vector<Overrides> SweepCases() {
+  const auto source = LoadSource("krst_031");
+  std::vector<Overrides> cases;
+  for (int number : kRuleSources) {
+    const descgen::ParameterSource* p = nullptr;
+    for (const auto& candidate : source.parameters) {
+      if (candidate.number == number) p = &candidate;
+    }
+    if (p == nullptr) {
+      ADD_FAILURE() << "P" << number << " is missing in krst_031";
+      continue;
+    }
+    if (!p->lowerLimit) continue;  // read-only values without limits: see the cases below
+    const std::size_t dot = p->defaultText.find('.');
+    const int decimals = dot == std::string::npos ? 0 : static_cast<int>(p->defaultText.size() - dot - 1);
+    const double lower = *p->lowerLimit;
+    const double upper = *p->upperLimit;
+    if (decimals == 0 && upper - lower <= 30) {
+      for (double v = lower; v <= upper; ++v) cases.push_back({{number, WithDecimals(v, 0)}});
+    } else {
+      // The lower limit is often a code of its own (0: not set), so the next value is taken too.
+      const double step = std::pow(10.0, -decimals);
+      for (double v : {lower, lower + step, upper}) {
+        cases.push_back({{number, WithDecimals(v, decimals)}});
+      }
+    }
+  }
+  // The software version decides rules 49, 51 and 62.
+  for (const char* version : {"2.10", "3.00", "3.50", "4.10"}) {
+    for (const char* p74 : {"0", "1", "2", "4"}) {
+      cases.push_back({{922, version}, {74, p74}, {73, "250"}});
+    }
+  }
+  // The operator panel as command source with every key enabled: the texts of column A.
+  cases.push_back({{7, "1"}, {121, "1"}, {122, "1"}, {123, "1"}, {124, "1"}});
+  // Fixed frequencies chosen by the codes of the digital inputs.
+  for (const char* code : {"6", "11", "13", "17", "18"}) {
+    for (const char* p24 : {"0", "1", "2"}) cases.push_back({{6, "2"}, {51, code}, {24, p24}});
+  }
+  // The analog input scaled with a minimum frequency.
+  cases.push_back({{21, "10.00"}, {22, "50.00"}, {23, "1"}});
+  cases.push_back({{21, "10.00"}, {22, "60.00"}, {23, "2"}, {101, "1"}});
+  // Motor data as a generation-3 drive keeps them before anyone entered them.
+  cases.push_back({{81, "60.00"}, {82, "0"}, {83, "0.00"}, {84, "0"}, {85, "0.00"}, {89, "0.00"},
+                   {101, "1"}});
+  return cases;
+}
+
+std::string Describe(const Overrides& overrides) {
+  std::string text;
+  for (const auto& [number, value] : overrides) {
+    text += (text.empty() ? "P" : ", P") + std::to_string(number) + " = " + value;
+  }
+  return text;
+}
+
+TEST(SampleConversionSweep, WhatTheRulesWriteForAnyGeneration3SettingFitsTheTargetSet) {
+  const auto cases = SweepCases();
+  ASSERT_FALSE(cases.empty());
+  for (const Overrides& overrides : cases) {
+    SCOPED_TRACE(Describe(overrides));
+    ConvertedSample sample;
+    ASSERT_NO_FATAL_FAILURE(Convert("conveyor.dnl", "012", sample, overrides));
+    for (const CParameterKR4& record : sample.target.ColKR4) {
+      const int status = record.loginfo().ParType();
+      if (status == ParTypeConverted || status == ParTypeCopied) ExpectValueFits(record, sample.target);
+    }
+  }
+}
 
 struct Expected {
   int number;
