@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "description/BinaryFile.h"  // PathText: a path as UTF-8 text
 #include "files/DnlFormat.h"
 #include "model/ParameterSet.h"
 
@@ -59,8 +60,5 @@ SourceFileResult OpenSourceFile(const std::filesystem::path& sourceFile, Message
 // no record changed).
 bool ReadSourceValues(const std::filesystem::path& sourceFile, ColKR3Set& sourceSet,
                       MessageSink& messages);
-
-// A path as UTF-8 text, as the messages show it.
-std::string PathText(const std::filesystem::path& path);
 
 }  // namespace paramorph
