@@ -65,6 +65,27 @@ TEST_F(WorkflowTest, StartUpStateAndCaptionsInTheToolsLanguage) {
     EXPECT_TRUE(host.messages.empty());
 }
 
+TEST_F(WorkflowTest, UnknownToolLanguageGivesEnglishTextsAndAGermanInterface) {
+    ASSERT_TRUE(Start(Installation::Tool::Tessaro, "portuguese"));
+    EXPECT_EQ(context->textExtension, ".eng");
+    EXPECT_EQ(context->uiLanguageId, LanguageGerman);
+    EXPECT_EQ(workflow->Menu()[M::mnuFile].caption, "Datei");
+    inst->AddStandardVersions();
+    ASSERT_TRUE(workflow->OpenFile(inst->File("motor.dnl", SourceDnl())));
+    EXPECT_EQ(Source("2.0").text(), "Rated current");
+    EXPECT_EQ(workflow->Menu().sourceGridCaption, "KORVEL 3  Standard - Parameter");
+}
+
+TEST_F(WorkflowTest, SourceWithoutHeaderAndWithoutAnyVersionInRange) {
+    ASSERT_TRUE(Start());
+    inst->AddStandardVersions();  // source 104 only: beyond the range of the search
+    EXPECT_FALSE(workflow->OpenFile(inst->File("plain.dnl", SourceDnlWithoutHeader())));
+    EXPECT_EQ(host.MessageNumbers(), std::vector<int>{62});
+    EXPECT_EQ(host.messages[0].value, (inst->SourceFolder() / "krst_.zzz").string());
+    EXPECT_TRUE(host.versionQuestions.empty());
+    EXPECT_FALSE(workflow->Menu().Usable(M::mnuConvertKR3));
+}
+
 TEST_F(WorkflowTest, OpenLoadsTheSourceSideAndSetsTheLineCaptions) {
     StartAndOpen();
     EXPECT_EQ(Snapshot(*workflow), kSourceShown);
