@@ -38,6 +38,19 @@ bool DescriptionFiles::Open(const DescriptionFileSet& files, MessageSink& sink) 
   return ok;
 }
 
+void DescriptionFiles::OpenBytes(const DescriptionFileSet& files, DescriptionBytes bytes) {
+  Close();
+  indexPath = files.IndexPath();
+  descriptionPath = files.DescriptionPath();
+  textPath = files.TextPath();
+  defaultPath = files.DefaultPath();
+  index = BinaryFile::FromBytes(std::move(bytes.index));
+  description = BinaryFile::FromBytes(std::move(bytes.description));
+  text = BinaryFile::FromBytes(std::move(bytes.text));
+  defaults = std::move(bytes.defaults);
+  defaultsOpen = true;
+}
+
 void DescriptionFiles::Close() {
   index.Close();
   description.Close();

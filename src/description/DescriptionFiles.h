@@ -16,6 +16,15 @@
 
 namespace paramorph {
 
+// The contents of the four description files, for loading without the file system (fuzzing,
+// benchmarks).
+struct DescriptionBytes {
+  std::string index;
+  std::string description;
+  std::string text;
+  std::string defaults;
+};
+
 // The four description files of one drive role while a set is built, each read whole into memory.
 struct DescriptionFiles {
   std::filesystem::path indexPath, descriptionPath, textPath, defaultPath;
@@ -29,6 +38,8 @@ struct DescriptionFiles {
   // or unreadable (or whose name would leave the device folder) is named in message 62 and the
   // result is false, with every file closed again.
   bool Open(const DescriptionFileSet& files, MessageSink& sink);
+  // Takes the contents from memory instead; the paths of `files` only name them in messages.
+  void OpenBytes(const DescriptionFileSet& files, DescriptionBytes bytes);
   void Close();
   bool IsOpen() const { return index.IsOpen() && description.IsOpen() && text.IsOpen() &&
                                defaultsOpen; }

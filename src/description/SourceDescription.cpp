@@ -12,6 +12,12 @@ bool SourceDescription::OpenSourceDescriptionFiles(const DescriptionFileSet& fil
   return files_.Open(files, sink);
 }
 
+void SourceDescription::OpenSourceDescriptionBytes(const DescriptionFileSet& files,
+                                                   DescriptionBytes bytes) {
+  lastFault_.reset();
+  files_.OpenBytes(files, std::move(bytes));
+}
+
 bool SourceDescription::LoadSourceIndex(MessageSink& sink) {
   ZZZIndex::Duplicate duplicate;
   if (index_.Load(files_.index, false, &duplicate)) return true;

@@ -23,6 +23,10 @@ class SourceDescription {
   // with its path, false.
   bool OpenSourceDescriptionFiles(const DescriptionFileSet& files, MessageSink& sink);
 
+  // The same with the contents of the four files from memory (fuzzing, benchmarks); `files`
+  // only names them in messages.
+  void OpenSourceDescriptionBytes(const DescriptionFileSet& files, DescriptionBytes bytes);
+
   // Builds SourceIndex from the index file. False only when the index file lists a parameter
   // number twice (one message through `sink`).
   bool LoadSourceIndex(MessageSink& sink);

@@ -34,6 +34,15 @@ bool TargetDescription::OpenTargetDescriptionFiles(const DescriptionFileSet& fil
   return true;
 }
 
+void TargetDescription::OpenTargetDescriptionBytes(const DescriptionFileSet& files,
+                                                   DescriptionBytes bytes) {
+  lastFault_.reset();
+  CloseTargetDescriptionFiles();
+  textFiles_ = std::make_shared<TargetTextFiles>(files.TextPath());
+  files_.OpenBytes(files, std::move(bytes));
+  textHandle_ = textFiles_->OpenLoaded(files_.text);
+}
+
 bool TargetDescription::LoadTargetIndex(MessageSink& sink) {
   ZZZIndex::Duplicate duplicate;
   if (index_.Load(files_.index, true, &duplicate)) return true;

@@ -40,6 +40,10 @@ class TargetDescription {
   // `files.version` is the version the version selection settled on.
   bool OpenTargetDescriptionFiles(const DescriptionFileSet& files, MessageSink& sink);
 
+  // The same with the contents of the four files from memory (fuzzing, benchmarks); `files`
+  // names them in messages, and TargetTextFilePath is its text path as usual.
+  void OpenTargetDescriptionBytes(const DescriptionFileSet& files, DescriptionBytes bytes);
+
   // Builds TargetIndex. False only when the index file lists a parameter number twice.
   bool LoadTargetIndex(MessageSink& sink);
 

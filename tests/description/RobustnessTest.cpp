@@ -164,5 +164,55 @@ TEST_F(Robustness, RandomDamage) {
   }
 }
 
+// Many more rounds in memory, damaging several files at once; value texts are read while the
+// loader's copy of the text file is open.
+TEST(RobustnessInMemory, RandomDamageToAllFiles) {
+  TempDir dir;
+  const auto files = testsupport::WriteDescription(dir.Path(), kSource, ".esp");
+  const DescriptionBytes intact{ReadBytes(files.IndexPath()), ReadBytes(files.DescriptionPath()),
+                                ReadBytes(files.TextPath()), ReadBytes(files.DefaultPath())};
+  std::mt19937 random(7);
+  const auto damage = [&random](std::string& bytes) {
+    const int changes = static_cast<int>(random() % 6);
+    for (int i = 0; i < changes && !bytes.empty(); ++i) {
+      const std::size_t at = random() % bytes.size();
+      switch (random() % 4) {
+        case 0: bytes[at] = static_cast<char>(random() & 0xFF); break;
+        case 1: bytes.erase(at, 1 + random() % 40); break;
+        case 2: bytes.insert(at, 1 + random() % 40, static_cast<char>(random() & 0xFF)); break;
+        default: bytes.resize(at); break;
+      }
+    }
+  };
+  for (int round = 0; round < 3000; ++round) {
+    DescriptionBytes bytes = intact;
+    damage(bytes.index);
+    damage(bytes.description);
+    damage(bytes.text);
+    damage(bytes.defaults);
+    RecordingSink sink;
+    TargetDescription loader;
+    loader.OpenTargetDescriptionBytes(files, bytes);
+    TargetParameterSet set;
+    if (loader.LoadTargetIndex(sink) && loader.LoadTargetParameters(set, sink)) {
+      ASSERT_EQ(sink.Count(), 0u) << round;
+      for (CParameterKR4& record : set.ColKR4) {
+        const auto lines = record.GetEnumBitTexts();
+        ASSERT_LE(lines.size(), static_cast<std::size_t>(std::max(0, record.numberOfEnumLines())));
+        for (const auto& line : lines) ASSERT_GE(line.Text1.size(), 32u) << round;
+      }
+    } else {
+      ASSERT_EQ(sink.Count(), 1u) << round;
+      ASSERT_EQ(set.ColKR4.Count(), 0u) << round;
+    }
+    SourceDescription source;
+    sink.Clear();
+    source.OpenSourceDescriptionBytes(files, bytes);
+    ColKR3Set sourceSet;
+    const bool loaded = source.LoadSourceIndex(sink) && source.LoadSourceParameters(sourceSet, sink);
+    ASSERT_EQ(sink.Count(), loaded ? 0u : 1u) << round;
+  }
+}
+
 }  // namespace
 }  // namespace paramorph
