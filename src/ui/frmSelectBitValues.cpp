@@ -1,11 +1,8 @@
 #include "ui/frmSelectBitValues.h"
 
-#include <algorithm>
-
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -31,9 +28,17 @@ frmSelectBitValues::frmSelectBitValues(ValueReceiver* receiver, QWidget* parent)
     setModal(true);
 
     lvwBitValues_ = MakeReportList(this, "lvwBitValues", {QString(), QString(), QString(), QString()});
-    lvwBitValues_->header()->setStretchLastSection(false);
+    // Bit number and state keep their designed widths; the two meaning columns share the
+    // rest of the list's width equally.
+    QHeaderView* header = lvwBitValues_->header();
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(TwipsToPixels(kStateTwips, LogicalDpi(this)));
     lvwBitValues_->setColumnWidth(0, TwipsToPixels(kBitNumberTwips, LogicalDpi(this)));
     lvwBitValues_->setColumnWidth(1, TwipsToPixels(kStateTwips, LogicalDpi(this)));
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    header->setSectionResizeMode(1, QHeaderView::Fixed);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    header->setSectionResizeMode(3, QHeaderView::Stretch);
 
     cmdOk_ = new QPushButton(this);
     cmdOk_->setObjectName(QStringLiteral("cmdOk"));
@@ -68,20 +73,6 @@ void frmSelectBitValues::SetCaptions() {
     cmdAccept_->setText(UiText(902));
 }
 
-void frmSelectBitValues::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    SetTextColumnWidths();
-}
-
-// The two meaning columns share what the first two columns leave of the list's width.
-void frmSelectBitValues::SetTextColumnWidths() {
-    const int margin = TwipsToPixels(100, LogicalDpi(this));
-    const int rest = lvwBitValues_->viewport()->width() - lvwBitValues_->columnWidth(0) - lvwBitValues_->columnWidth(1);
-    const int each = std::max(rest / 2 - margin, TwipsToPixels(1000, LogicalDpi(this)));
-    lvwBitValues_->setColumnWidth(2, each);
-    lvwBitValues_->setColumnWidth(3, each);
-}
-
 void frmSelectBitValues::ShowBitValues(CParameterKR4& objPar) {
     objPar_ = &objPar;
     lines_ = objPar.GetEnumBitTexts();
@@ -107,7 +98,6 @@ void frmSelectBitValues::ShowBitValues(CParameterKR4& objPar) {
         item->setData(0, kLineRole, static_cast<qulonglong>(i));
     }
     lvwBitValues_->clearSelection();
-    SetTextColumnWidths();
 }
 
 void frmSelectBitValues::lvwBitValues_ItemClick(QTreeWidgetItem* item) {

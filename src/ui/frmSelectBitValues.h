@@ -41,9 +41,6 @@ public:
     QPushButton* cmdCancel() const { return cmdCancel_; }
     QPushButton* cmdAccept() const { return cmdAccept_; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private slots:
     void lvwBitValues_ItemClick(QTreeWidgetItem* item);
     void cmdOk_Click();
@@ -51,7 +48,6 @@ private slots:
 
 private:
     void SetCaptions();
-    void SetTextColumnWidths();
 
     ValueReceiver* receiver_;
     CParameterKR4* objPar_ = nullptr;
