@@ -29,9 +29,7 @@ class BinaryFile {
   void Close() { bytes_.reset(); }
 
   // Length in bytes; 0 when closed.
-  std::int64_t Length() const {
-    return bytes_ ? static_cast<std::int64_t>(bytes_->size()) : 0;
-  }
+  std::int64_t Length() const { return bytes_ ? static_cast<std::int64_t>(bytes_->size()) : 0; }
 
   // True when the `size` bytes from the 1-based `position` on lie wholly inside the file.
   bool Contains(std::int64_t position, std::int64_t size) const {

@@ -41,8 +41,9 @@ struct DescriptionFiles {
   // Takes the contents from memory instead; the paths of `files` only name them in messages.
   void OpenBytes(const DescriptionFileSet& files, DescriptionBytes bytes);
   void Close();
-  bool IsOpen() const { return index.IsOpen() && description.IsOpen() && text.IsOpen() &&
-                               defaultsOpen; }
+  bool IsOpen() const {
+    return index.IsOpen() && description.IsOpen() && text.IsOpen() && defaultsOpen;
+  }
 };
 
 // The message number for a description file that cannot be opened.

@@ -66,9 +66,7 @@ std::optional<std::string_view> ReadTextField(const BinaryFile& file, std::int64
   return bytes;
 }
 
-std::string DecodeTextField(std::string_view field) {
-  return Cp1252ToUtf8(TrimSpaces(field));
-}
+std::string DecodeTextField(std::string_view field) { return Cp1252ToUtf8(TrimSpaces(field)); }
 
 std::string DecodeSourceName(std::string_view field) {
   const std::string_view trimmed = TrimSpaces(field);
@@ -76,12 +74,24 @@ std::string DecodeSourceName(std::string_view field) {
   bytes.reserve(trimmed.size() + 4);
   for (const char c : trimmed) {
     switch (static_cast<unsigned char>(c)) {
-      case 0x84: bytes += "ae"; break;
-      case 0x94: bytes += "oe"; break;
-      case 0x81: bytes += "ue"; break;
-      case 0x9A: bytes += "Ue"; break;
-      case 0x99: bytes += "Oe"; break;
-      default: bytes.push_back(c); break;
+      case 0x84:
+        bytes += "ae";
+        break;
+      case 0x94:
+        bytes += "oe";
+        break;
+      case 0x81:
+        bytes += "ue";
+        break;
+      case 0x9A:
+        bytes += "Ue";
+        break;
+      case 0x99:
+        bytes += "Oe";
+        break;
+      default:
+        bytes.push_back(c);
+        break;
     }
   }
   return Cp1252ToUtf8(bytes);

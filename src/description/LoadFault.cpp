@@ -35,8 +35,8 @@ std::string LoadFaultText(const LoadFault& fault) {
              "." + tail;
     case LoadFaultKind::IndexNumberTwice:
       return fault.path + ": parameter " + number + " is listed twice (records at byte " +
-             std::to_string(fault.firstOffset) + " and byte " +
-             std::to_string(fault.secondOffset) + ")." + tail;
+             std::to_string(fault.firstOffset) + " and byte " + std::to_string(fault.secondOffset) +
+             ")." + tail;
   }
   return where + "the file cannot be used." + tail;
 }

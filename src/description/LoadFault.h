@@ -21,12 +21,12 @@ enum class LoadFaultKind {
 
 struct LoadFault {
   LoadFaultKind kind = LoadFaultKind::NumberNotNumeric;
-  std::string path;        // the file
-  int line = 0;            // 1-based line of the default file
-  int otherLine = 0;       // DuplicateKey: first line; IndexZeroLate: line of index 0
+  std::string path;   // the file
+  int line = 0;       // 1-based line of the default file
+  int otherLine = 0;  // DuplicateKey: first line; IndexZeroLate: line of index 0
   std::int32_t number = 0;
   std::int32_t index = 0;
-  std::int64_t firstOffset = 0;   // IndexNumberTwice: 0-based offsets of the two records
+  std::int64_t firstOffset = 0;  // IndexNumberTwice: 0-based offsets of the two records
   std::int64_t secondOffset = 0;
   std::string sourceList;  // CollidesWithFixedSource: "binector" or "connector"
 };

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "description/DescriptionFiles.h"
 #include "description/DescriptionFileSet.h"
+#include "description/DescriptionFiles.h"
 #include "description/LoadFault.h"
 #include "description/ZZZIndex.h"
 #include "model/CParameterKR3.h"

@@ -153,8 +153,8 @@ void TargetDescription::Describe(CParameterKR4& record, const CZZZElement& eleme
     }
   }
 
-  const bool valueTexts = record.isIndexed() ? IsBitSet(linkWord, link::kIndexedValueTexts)
-                                             : textsPresent;
+  const bool valueTexts =
+      record.isIndexed() ? IsBitSet(linkWord, link::kIndexedValueTexts) : textsPresent;
   if (valueTexts) {
     record.SetFileNrParText(textHandle_);
     record.SetEnumTextSource(textFiles_.get());
@@ -175,8 +175,7 @@ void TargetDescription::Describe(CParameterKR4& record, const CZZZElement& eleme
                                static_cast<std::uint8_t>(par->conversionCode)));
 }
 
-void TargetDescription::BuildBinectorSources(const ColKR4Set& colKR4,
-                                             SourceList& binectorSources) {
+void TargetDescription::BuildBinectorSources(const ColKR4Set& colKR4, SourceList& binectorSources) {
   binectorSources.Clear();
   binectorSources.AddOwned(FixedSource(0, "signal \"0\""));
   binectorSources.AddOwned(FixedSource(1, "signal \"1\""));

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "description/DescriptionFiles.h"
 #include "description/DescriptionFileSet.h"
+#include "description/DescriptionFiles.h"
 #include "description/LoadFault.h"
 #include "description/SourceList.h"
 #include "description/TargetTextFiles.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -39,8 +39,7 @@ class TargetTextFiles final : public EnumTextSource {
   bool IsOpen(std::int16_t handle) const { return open_.count(handle) != 0; }
   std::size_t OpenCount() const { return open_.size(); }
 
-  ReadResult ReadTextField(std::int16_t handle, std::int64_t position,
-                           std::string& field) override;
+  ReadResult ReadTextField(std::int16_t handle, std::int64_t position, std::string& field) override;
   std::optional<std::int16_t> ReopenTargetTextFile() override;
   void CloseTextFile(std::int16_t handle) override;
   // Closes every handle (the loader's and all reopened ones).
@@ -48,7 +47,7 @@ class TargetTextFiles final : public EnumTextSource {
 
  private:
   struct OpenFile {
-    BinaryFile memory;            // the loader's copy, or ...
+    BinaryFile memory;                      // the loader's copy, or ...
     std::unique_ptr<std::ifstream> stream;  // ... the file reopened on disk
     std::int64_t length = 0;
   };

@@ -19,8 +19,7 @@ bool ZZZIndex::Load(const BinaryFile& file, bool withTextPointers, Duplicate* du
     if (!inserted) {
       if (duplicate != nullptr) {
         duplicate->number = record->number;
-        duplicate->firstPosition =
-            1 + static_cast<std::int64_t>(it->second) * kIndexRecordSize;
+        duplicate->firstPosition = 1 + static_cast<std::int64_t>(it->second) * kIndexRecordSize;
         duplicate->secondPosition = position;
       }
       Clear();

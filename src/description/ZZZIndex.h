@@ -17,7 +17,7 @@ class ZZZIndex {
   // What Load found wrong; the index is then empty.
   struct Duplicate {
     std::int32_t number = 0;
-    std::int64_t firstPosition = 0;   // 1-based positions of the two records
+    std::int64_t firstPosition = 0;  // 1-based positions of the two records
     std::int64_t secondPosition = 0;
   };
 

@@ -1,6 +1,6 @@
-#include "description/CodePage1252.h"
-
 #include <gtest/gtest.h>
+
+#include "description/CodePage1252.h"
 
 namespace paramorph {
 namespace {
@@ -19,14 +19,16 @@ TEST(CodePage1252, DecodesTheCharactersThatDifferFromLatin1) {
     const char* utf8;
   };
   const Case cases[] = {
-      {"\x80", "\u20AC"},          // euro sign
-      {"\x84", "\u201E"},          // low double quote (the DOS umlaut a of source names)
-      {"\x99", "\u2122"},          // trade mark
-      {"\x9F", "\u0178"},          // Y with diaeresis
-      {"\xB5", "\u00B5"},          // micro sign of the unit texts
+      {"\x80", "\u20AC"},            // euro sign
+      {"\x84", "\u201E"},            // low double quote (the DOS umlaut a of source names)
+      {"\x99", "\u2122"},            // trade mark
+      {"\x9F", "\u0178"},            // Y with diaeresis
+      {"\xB5", "\u00B5"},            // micro sign of the unit texts
       {"\xAF\xB9", "\u00AF\u00B9"},  // macron and superscript one ("s¯¹")
-      {"Stra\xDF" "e \xC4", "Stra\u00DFe \u00C4"},
-      {"\x81", "\u0081"},          // unassigned: the C1 control of the same number
+      {"Stra\xDF"
+       "e \xC4",
+       "Stra\u00DFe \u00C4"},
+      {"\x81", "\u0081"},  // unassigned: the C1 control of the same number
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Cp1252ToUtf8(c.bytes), c.utf8) << c.utf8;
@@ -40,10 +42,10 @@ TEST(CodePage1252, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     const char* bytes;
   };
   const Case cases[] = {
-      {"a\u0394b", "a?b"},            // Greek capital delta
-      {"\xE2\x82", "??"},             // truncated sequence
-      {"x\xC0\xAFy", "x??y"},         // overlong encoding of "/"
-      {"\xF0\x9F\x98\x80!", "?!"},    // outside the basic plane
+      {"a\u0394b", "a?b"},          // Greek capital delta
+      {"\xE2\x82", "??"},           // truncated sequence
+      {"x\xC0\xAFy", "x??y"},       // overlong encoding of "/"
+      {"\xF0\x9F\x98\x80!", "?!"},  // outside the basic plane
   };
   for (const auto& c : cases) {
     std::string bytes;

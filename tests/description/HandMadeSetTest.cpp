@@ -54,20 +54,19 @@ class HandMadeTarget : public ::testing::Test {
     // Text file: names at 0, 34, 68; index texts of 2000 at 102 and 136; value texts of 50 at
     // 170, 204, 238; the name of 60 lies 31 bytes before the end (one byte short).
     std::string text;
-    PutTextSlot(text, "Speed");          // 0
-    PutTextSlot(text, "Setpoints");      // 34
-    PutTextSlot(text, "Mode \x80");      // 68, with the euro sign
-    PutTextSlot(text, "Phase U");        // 102
-    PutTextSlot(text, "Phase V");        // 136
-    PutTextSlot(text, "Zero");           // 170
-    PutTextSlot(text, "One");            // 204
-    PutTextSlot(text, "Two");            // 238
-    text += std::string(32, 'x');        // 272: a final field without its two bytes
+    PutTextSlot(text, "Speed");      // 0
+    PutTextSlot(text, "Setpoints");  // 34
+    PutTextSlot(text, "Mode \x80");  // 68, with the euro sign
+    PutTextSlot(text, "Phase U");    // 102
+    PutTextSlot(text, "Phase V");    // 136
+    PutTextSlot(text, "Zero");       // 170
+    PutTextSlot(text, "One");        // 204
+    PutTextSlot(text, "Two");        // 238
+    text += std::string(32, 'x');    // 272: a final field without its two bytes
 
     // Description file: 700 at 0, 2000 at 26, 50 at 52, 60 at 78 (runs past the end).
     std::string ppp;
-    PutParRecord(ppp, 8 | 1u << 9, 0, 0x01, 0xFD, FloatLimits(-1.5f, 2.25f),
-                 2u << 13 | 1u << 11);
+    PutParRecord(ppp, 8 | 1u << 9, 0, 0x01, 0xFD, FloatLimits(-1.5f, 2.25f), 2u << 13 | 1u << 11);
     PutParRecord(ppp, 2 | 1u << 10 | 1u << 14, 2, 22, 0xFA, IntLimits(-5, 0x7FFFFFFF), 1u << 4);
     PutParRecord(ppp, 6 | 1u << 10, 0, 4, 70, IntLimits(0, 2), 1u << 10);
     ppp += std::string(25, '\xFF');  // 78: one byte short of a record
@@ -77,18 +76,19 @@ class HandMadeTarget : public ::testing::Test {
     PutIndexRecord(index, 2000, 26, 34, 102, 0);
     PutIndexRecord(index, 50, 52, 68, 0, 170);
     PutIndexRecord(index, 60, 78, 272, 0, 0);  // name at 272: the last 32 bytes
-    PutIndexRecord(index, 61, 78, 273, 0, 0);            // name at 273: one byte past the end
-    PutIndexRecord(index, 62, -26, -1, 0, 0);            // offsets that name no byte
-    index += "\x01\x02\x03";                             // a tail shorter than a record
+    PutIndexRecord(index, 61, 78, 273, 0, 0);  // name at 273: one byte past the end
+    PutIndexRecord(index, 62, -26, -1, 0, 0);  // offsets that name no byte
+    index += "\x01\x02\x03";                   // a tail shorter than a record
 
-    const std::string set = "0700 000    1.5             \r\n"
-                            "2000 000    -3\r\n"
-                            "2000 001    4\r\n"
-                            "2000 002    5\r\n"
-                            "0050 000    1\n"
-                            "0060 000    7\r"
-                            "0061 000    8\r\n"
-                            "0062 000    9";
+    const std::string set =
+        "0700 000    1.5             \r\n"
+        "2000 000    -3\r\n"
+        "2000 001    4\r\n"
+        "2000 002    5\r\n"
+        "0050 000    1\n"
+        "0060 000    7\r"
+        "0061 000    8\r\n"
+        "0062 000    9";
     files_.folder = dir_ / "Kr4s";
     files_.prefix = "kr4s_";
     files_.version = "100";
@@ -174,7 +174,9 @@ TEST_F(HandMadeTarget, ValueTextsComeFromConsecutiveSlots) {
 TEST(HandMadeSource, NamesGetTheirUmlautsSpelledOutAndOnlyThreeFieldsCount) {
   TempDir dir;
   std::string text;
-  PutTextSlot(text, "Ger\x84t \x94l \x81" "ber \x9A\x99 \xC4\xDF");
+  PutTextSlot(text,
+              "Ger\x84t \x94l \x81"
+              "ber \x9A\x99 \xC4\xDF");
   std::string ppp;
   PutParRecord(ppp, 1u << 14 | 1u << 10 | 6, 5, 1, 0xFD, IntLimits(0, 4), 0xFFFF);
   std::string index;

@@ -43,24 +43,48 @@ struct Case {
 std::vector<Case> Cases() {
   const std::string ok700 = DefaultLine(700, 0, "5");
   return {
-      {"number not a number", {ok700, "07x0 000    5"}, LoadFaultKind::NumberNotNumeric, 2,
+      {"number not a number",
+       {ok700, "07x0 000    5"},
+       LoadFaultKind::NumberNotNumeric,
+       2,
        "columns 1 to 4"},
-      {"empty number", {ok700, "", "     000    5"}, LoadFaultKind::NumberNotNumeric, 3,
+      {"empty number",
+       {ok700, "", "     000    5"},
+       LoadFaultKind::NumberNotNumeric,
+       3,
        "columns 1 to 4"},
-      {"index not a number", {"0700 0o0    5"}, LoadFaultKind::IndexNotNumeric, 1,
+      {"index not a number",
+       {"0700 0o0    5"},
+       LoadFaultKind::IndexNotNumeric,
+       1,
        "columns 6 to 8"},
       {"line without index", {ok700, "2000"}, LoadFaultKind::IndexNotNumeric, 2, "columns 6 to 8"},
-      {"not in the index file", {ok700, DefaultLine(999, 0, "1")}, LoadFaultKind::NotInIndex, 2,
+      {"not in the index file",
+       {ok700, DefaultLine(999, 0, "1")},
+       LoadFaultKind::NotInIndex,
+       2,
        "parameter 999 is not in the index file"},
-      {"duplicate key", {ok700, DefaultLine(2000, 0, "1"), DefaultLine(700, 0, "6")},
-       LoadFaultKind::DuplicateKey, 3, "700.0 occurs a second time (first in line 1)"},
+      {"duplicate key",
+       {ok700, DefaultLine(2000, 0, "1"), DefaultLine(700, 0, "6")},
+       LoadFaultKind::DuplicateKey,
+       3,
+       "700.0 occurs a second time (first in line 1)"},
       {"index 0 comes late",
        {ok700, DefaultLine(2000, 1, "1"), DefaultLine(2000, 0, "1")},
-       LoadFaultKind::IndexZeroLate, 2, "index 1 of parameter 2000 comes before its index 0 (line 3)"},
-      {"index 0 missing", {DefaultLine(2000, 1, "1"), DefaultLine(2000, 2, "1")},
-       LoadFaultKind::IndexZeroMissing, 1, "parameter 2000 has index 1 but no index 0"},
-      {"fixed source key", {ok700, DefaultLine(1, 0, "0")}, LoadFaultKind::CollidesWithFixedSource,
-       2, "1.0 is a connector source", true},
+       LoadFaultKind::IndexZeroLate,
+       2,
+       "index 1 of parameter 2000 comes before its index 0 (line 3)"},
+      {"index 0 missing",
+       {DefaultLine(2000, 1, "1"), DefaultLine(2000, 2, "1")},
+       LoadFaultKind::IndexZeroMissing,
+       1,
+       "parameter 2000 has index 1 but no index 0"},
+      {"fixed source key",
+       {ok700, DefaultLine(1, 0, "0")},
+       LoadFaultKind::CollidesWithFixedSource,
+       2,
+       "1.0 is a connector source",
+       true},
   };
 }
 
@@ -80,10 +104,9 @@ TEST(MalformedDefaultFile, EachFaultGivesOneMessageAndNoSet) {
       ASSERT_TRUE(sink.messages.empty()) << c.name;
       ASSERT_EQ(sink.texts.size(), 1u) << c.name;
       const std::string& text = sink.texts[0];
-      EXPECT_EQ(text.rfind(PathText(files.DefaultPath()) + ", line " + std::to_string(c.line) +
-                               ": ",
-                           0),
-                0u)
+      EXPECT_EQ(
+          text.rfind(PathText(files.DefaultPath()) + ", line " + std::to_string(c.line) + ": ", 0),
+          0u)
           << c.name << ": " << text;
       EXPECT_NE(text.find(c.words), std::string::npos) << c.name << ": " << text;
       ASSERT_TRUE(loader.LastFault());
@@ -100,9 +123,9 @@ TEST(MalformedDefaultFile, EachFaultGivesOneMessageAndNoSet) {
       EXPECT_EQ(set.Count(), 0u) << c.name;
       ASSERT_EQ(sink.texts.size(), 1u) << c.name;
       EXPECT_TRUE(sink.messages.empty()) << c.name;
-      EXPECT_NE(sink.texts[0].find(PathText(files.DefaultPath()) + ", line " +
-                                   std::to_string(c.line)),
-                std::string::npos)
+      EXPECT_NE(
+          sink.texts[0].find(PathText(files.DefaultPath()) + ", line " + std::to_string(c.line)),
+          std::string::npos)
           << c.name << ": " << sink.texts[0];
     }
   }
@@ -111,8 +134,8 @@ TEST(MalformedDefaultFile, EachFaultGivesOneMessageAndNoSet) {
 TEST(MalformedDefaultFile, BlankLinesAreSkippedButStillCounted) {
   TempDir dir;
   const auto files = testsupport::WriteDescription(dir.Path(), Source("kr4s_"));
-  testsupport::WriteDefaultLines(files, {DefaultLine(700, 0, "5"), "", "   ",
-                                         DefaultLine(2000, 0, "1"), "0800 000    1"});
+  testsupport::WriteDefaultLines(
+      files, {DefaultLine(700, 0, "5"), "", "   ", DefaultLine(2000, 0, "1"), "0800 000    1"});
   TargetDescription loader;
   RecordingSink sink;
   TargetParameterSet set;
@@ -132,10 +155,11 @@ TEST(MalformedDefaultFile, AParameterListedTwiceInTheIndexFileIsRefused) {
   TargetParameterSet set;
   EXPECT_FALSE(loader.LoadTargetSet(files, sink, set));
   ASSERT_EQ(sink.texts.size(), 1u);
-  EXPECT_EQ(sink.texts[0].rfind(PathText(files.IndexPath()) +
-                                    ": parameter 700 is listed twice (records at byte 18 and byte 54).",
-                                0),
-            0u)
+  EXPECT_EQ(
+      sink.texts[0].rfind(PathText(files.IndexPath()) +
+                              ": parameter 700 is listed twice (records at byte 18 and byte 54).",
+                          0),
+      0u)
       << sink.texts[0];
 }
 

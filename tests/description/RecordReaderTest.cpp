@@ -19,8 +19,13 @@ using testsupport::PutU8;
 
 TEST(IndexFile, ReadsLittleEndianFieldsAndTurnsOffsetsIntoPositions) {
   // number 700, ptrPPP 26, ptrParText 0x01020304, first index text 68, first enum text 0
-  const std::string bytes("\xBC\x02" "\x1A\x00\x00\x00" "\x04\x03\x02\x01"
-                          "\x44\x00\x00\x00" "\x00\x00\x00\x00", 18);
+  const std::string bytes(
+      "\xBC\x02"
+      "\x1A\x00\x00\x00"
+      "\x04\x03\x02\x01"
+      "\x44\x00\x00\x00"
+      "\x00\x00\x00\x00",
+      18);
   ZZZIndex index;
   ASSERT_TRUE(index.Load(BinaryFile::FromBytes(bytes), true));
   ASSERT_EQ(index.Count(), 1u);
@@ -94,8 +99,7 @@ TEST(Positions, OffsetsThatNameNoByteBecomeNowhere) {
 }
 
 std::string ParRecordBytes(std::uint16_t attrWord, std::int16_t indexTextCount,
-                           std::uint8_t quantity, std::uint8_t conversion,
-                           std::uint16_t linkWord) {
+                           std::uint8_t quantity, std::uint8_t conversion, std::uint16_t linkWord) {
   std::string bytes;
   PutU16(bytes, 0xAAAA);  // not read
   PutU16(bytes, attrWord);

@@ -154,9 +154,15 @@ TEST_F(Robustness, RandomDamage) {
     for (int i = 0; i < changes && !bytes.empty(); ++i) {
       const std::size_t at = random() % bytes.size();
       switch (random() % 3) {
-        case 0: bytes[at] = static_cast<char>(random() & 0xFF); break;   // any byte
-        case 1: bytes[at] = static_cast<char>(bytes[at] ^ 0x80); break;  // the sign bit
-        default: bytes.insert(at, 1, static_cast<char>(random() & 0xFF)); break;
+        case 0:
+          bytes[at] = static_cast<char>(random() & 0xFF);
+          break;  // any byte
+        case 1:
+          bytes[at] = static_cast<char>(bytes[at] ^ 0x80);
+          break;  // the sign bit
+        default:
+          bytes.insert(at, 1, static_cast<char>(random() & 0xFF));
+          break;
       }
     }
     LoadDamaged(file, bytes, "damaged in round " + std::to_string(round));
@@ -177,10 +183,18 @@ TEST(RobustnessInMemory, RandomDamageToAllFiles) {
     for (int i = 0; i < changes && !bytes.empty(); ++i) {
       const std::size_t at = random() % bytes.size();
       switch (random() % 4) {
-        case 0: bytes[at] = static_cast<char>(random() & 0xFF); break;
-        case 1: bytes.erase(at, 1 + random() % 40); break;
-        case 2: bytes.insert(at, 1 + random() % 40, static_cast<char>(random() & 0xFF)); break;
-        default: bytes.resize(at); break;
+        case 0:
+          bytes[at] = static_cast<char>(random() & 0xFF);
+          break;
+        case 1:
+          bytes.erase(at, 1 + random() % 40);
+          break;
+        case 2:
+          bytes.insert(at, 1 + random() % 40, static_cast<char>(random() & 0xFF));
+          break;
+        default:
+          bytes.resize(at);
+          break;
       }
     }
   };
@@ -209,7 +223,8 @@ TEST(RobustnessInMemory, RandomDamageToAllFiles) {
     sink.Clear();
     source.OpenSourceDescriptionBytes(files, bytes);
     ColKR3Set sourceSet;
-    const bool loaded = source.LoadSourceIndex(sink) && source.LoadSourceParameters(sourceSet, sink);
+    const bool loaded =
+        source.LoadSourceIndex(sink) && source.LoadSourceParameters(sourceSet, sink);
     ASSERT_EQ(sink.Count(), loaded ? 0u : 1u) << round;
   }
 }

@@ -156,8 +156,8 @@ TEST_F(TargetLoader, BuildsOneRecordPerDefaultLineInFileOrder) {
   for (const CParameterKR4& record : set_.ColKR4) keys.push_back(record.key());
   const std::vector<std::string> expected = {
       "700.0", "701.0", "2000.0", "2000.1", "2000.2", "947.0", "947.1", "947.2",
-      "947.3", "947.4", "947.5", "947.6",  "947.7",  "100.0", "101.0", "102.0",
-      "103.0", "200.0", "201.0", "202.0",  "300.0",  "300.1"};
+      "947.3", "947.4", "947.5",  "947.6",  "947.7",  "100.0", "101.0", "102.0",
+      "103.0", "200.0", "201.0",  "202.0",  "300.0",  "300.1"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(loader_.TargetIndex().Count(), 12u);
   EXPECT_EQ(Record("2000.1").number(), 2000);
@@ -232,9 +232,7 @@ TEST_F(TargetLoader, ValueTextsMakeEnumerationsAndBitFields) {
       {"102.0", 0, 0},   // type 6 without value texts stays a plain integer
       {"103.0", 2, 0},   // bit field with upper limit 0
       {"300.0", 1, 3},   // indexed enumeration (value texts by the link word)
-      {"300.1", 1, 3},
-      {"700.0", 0, 0},
-      {"2000.0", 0, 0},  // index texts are no value texts
+      {"300.1", 1, 3},  {"700.0", 0, 0}, {"2000.0", 0, 0},  // index texts are no value texts
   };
   for (const auto& c : cases) {
     const CParameterKR4& record = Record(c.key);
@@ -255,7 +253,7 @@ TEST_F(TargetLoader, DisplayTypesFollowReadOnlyAndInputFlags) {
     bool readOnly;
   };
   const Case cases[] = {
-      {"700.0", 0, false}, {"947.3", 1, true}, {"200.0", 1, true},
+      {"700.0", 0, false}, {"947.3", 1, true},  {"200.0", 1, true},
       {"201.0", 2, false}, {"202.0", 3, false},
   };
   for (const auto& c : cases) {

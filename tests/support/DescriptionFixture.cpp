@@ -23,8 +23,7 @@ DescriptionFileSet FileSetOf(const std::filesystem::path& folder,
 }  // namespace
 
 DescriptionFileSet WriteDescription(const std::filesystem::path& folder,
-                                    std::string_view sourceText,
-                                    std::string_view textExtension) {
+                                    std::string_view sourceText, std::string_view textExtension) {
   descgen::DescriptionSource source;
   descgen::SourceError error;
   if (!descgen::ParseDescriptionSource(sourceText, source, error)) {

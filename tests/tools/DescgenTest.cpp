@@ -69,8 +69,7 @@ TEST(DescgenSource, RefusesWithTheLineAndTheReason) {
 TEST(DescgenSource, NeedsPrefixVersionAndParameters) {
   EXPECT_NE(ParseError("version 012\nparam 1\n").text.find("no prefix"), std::string::npos);
   EXPECT_NE(ParseError("prefix kr4s_\nparam 1\n").text.find("no version"), std::string::npos);
-  EXPECT_NE(ParseError("prefix kr4s_\nversion 012\n").text.find("no parameter"),
-            std::string::npos);
+  EXPECT_NE(ParseError("prefix kr4s_\nversion 012\n").text.find("no parameter"), std::string::npos);
   EXPECT_NE(ParseError("prefix kr4s_\nversion 12\nparam 1\n").text.find("three digits"),
             std::string::npos);
   EXPECT_NE(ParseError("prefix ../x_\nversion 012\nparam 1\n").text.find("plain file name"),
@@ -81,9 +80,10 @@ TEST(DescgenSource, NeedsPrefixVersionAndParameters) {
 TEST(DescgenImage, LaysOutTheFilesByteForByte) {
   DescriptionSource source;
   SourceError error;
-  ASSERT_TRUE(ParseDescriptionSource("prefix krst_\nversion 003\nparam 700\n"
-                                     "name Drehzahl | Speed | Velocidad | Vitesse | Velocit\u00E0"
-                                     R"(
+  ASSERT_TRUE(
+      ParseDescriptionSource("prefix krst_\nversion 003\nparam 700\n"
+                             "name Drehzahl | Speed | Velocidad | Vitesse | Velocit\u00E0"
+                             R"(
 type float
 decimals 2
 flags readonly connector-out
@@ -98,24 +98,46 @@ index 1 2
 value 0 Off
 value 1 On
 )",
-                                     source, error))
+                             source, error))
       << error.text;
   DescriptionImage image;
   ASSERT_TRUE(BuildDescriptionImage(source, image, error)) << error.text;
 
   const std::string index(
-      "\xBC\x02" "\x00\x00\x00\x00" "\x00\x00\x00\x00" "\x00\x00\x00\x00" "\x00\x00\x00\x00"
-      "\x02\x00" "\x1A\x00\x00\x00" "\x22\x00\x00\x00" "\x44\x00\x00\x00" "\x66\x00\x00\x00",
+      "\xBC\x02"
+      "\x00\x00\x00\x00"
+      "\x00\x00\x00\x00"
+      "\x00\x00\x00\x00"
+      "\x00\x00\x00\x00"
+      "\x02\x00"
+      "\x1A\x00\x00\x00"
+      "\x22\x00\x00\x00"
+      "\x44\x00\x00\x00"
+      "\x66\x00\x00\x00",
       36);
   EXPECT_EQ(image.index, index);
 
   const std::string ppp(
       // 700: float, read-only; unit 1 / -3; limits -1.5f and 2.0f; 2 decimals, connector out
-      "\xBC\x02" "\x08\x02" "\x00\x00" "\x00\x00\x00\x00" "\x01\xFD" "\x00\x00\x00\x00"
-      "\x00\x00\xC0\xBF" "\x00\x00\x00\x40" "\x00\x48"
+      "\xBC\x02"
+      "\x08\x02"
+      "\x00\x00"
+      "\x00\x00\x00\x00"
+      "\x01\xFD"
+      "\x00\x00\x00\x00"
+      "\x00\x00\xC0\xBF"
+      "\x00\x00\x00\x40"
+      "\x00\x48"
       // 2: enum, index texts, indexed, one index text; limits 0..1; value texts (link bit 1)
-      "\x02\x00" "\x06\x44" "\x01\x00" "\x00\x00\x00\x00" "\x00\x00" "\x00\x00\x00\x00"
-      "\x00\x00\x00\x00" "\x01\x00\x00\x00" "\x02\x00",
+      "\x02\x00"
+      "\x06\x44"
+      "\x01\x00"
+      "\x00\x00\x00\x00"
+      "\x00\x00"
+      "\x00\x00\x00\x00"
+      "\x00\x00\x00\x00"
+      "\x01\x00\x00\x00"
+      "\x02\x00",
       52);
   EXPECT_EQ(image.description, ppp);
 

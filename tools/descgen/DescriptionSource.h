@@ -62,7 +62,7 @@ struct ParameterSource {
   // without has the one default line `defaultText` with index 0.
   std::string defaultText;
   std::vector<IndexSource> indices;
-  std::map<int, Texts> valueTexts;  // enumeration: value -> text
+  std::map<int, Texts> valueTexts;    // enumeration: value -> text
   std::map<int, BitSource> bitTexts;  // bit field: bit -> texts of state 0 and 1
   // Expert settings for odd test files: replace what the builder derives.
   std::optional<std::uint16_t> attrWord;
@@ -94,9 +94,9 @@ bool ParseDescriptionSource(std::string_view text, DescriptionSource& out, Sourc
 
 // The bytes of the eight files.
 struct DescriptionImage {
-  std::string index;        // .zzz
-  std::string description;  // .ppp
-  std::string defaults;     // .set
+  std::string index;                              // .zzz
+  std::string description;                        // .ppp
+  std::string defaults;                           // .set
   std::array<std::string, kLanguageCount> texts;  // .deu .eng .esp .fra .ita
 };
 

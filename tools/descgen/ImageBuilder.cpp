@@ -21,10 +21,13 @@ void PutU16(std::string& out, std::uint16_t value) {
 }
 
 void PutU32(std::string& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+  for (int shift = 0; shift < 32; shift += 8)
+    out.push_back(static_cast<char>((value >> shift) & 0xFF));
 }
 
-void PutI32(std::string& out, std::int32_t value) { PutU32(out, static_cast<std::uint32_t>(value)); }
+void PutI32(std::string& out, std::int32_t value) {
+  PutU32(out, static_cast<std::uint32_t>(value));
+}
 
 // Number of the highest set bit among bits 0..30, -1 when none (as the loader counts).
 int HighestBit(std::int32_t value) {

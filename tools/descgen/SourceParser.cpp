@@ -47,7 +47,8 @@ bool ParseInt(std::string_view text, long long& value) {
   }
   if (text.empty()) return false;
   unsigned long long magnitude = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
   if (error != std::errc() || end != text.data() + text.size()) return false;
   if (magnitude > 0x7FFFFFFFFFFFULL) return false;
   value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
@@ -117,14 +118,16 @@ class Parser {
     std::size_t start = 0;
     for (;;) {
       const std::size_t bar = text.find('|', start);
-      parts.push_back(Trim(text.substr(start, bar == std::string_view::npos ? text.npos
-                                                                              : bar - start)));
+      parts.push_back(
+          Trim(text.substr(start, bar == std::string_view::npos ? text.npos : bar - start)));
       if (bar == std::string_view::npos) break;
       start = bar + 1;
     }
     if (parts.size() != 1 && parts.size() != kLanguageCount) {
-      return Fail(std::string(what) + ": give one text for all languages or five texts "
-                  "\"deu | eng | esp | fra | ita\", not " + std::to_string(parts.size()));
+      return Fail(std::string(what) +
+                  ": give one text for all languages or five texts "
+                  "\"deu | eng | esp | fra | ita\", not " +
+                  std::to_string(parts.size()));
     }
     for (std::size_t i = 0; i < kLanguageCount; ++i) {
       texts[i] = std::string(parts.size() == 1 ? parts[0] : parts[i]);
@@ -195,9 +198,11 @@ class Parser {
     if (keyword == "type") {
       if (!Once(keyword)) return false;
       if (words.size() != 1) return Fail("\"type\" takes one word");
-      static const std::map<std::string_view, int> kNames = {
-          {"int", kTypeInteger}, {"enum", kTypeEnumeration}, {"text", kTypeText},
-          {"float", kTypeFloat}, {"bits", kTypeBits}};
+      static const std::map<std::string_view, int> kNames = {{"int", kTypeInteger},
+                                                             {"enum", kTypeEnumeration},
+                                                             {"text", kTypeText},
+                                                             {"float", kTypeFloat},
+                                                             {"bits", kTypeBits}};
       if (const auto it = kNames.find(words[0]); it != kNames.end()) {
         p.typeCode = it->second;
         return true;
@@ -246,11 +251,16 @@ class Parser {
     }
     if (keyword == "flags") {
       for (const auto word : words) {
-        if (word == "readonly") p.readOnly = true;
-        else if (word == "binector-in") p.binectorIn = true;
-        else if (word == "connector-in") p.connectorIn = true;
-        else if (word == "binector-out") p.binectorOut = true;
-        else if (word == "connector-out") p.connectorOut = true;
+        if (word == "readonly")
+          p.readOnly = true;
+        else if (word == "binector-in")
+          p.binectorIn = true;
+        else if (word == "connector-in")
+          p.connectorIn = true;
+        else if (word == "binector-out")
+          p.binectorOut = true;
+        else if (word == "connector-out")
+          p.connectorOut = true;
         else {
           return Fail("unknown flag \"" + std::string(word) +
                       "\": use readonly, binector-in, connector-in, binector-out, connector-out");
@@ -274,14 +284,16 @@ class Parser {
       if (defaultWord.empty()) return Fail("\"index\" takes the index, its default and its text");
       if (!Integer(indexWord, "the index", 0, 999, index)) return false;
       if (seen_.count("default") != 0) {
-        return Fail("parameter with a plain default: a parameter has either \"default\" or "
-                    "\"index\" lines");
+        return Fail(
+            "parameter with a plain default: a parameter has either \"default\" or "
+            "\"index\" lines");
       }
       const int expected = p.indices.empty() ? 0 : p.indices.back().index + 1;
       if (index != expected) {
-        return Fail("index " + std::to_string(index) + " of parameter " +
-                    std::to_string(p.number) + ": the indices go 0, 1, 2 ... without gaps, "
-                    "expected " + std::to_string(expected));
+        return Fail("index " + std::to_string(index) + " of parameter " + std::to_string(p.number) +
+                    ": the indices go 0, 1, 2 ... without gaps, "
+                    "expected " +
+                    std::to_string(expected));
       }
       IndexSource entry;
       entry.index = static_cast<int>(index);
@@ -315,7 +327,8 @@ class Parser {
       const std::string_view stateWord = FirstWord(afterBit, textPart);
       long long bit = 0;
       long long state = 0;
-      if (textPart.empty()) return Fail("\"bit\" takes the bit number, the state 0 or 1 and its text");
+      if (textPart.empty())
+        return Fail("\"bit\" takes the bit number, the state 0 or 1 and its text");
       if (!Integer(bitWord, "the bit number", 0, 30, bit) ||
           !Integer(stateWord, "the state", 0, 1, state)) {
         return false;
