@@ -4,6 +4,7 @@
 // lines the reference split gives (line ends CR LF, LF, lone CR; lines longer than
 // kMaxKeptLength cut).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,12 +26,16 @@ constexpr std::size_t kChunk = 64 * 1024;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::filesystem::path path = fuzz::ScratchFolder() / "lines.dnl";
   if (size == 0) return 0;
-  // Padding of "x" lines ending 0 to 127 bytes before or after the chunk boundary.
+  // Padding lines of up to 1000 bytes (few lines keep the run fast), ending 0 to 127 bytes
+  // before or after the chunk boundary.
   const std::size_t padding = kChunk - 64 + (data[0] % 128);
   std::string file;
   file.reserve(padding + size);
-  while (file.size() + 2 <= padding) file += "x\n";
-  if (file.size() < padding) file += "\n";
+  while (file.size() < padding) {
+    const std::size_t line = std::min<std::size_t>(1000, padding - file.size());
+    file.append(line - 1, 'x');
+    file += '\n';
+  }
   file.append(reinterpret_cast<const char*>(data) + 1, size - 1);
   fuzz::WriteBytes(path, file);
 
