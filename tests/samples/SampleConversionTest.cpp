@@ -46,7 +46,8 @@ struct ConvertedSample {
   TargetParameterSet target;
 
   CParameterKR4& At(int number, int index = 0) {
-    CParameterKR4* record = target.ColKR4.Find(std::to_string(number) + "." + std::to_string(index));
+    CParameterKR4* record =
+        target.ColKR4.Find(std::to_string(number) + "." + std::to_string(index));
     if (record == nullptr) throw std::runtime_error("no target P" + std::to_string(number));
     return *record;
   }
@@ -111,14 +112,18 @@ void ExpectValueFits(const CParameterKR4& record, const TargetParameterSet& set)
   if (value.IsNumber()) {
     EXPECT_NE(record.DataType(), FormatText) << key << ": a number for an input";
     if (IsNumericFormat(record.DataType())) {
-      EXPECT_GE(value.AsDouble(), record.LowerLimit().AsDouble()) << key << " = " << record.SValue();
-      EXPECT_LE(value.AsDouble(), record.UpperLimit().AsDouble()) << key << " = " << record.SValue();
+      EXPECT_GE(value.AsDouble(), record.LowerLimit().AsDouble())
+          << key << " = " << record.SValue();
+      EXPECT_LE(value.AsDouble(), record.UpperLimit().AsDouble())
+          << key << " = " << record.SValue();
     }
     if (record.ParType2() == 1) {
-      EXPECT_FALSE(record.valueText().empty()) << key << ": no text for the value " << record.SValue();
+      EXPECT_FALSE(record.valueText().empty())
+          << key << ": no text for the value " << record.SValue();
     }
     if (record.ParType2() == 2) {
-      EXPECT_LT(HighestBit(static_cast<std::int32_t>(value.AsDouble())), record.numberOfEnumLines() / 2)
+      EXPECT_LT(HighestBit(static_cast<std::int32_t>(value.AsDouble())),
+                record.numberOfEnumLines() / 2)
           << key << ": a bit without texts is set";
     }
     return;
@@ -135,7 +140,8 @@ void ExpectValueFits(const CParameterKR4& record, const TargetParameterSet& set)
       CParameterKR4* output = set.BinectorSources.Find(std::to_string(number) + ".0");
       ASSERT_NE(output, nullptr) << key << " = " << text << ": no such binector output";
       if (output->ParType2() == 2) {
-        EXPECT_LT(index, output->numberOfEnumLines() / 2) << key << " = " << text << ": no such bit";
+        EXPECT_LT(index, output->numberOfEnumLines() / 2)
+            << key << " = " << text << ": no such bit";
       } else {
         EXPECT_EQ(index, 0) << key << " = " << text;
       }
@@ -170,24 +176,25 @@ TEST_P(SampleConversion, EveryRuleTargetExistsAndTakesWhatTheRulesWrite) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Samples, SampleConversion,
-    ::testing::Combine(::testing::Values("conveyor.dnl", "pump-no-header.dnl", "rule-branches.dnl"),
-                       ::testing::ValuesIn(kTargetVersions)),
-    [](const auto& info) {
-      std::string name = std::get<0>(info.param) + "_" + std::get<1>(info.param);
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Samples, SampleConversion,
+                         ::testing::Combine(::testing::Values("conveyor.dnl", "pump-no-header.dnl",
+                                                              "rule-branches.dnl"),
+                                            ::testing::ValuesIn(kTargetVersions)),
+                         [](const auto& info) {
+                           std::string name =
+                               std::get<0>(info.param) + "_" + std::get<1>(info.param);
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 // The source parameters the rules read.
-constexpr int kRuleSources[] = {
-    1,  2,  3,  4,  5,  6,  7,  9,  11, 12, 13, 14, 15, 16, 17,  18,  21,  22,  23,  24,
-    27, 28, 29, 31, 32, 33, 34, 41, 42, 43, 44, 45, 46, 47, 48,  50,  51,  52,  53,  61,
-    62, 63, 64, 65, 66, 73, 74, 76, 77, 78, 79, 81, 82, 83, 84,  85,  86,  89,  91,  92,
-    93, 94, 95, 101, 121, 122, 123, 124, 125, 201, 910, 922};
+constexpr int kRuleSources[] = {1,  2,  3,  4,   5,   6,   7,   9,   11,  12,  13,  14, 15, 16, 17,
+                                18, 21, 22, 23,  24,  27,  28,  29,  31,  32,  33,  34, 41, 42, 43,
+                                44, 45, 46, 47,  48,  50,  51,  52,  53,  61,  62,  63, 64, 65, 66,
+                                73, 74, 76, 77,  78,  79,  81,  82,  83,  84,  85,  86, 89, 91, 92,
+                                93, 94, 95, 101, 121, 122, 123, 124, 125, 201, 910, 922};
 
 std::string WithDecimals(double value, int decimals) {
   char text[32];
@@ -214,7 +221,8 @@ std::vector<Overrides> SweepCases() {
     }
     if (!p->lowerLimit) continue;  // read-only values without limits: see the cases below
     const std::size_t dot = p->defaultText.find('.');
-    const int decimals = dot == std::string::npos ? 0 : static_cast<int>(p->defaultText.size() - dot - 1);
+    const int decimals =
+        dot == std::string::npos ? 0 : static_cast<int>(p->defaultText.size() - dot - 1);
     const double lower = *p->lowerLimit;
     const double upper = *p->upperLimit;
     if (decimals == 0 && upper - lower <= 30) {
@@ -243,8 +251,8 @@ std::vector<Overrides> SweepCases() {
   cases.push_back({{21, "10.00"}, {22, "50.00"}, {23, "1"}});
   cases.push_back({{21, "10.00"}, {22, "60.00"}, {23, "2"}, {101, "1"}});
   // Motor data as a generation-3 drive keeps them before anyone entered them.
-  cases.push_back({{81, "60.00"}, {82, "0"}, {83, "0.00"}, {84, "0"}, {85, "0.00"}, {89, "0.00"},
-                   {101, "1"}});
+  cases.push_back(
+      {{81, "60.00"}, {82, "0"}, {83, "0.00"}, {84, "0"}, {85, "0.00"}, {89, "0.00"}, {101, "1"}});
   return cases;
 }
 
@@ -265,7 +273,8 @@ TEST(SampleConversionSweep, WhatTheRulesWriteForAnyGeneration3SettingFitsTheTarg
     ASSERT_NO_FATAL_FAILURE(Convert("conveyor.dnl", "012", sample, overrides));
     for (const CParameterKR4& record : sample.target.ColKR4) {
       const int status = record.loginfo().ParType();
-      if (status == ParTypeConverted || status == ParTypeCopied) ExpectValueFits(record, sample.target);
+      if (status == ParTypeConverted || status == ParTypeCopied)
+        ExpectValueFits(record, sample.target);
     }
   }
 }
@@ -305,16 +314,20 @@ TEST(SampleConversionResults, ConveyorConvertsCompletelyWithoutMessages) {
       EXPECT_EQ(record.SValue().find("Illegal"), std::string::npos) << number;
       EXPECT_EQ(record.SValue().find("not possible"), std::string::npos) << number;
     }
-    ExpectResults(sample, {{5, "21", C},          {1120, "5.00", K},    {1135, "2.50", C},
-                           {1130, "0.25", C},     {701, "1", C},        {702, "15", C},
-                           {703, "9", C},         {1000, "3", C},       {700, "2", C},
-                           {1002, "-20.00", C},   {1005, "45.00", C},   {1071, "1:0", C},
-                           {731, "52:3", C},      {1233, "5.00", K},    {1800, "4", C},
-                           {10, "0", C},          {3900, "3", C},       {311, "1395", K},
-                           {305, "1.90", K},      {350, "4.250", K},    {640, "150.0", K},
-                           {610, "2", C},         {840, "722:0", C},    {1113, "722:1", C},
-                           {1055, "0", C},        {927, "0000000000001111", C},
-                           {2104, "0", C},        {2280, "3.000", C}});
+    ExpectResults(sample, {{5, "21", C},       {1120, "5.00", K},
+                           {1135, "2.50", C},  {1130, "0.25", C},
+                           {701, "1", C},      {702, "15", C},
+                           {703, "9", C},      {1000, "3", C},
+                           {700, "2", C},      {1002, "-20.00", C},
+                           {1005, "45.00", C}, {1071, "1:0", C},
+                           {731, "52:3", C},   {1233, "5.00", K},
+                           {1800, "4", C},     {10, "0", C},
+                           {3900, "3", C},     {311, "1395", K},
+                           {305, "1.90", K},   {350, "4.250", K},
+                           {640, "150.0", K},  {610, "2", C},
+                           {840, "722:0", C},  {1113, "722:1", C},
+                           {1055, "0", C},     {927, "0000000000001111", C},
+                           {2104, "0", C},     {2280, "3.000", C}});
     // A parameter no rule sets waits for the user.
     EXPECT_TRUE(sample.At(300).UserInputRequested());
     EXPECT_EQ(sample.At(300).loginfo().ParType(), ParTypeNotConverted);
@@ -324,15 +337,31 @@ TEST(SampleConversionResults, ConveyorConvertsCompletelyWithoutMessages) {
 TEST(SampleConversionResults, PumpWithoutHeaderNeedsQuickCommissioning) {
   ConvertedSample sample;
   ASSERT_NO_FATAL_FAILURE(Convert("pump-no-header.dnl", "012", sample));
-  ExpectResults(sample, {{5, "20", C},    {1000, "22", C},  {700, "5", C},
-                         {2104, "2036:7", C},               {100, "Set Using DIP Switch 2", C},
-                         {10, "1", C},    {3900, "0", C},   {1300, "2", C},
-                         {1800, "8", C},  {731, "52:2", C}, {1215, "1", C},
-                         {1236, "100", C}, {1232, "50", C}, {335, "0", C},
-                         {610, "1", C},   {758, "12.0", C}, {760, "100.0", C},
-                         {761, "3.0", C}, {757, "2.00", C}, {1210, "3", C},
-                         {702, "12", C},  {703, "29", C},   {640, "120.0", K},
-                         {1110, "1", C},  {304, "0", K}});
+  ExpectResults(sample, {{5, "20", C},
+                         {1000, "22", C},
+                         {700, "5", C},
+                         {2104, "2036:7", C},
+                         {100, "Set Using DIP Switch 2", C},
+                         {10, "1", C},
+                         {3900, "0", C},
+                         {1300, "2", C},
+                         {1800, "8", C},
+                         {731, "52:2", C},
+                         {1215, "1", C},
+                         {1236, "100", C},
+                         {1232, "50", C},
+                         {335, "0", C},
+                         {610, "1", C},
+                         {758, "12.0", C},
+                         {760, "100.0", C},
+                         {761, "3.0", C},
+                         {757, "2.00", C},
+                         {1210, "3", C},
+                         {702, "12", C},
+                         {703, "29", C},
+                         {640, "120.0", K},
+                         {1110, "1", C},
+                         {304, "0", K}});
   // Command source USS: the panel's and the terminals' inputs keep their loaded values.
   for (int number : {840, 1113, 1055, 1035, 1036}) {
     EXPECT_EQ(sample.At(number).loginfo().ParType(), C) << number;
@@ -344,49 +373,47 @@ TEST(SampleConversionResults, RuleBranchesShowTheirMessagesAndGaps) {
   ConvertedSample sample;
   ASSERT_NO_FATAL_FAILURE(Convert("rule-branches.dnl", "012", sample));
   const std::string illegal = "Illegal Setting of KR3-Parameter P";
-  ExpectResults(
-      sample,
-      {{3, (illegal + "9").c_str(), C},
-       {701, "Setting on KR4 not possible", C},
-       {702, (illegal + "52").c_str(), C},
-       {703, "29", C},
-       {700, (illegal + "910").c_str(), C},
-       {927, (illegal + "910").c_str(), C},
-       {2104, (illegal + "910").c_str(), C},
-       {840, (illegal + "121").c_str(), C},
-       {1210, "Illegal Setting for KR3-Parameter P15 or P18", C},
-       {1200, (illegal + "16").c_str(), C},
-       {1134, (illegal + "17").c_str(), C},
-       {1031, (illegal + "11").c_str(), C},
-       {761, (illegal + "23").c_str(), C},
-       {758, "10.0", C},
-       {760, "66.7", C},
-       {1071, "755:0", C},
-       {1001, (illegal + "45").c_str(), C},
-       {1007, (illegal + "45").c_str(), C},
-       {731, "Setting on KR4 not possible", C},
-       {1215, (illegal + "62").c_str(), C},
-       {1236, (illegal + "66").c_str(), C},
-       {1232, "Illegal Setting for KR3-Parameter P73 and P922", C},
-       {335, "0", C},
-       {1800, (illegal + "76").c_str(), C},
-       {1300, (illegal + "77").c_str(), C},
-       {1310, (illegal + "78").c_str(), K},
-       {1312, (illegal + "79").c_str(), K},
-       {10, "1", C},
-       {3900, "0", C},
-       {640, "150.0", C},
-       {350, "4.000", C},
-       {2011, (illegal + "91").c_str(), K},
-       {2010, (illegal + "92").c_str(), K},
-       {2014, (illegal + "93").c_str(), K},
-       {2000, (illegal + "94").c_str(), K},
-       {2009, "Not possible on KR4", C},
-       {100, (illegal + "101").c_str(), C},
-       {1110, (illegal + "125").c_str(), C},
-       {2200, "1", K},
-       {2280, "See application note on using PI loop", C},
-       {2271, "See application note on using PI loop", C}});
+  ExpectResults(sample, {{3, (illegal + "9").c_str(), C},
+                         {701, "Setting on KR4 not possible", C},
+                         {702, (illegal + "52").c_str(), C},
+                         {703, "29", C},
+                         {700, (illegal + "910").c_str(), C},
+                         {927, (illegal + "910").c_str(), C},
+                         {2104, (illegal + "910").c_str(), C},
+                         {840, (illegal + "121").c_str(), C},
+                         {1210, "Illegal Setting for KR3-Parameter P15 or P18", C},
+                         {1200, (illegal + "16").c_str(), C},
+                         {1134, (illegal + "17").c_str(), C},
+                         {1031, (illegal + "11").c_str(), C},
+                         {761, (illegal + "23").c_str(), C},
+                         {758, "10.0", C},
+                         {760, "66.7", C},
+                         {1071, "755:0", C},
+                         {1001, (illegal + "45").c_str(), C},
+                         {1007, (illegal + "45").c_str(), C},
+                         {731, "Setting on KR4 not possible", C},
+                         {1215, (illegal + "62").c_str(), C},
+                         {1236, (illegal + "66").c_str(), C},
+                         {1232, "Illegal Setting for KR3-Parameter P73 and P922", C},
+                         {335, "0", C},
+                         {1800, (illegal + "76").c_str(), C},
+                         {1300, (illegal + "77").c_str(), C},
+                         {1310, (illegal + "78").c_str(), K},
+                         {1312, (illegal + "79").c_str(), K},
+                         {10, "1", C},
+                         {3900, "0", C},
+                         {640, "150.0", C},
+                         {350, "4.000", C},
+                         {2011, (illegal + "91").c_str(), K},
+                         {2010, (illegal + "92").c_str(), K},
+                         {2014, (illegal + "93").c_str(), K},
+                         {2000, (illegal + "94").c_str(), K},
+                         {2009, "Not possible on KR4", C},
+                         {100, (illegal + "101").c_str(), C},
+                         {1110, (illegal + "125").c_str(), C},
+                         {2200, "1", K},
+                         {2280, "See application note on using PI loop", C},
+                         {2271, "See application note on using PI loop", C}});
   // Gaps: the display selection 5 has no counterpart and waits for the user; P1000 stops at
   // the message in P0701; P0610 and the inputs behind the illegal P0700 keep their values.
   EXPECT_EQ(sample.At(5).loginfo().ParType(), ParTypeNotConverted);

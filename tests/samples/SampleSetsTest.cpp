@@ -65,11 +65,11 @@ TEST(SampleSourceSet, HoldsEverySourceParameterTheConversionReads) {
   RecordingSink sink;
   ColKR3Set set;
   ASSERT_TRUE(LoadSourceSet(FilesOf("krst_031"), sink, set));
-  const int read[] = {1,  2,  3,  4,  5,  6,  7,  9,  11, 12,  13,  14,  15,  16,  17,  18,
-                      21, 22, 23, 24, 27, 28, 29, 31, 32, 33,  34,  41,  42,  43,  44,  45,
-                      46, 47, 48, 50, 51, 52, 53, 61, 62, 63,  64,  65,  66,  73,  74,  76,
-                      77, 78, 79, 81, 82, 83, 84, 85, 86, 89,  91,  92,  93,  94,  95,  101,
-                      121, 122, 123, 124, 125, 201, 910, 922};
+  const int read[] = {1,  2,  3,  4,   5,   6,   7,   9,   11,  12,  13,  14, 15, 16, 17,
+                      18, 21, 22, 23,  24,  27,  28,  29,  31,  32,  33,  34, 41, 42, 43,
+                      44, 45, 46, 47,  48,  50,  51,  52,  53,  61,  62,  63, 64, 65, 66,
+                      73, 74, 76, 77,  78,  79,  81,  82,  83,  84,  85,  86, 89, 91, 92,
+                      93, 94, 95, 101, 121, 122, 123, 124, 125, 201, 910, 922};
   for (int number : read) EXPECT_NE(set.Find(Key(number, 0)), nullptr) << "P" << number;
   // r112 tells the drive line: the standard line's value, read-only.
   const CParameterKR3* r112 = set.Find("112.0");
@@ -85,10 +85,14 @@ TEST(SampleSourceSet, HoldsEverySourceParameterTheConversionReads) {
 
 int ExpectedDataType(const descgen::ParameterSource& p) {
   switch (p.typeCode) {
-    case descgen::kTypeFloat: return DecimalFormatFor(p.decimals);
-    case descgen::kTypeText: return FormatText;
-    case descgen::kTypeBits: return FormatBits;
-    default: return FormatInteger;
+    case descgen::kTypeFloat:
+      return DecimalFormatFor(p.decimals);
+    case descgen::kTypeText:
+      return FormatText;
+    case descgen::kTypeBits:
+      return FormatBits;
+    default:
+      return FormatInteger;
   }
 }
 
@@ -128,8 +132,10 @@ TEST_P(SampleTargetSet, LoadsWhatItsSourceStatesInEveryLanguage) {
                                                static_cast<std::uint8_t>(p.conversion)))
             << key;
         if (p.lowerLimit) {
-          EXPECT_DOUBLE_EQ(record.LowerLimit().AsDouble(), static_cast<float>(*p.lowerLimit)) << key;
-          EXPECT_DOUBLE_EQ(record.UpperLimit().AsDouble(), static_cast<float>(*p.upperLimit)) << key;
+          EXPECT_DOUBLE_EQ(record.LowerLimit().AsDouble(), static_cast<float>(*p.lowerLimit))
+              << key;
+          EXPECT_DOUBLE_EQ(record.UpperLimit().AsDouble(), static_cast<float>(*p.upperLimit))
+              << key;
         }
         // Every default is written in the form the parameter's format gives it, so a value
         // equal to the default is recognised as such.
@@ -157,8 +163,9 @@ TEST_P(SampleTargetSet, LoadsWhatItsSourceStatesInEveryLanguage) {
         } else if (!p.bitTexts.empty()) {
           EXPECT_EQ(record.ParType2(), 2) << key;
           ASSERT_TRUE(p.upperLimit.has_value()) << key;
-          ASSERT_EQ(lines.size(), static_cast<std::size_t>(HighestBit(
-                                      static_cast<std::int32_t>(*p.upperLimit)) + 1)) << key;
+          ASSERT_EQ(lines.size(), static_cast<std::size_t>(
+                                      HighestBit(static_cast<std::int32_t>(*p.upperLimit)) + 1))
+              << key;
           for (const auto& line : lines) {
             const auto it = p.bitTexts.find(line.LineNr);
             ASSERT_NE(it, p.bitTexts.end()) << key << " bit " << line.LineNr;
@@ -214,8 +221,11 @@ TEST_P(SampleTargetSet, ShowsTheTextOfAnEnumerationValueInTheChosenLanguage) {
     std::string_view extension;
     const char* text;
   };
-  const Case cases[] = {{".deu", "Klemmen"}, {".eng", "Terminals"}, {".esp", "Bornes"},
-                        {".fra", "Bornes"},  {".ita", "Morsetti"}};
+  const Case cases[] = {{".deu", "Klemmen"},
+                        {".eng", "Terminals"},
+                        {".esp", "Bornes"},
+                        {".fra", "Bornes"},
+                        {".ita", "Morsetti"}};
   for (const Case& c : cases) {
     RecordingSink sink;
     TargetDescription description;
