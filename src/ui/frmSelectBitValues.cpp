@@ -60,6 +60,9 @@ frmSelectBitValues::frmSelectBitValues(ValueReceiver* receiver, QWidget* parent)
     resize(TwipsToPixels(9000, LogicalDpi(this)), TwipsToPixels(5600, LogicalDpi(this)));
 
     connect(lvwBitValues_, &QTreeWidget::itemClicked, this, &frmSelectBitValues::lvwBitValues_ItemClick);
+    // A double click has no action of its own, but its second press is a click like any
+    // other (the list reports it only as the double click).
+    connect(lvwBitValues_, &QTreeWidget::itemDoubleClicked, this, &frmSelectBitValues::lvwBitValues_ItemClick);
     connect(cmdOk_, &QPushButton::clicked, this, &frmSelectBitValues::cmdOk_Click);
     connect(cmdAccept_, &QPushButton::clicked, this, &frmSelectBitValues::cmdAccept_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);  // so does the close box

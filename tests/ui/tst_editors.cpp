@@ -230,6 +230,7 @@ private slots:
     void bitsSecondClickFlipsAndAcceptStoresSixteenDigits();
     void bitsClickSequence_data();
     void bitsClickSequence();
+    void bitsDoubleClickIsTwoClicks();
     void bitsOkWithoutFlipMarksUserInput();
     void bitsAboveDescribedBitsLostOnOk();
     void bitsCancelDiscardsFlips();
@@ -500,6 +501,23 @@ void EditorsTest::bitsClickSequence() {
     QCOMPARE(ColumnTexts(dialog.lvwBitValues(), 1), states);
     QCOMPARE(dialog.cmdAccept()->isEnabled(), acceptEnabled);
     QCOMPARE(dialog.lastClickedBit(), clicks.back());
+}
+
+void EditorsTest::bitsDoubleClickIsTwoClicks() {
+    FakeValueTexts texts;
+    auto record = MakeBitField(texts, 810, 3, 5);
+    frmSelectBitValues dialog(nullptr);
+    dialog.ShowBitValues(*record);
+    QVERIFY(ShowAndWait(dialog));
+    // On a row not yet selected: the first press selects, the second flips; the dialog stays.
+    DoubleClickRow(dialog.lvwBitValues(), 2);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(ColumnTexts(dialog.lvwBitValues(), 1), QStringList({"1", "0", "0"}));
+    QVERIFY(dialog.cmdAccept()->isEnabled());
+    // On the selected row both presses flip.
+    DoubleClickRow(dialog.lvwBitValues(), 2);
+    QCOMPARE(ColumnTexts(dialog.lvwBitValues(), 1), QStringList({"1", "0", "0"}));
+    QCOMPARE(record->SValue(), std::string("0000000000000101"));  // nothing stored without Accept
 }
 
 void EditorsTest::bitsOkWithoutFlipMarksUserInput() {
