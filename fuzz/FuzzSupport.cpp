@@ -9,13 +9,28 @@
 
 namespace paramorph::fuzz {
 
+namespace {
+
+// PARAMORPH_FUZZ_VERBOSE=1 prints every message, to see why an input is refused when replaying it.
+bool Verbose() {
+  static const bool verbose = [] {
+    const char* value = std::getenv("PARAMORPH_FUZZ_VERBOSE");
+    return value != nullptr && *value != '\0' && *value != '0';
+  }();
+  return verbose;
+}
+
+}  // namespace
+
 void CountingSink::ShowMessage(int number, std::string_view value) {
+  if (Verbose()) std::fprintf(stderr, "message %d [%.*s]\n", number, static_cast<int>(value.size()), value.data());
   Expect(IsValidUtf8(value), "message value is not UTF-8", value);
   ++count;
   lastNumber = number;
 }
 
 void CountingSink::ShowText(std::string_view text) {
+  if (Verbose()) std::fprintf(stderr, "text [%.*s]\n", static_cast<int>(text.size()), text.data());
   Expect(IsValidUtf8(text), "message text is not UTF-8", text);
   ++count;
   lastNumber = 0;
