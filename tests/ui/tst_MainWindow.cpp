@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
+#include <QUrl>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -15,6 +17,7 @@
 #include "UiFixture.h"
 #include "app/AppContext.h"
 #include "app/MessageTable.h"
+#include "app/Registry.h"
 #include "app/Workflow.h"
 #include "model/CParameterKR4.h"
 #include "support/TempDir.h"
@@ -63,6 +66,8 @@ private slots:
     void sourceFileOpenedDirectlyAsByOpen();
     void readmeInTheCurrentLanguage();
     void driveInformationShowsHeaderLines();
+    void droppedFileOpensAndExitCloses();
+    void sampleInstallationEndToEnd();
 
 private:
     // Chooses a menu item the way a user can: only when it and its menus are enabled and
@@ -589,6 +594,101 @@ void tst_MainWindow::driveInformationShowsHeaderLines() {
     QCOMPARE(entries.size(), 7);
     QCOMPARE(entries[0], QStringLiteral("Date: 01.02.2025 Time: 10:11:12"));
     QCOMPARE(entries[2], QStringLiteral("Drive: Pump 4"));
+}
+
+void tst_MainWindow::droppedFileOpensAndExitCloses() {
+    Installation installation;
+    Session session(installation);
+    QVERIFY(session.desktop->Start());
+    frmParamorph& window = session.desktop->Window();
+    auto drop = [&](const QList<QUrl>& urls) {
+        auto* data = new QMimeData;
+        data->setUrls(urls);
+        QDragEnterEvent enter(QPoint(20, 60), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        const bool accepted = enter.isAccepted();
+        QDropEvent dropped(QPointF(20, 60), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        if (accepted) QApplication::sendEvent(&window, &dropped);
+        delete data;
+        return accepted;
+    };
+    const QUrl source = QUrl::fromLocalFile(QString::fromStdString(installation.SourceFile().string()));
+    // A folder or two files are not taken.
+    QVERIFY(!drop({QUrl::fromLocalFile(QString::fromStdString(installation.Root().string()))}));
+    QVERIFY(!drop({source, source}));
+    QCOMPARE(window.SourceModel()->rowCount(), 0);
+    QVERIFY(drop({source}));
+    QCOMPARE(window.SourceModel()->rowCount(), 9);
+    QVERIFY(Reachable(window, M::mnuConvertKR3));
+
+    Choose(window, M::mnuTerminate);
+    QVERIFY(!window.isVisible());
+}
+
+void tst_MainWindow::sampleInstallationEndToEnd() {
+    const std::filesystem::path samples = PARAMORPH_SAMPLES_DIR;
+    if (!std::filesystem::exists(samples / "tessaro.reg") || !std::filesystem::exists(samples / "dnl/conveyor.dnl"))
+        QSKIP("the sample installation is not there");
+    std::string error;
+    std::unique_ptr<Registry> registry = RegFileRegistry::Load(samples / "tessaro.reg", error);
+    QVERIFY2(registry, error.c_str());
+    Session session(std::move(registry));
+    QVERIFY(session.desktop->Start());
+    frmParamorph& window = session.desktop->Window();
+    Workflow& workflow = session.desktop->workflow();
+
+    session.host.openAnswers.push_back((samples / "dnl/conveyor.dnl").string());
+    Choose(window, M::mnuOpen);
+    QVERIFY(session.host.messages.empty());
+    QCOMPARE(window.SourceModel()->rowCount(), static_cast<int>(workflow.ColKR3()->Count()));
+    QVERIFY(window.SourceModel()->rowCount() > 0);
+    Choose(window, M::mnuConvertKR3);
+    const TargetGridModel& target = *window.TargetModel();
+    QVERIFY(target.rowCount() > 0);
+    int hidden = 0;
+    for (const CParameterKR4& record : *workflow.ColKR4())
+        if (record.isIndexed() && record.index() != 0) ++hidden;
+    QCOMPARE(target.rowCount(), static_cast<int>(workflow.ColKR4()->Count()) - hidden);
+
+    // Unfold the first indexed parameter by its fold sign.
+    int head = -1;
+    for (int row = 0; row < target.rowCount() && head < 0; ++row)
+        if (target.IsHeadRow(row) && target.Record(row)->indexCount() > 1) head = row;
+    QVERIFY(head >= 0);
+    const int elements = target.Record(head)->indexCount() - 1;
+    const int rows = target.rowCount();
+    ClickCell(window.TDBGridKR4(), head, TargetGridModel::ColumnFoldSign);
+    QCOMPARE(target.rowCount(), rows + elements);
+
+    // Edit the first writable plain number within its limits.
+    CParameterKR4* edited = nullptr;
+    for (int row = 0; row < target.rowCount() && !edited; ++row) {
+        CParameterKR4* record = target.Record(row);
+        if (!record->ReadOnly() && record->ParType2() == 0 && !record->IsBinectorIn() && !record->IsConnectorIn() &&
+            record->DataType() == 1 && !record->SLowerLimitText().empty())
+            edited = record;
+    }
+    QVERIFY(edited);
+    window.TDBGridKR4()->setCurrentIndex(target.index(target.RowOf(edited), TargetGridModel::ColumnValue));
+    const QString lower = QString::fromStdString(edited->SLowerLimitText());
+    OnNextModal([&](QWidget* modal) {
+        auto* editor = qobject_cast<frmInputValue*>(modal);
+        QVERIFY(editor);
+        editor->txtNewValue()->setText(lower);
+        QTest::mouseClick(editor->cmdOk(), Qt::LeftButton);
+    });
+    window.TDBGridKR4_ButtonClick();
+    QCOMPARE(QString::fromStdString(edited->SValue()), lower);
+    QCOMPARE(target.data(target.index(target.RowOf(edited), TargetGridModel::ColumnValue)).toString(), lower + " ");
+
+    testsupport::TempDir out;
+    session.host.saveAnswers.push_back((out / "conveyor4.dnl").string());
+    Choose(window, M::mnuStore);  // no name yet: Save asks for one
+    QCOMPARE(session.host.saveQuestions.size(), std::size_t{1});
+    const std::string saved = ReadFile(out / "conveyor4.dnl");
+    QVERIFY(saved.find(DnlLine(edited->number(), edited->index(), edited->SValue())) != std::string::npos);
+    QVERIFY(std::filesystem::exists(workflow.LogFile()));
+    QVERIFY(session.host.messages.empty());
 }
 
 QTEST_MAIN(tst_MainWindow)
