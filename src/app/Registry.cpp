@@ -1,5 +1,7 @@
 #include "app/Registry.h"
 
+#include "description/CodePage1252.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -167,6 +169,38 @@ std::string Registry::ResolvePath(std::string_view path) const {
     return PlatformPath(path);
 }
 
+// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+static bool IsValidUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        std::size_t extra = 0;
+        unsigned minimum = 0;
+        unsigned code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1, minimum = 0x80, code = c & 0x1Fu;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2, minimum = 0x800, code = c & 0x0Fu;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3, minimum = 0x10000, code = c & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + extra >= bytes.size()) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(bytes[i + k]);
+            if ((cc & 0xC0u) != 0x80u) return false;
+            code = (code << 6) | (cc & 0x3Fu);
+        }
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
 std::string DecodeTextFileBytes(std::string_view bytes) {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xFE) {
@@ -180,6 +214,9 @@ std::string DecodeTextFileBytes(std::string_view bytes) {
         static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF) {
         return std::string(bytes.substr(3));
     }
+    // Without a byte order mark: UTF-8 when the bytes are valid UTF-8, otherwise the ANSI code
+    // page in which regedit writes REGEDIT4 exports.
+    if (!IsValidUtf8(bytes)) return Cp1252ToUtf8(bytes);
     return std::string(bytes);
 }
 

@@ -94,6 +94,20 @@ TEST(RegFileRegistry, AcceptsRegedit4AndTheShortRootName) {
     EXPECT_EQ(Query(*registry, "Software\\A", "x").text, "1");
 }
 
+TEST(RegFileRegistry, AnsiExportWithoutByteOrderMarkIsReadAsWindows1252) {
+    // regedit writes REGEDIT4 exports in the ANSI code page: "\xF6" is an o with diaeresis.
+    std::string error;
+    auto ansi = RegFileRegistry::Parse("REGEDIT4\n\n[HKLM\\Software\\A]\n\"p\"=\"C:\\\\F\xF6rder\"\n",
+                                       "ansi.reg", {}, error);
+    ASSERT_NE(ansi, nullptr) << error;
+    EXPECT_EQ(Query(*ansi, "Software\\A", "p").text, "C:\\F\xC3\xB6rder");
+    // Valid UTF-8 stays as it is.
+    auto utf8 = RegFileRegistry::Parse("REGEDIT4\n\n[HKLM\\Software\\A]\n\"p\"=\"F\xC3\xB6rder\"\n",
+                                       "utf8.reg", {}, error);
+    ASSERT_NE(utf8, nullptr) << error;
+    EXPECT_EQ(Query(*utf8, "Software\\A", "p").text, "F\xC3\xB6rder");
+}
+
 TEST(RegFileRegistry, DeletionLinesRemoveKeysWithSubkeysAndValues) {
     std::string error;
     auto registry = RegFileRegistry::Parse(

@@ -11,7 +11,6 @@ namespace paramorph::descgen {
 namespace {
 
 constexpr std::size_t kFieldSize = 32;
-constexpr std::size_t kSlotSize = 34;
 constexpr std::size_t kParRecordSize = 26;
 constexpr int kMaxValueTexts = 10000;
 
