@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -80,6 +81,8 @@ private slots:
     void pictureKeepsProportionAndHidesLabelWhenNarrow();
     void qtHostFilters_data();
     void qtHostFilters();
+    void qtHostMessageBoxes();
+    void qtHostBusyPointerNests();
 };
 
 void tst_Dialogs::inputValueShowsRecordAndCaptions() {
@@ -340,6 +343,54 @@ void tst_Dialogs::qtHostFilters() {
     QFETCH(QString, filter);
     QFETCH(QString, expected);
     QCOMPARE(QtHost::QtFilter(filter.toStdString()), expected);
+}
+
+void tst_Dialogs::qtHostMessageBoxes() {
+    QtHost host;
+    // Without a program context numbered messages are German; the box has the warning
+    // icon, one OK button and the program name as its title.
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QList<QAbstractButton*> buttons;
+    uitest::OnNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        text = box->text();
+        icon = box->icon();
+        title = box->windowTitle();
+        buttons = box->buttons();
+        QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        box->button(QMessageBox::Ok)->click();
+    });
+    host.ShowMessage(58, "x.dnl");
+    QCOMPARE(text, QStringLiteral("KORVEL 3 - Parameterdatei x.dnl ist leer!"));
+    QCOMPARE(icon, QMessageBox::Warning);
+    QCOMPARE(title, QStringLiteral("Paramorph"));
+    QCOMPARE(buttons.size(), 1);
+
+    // The retry question offers OK and Cancel and reports the answer.
+    for (const bool ok : {true, false}) {
+        uitest::OnNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok | QMessageBox::Cancel));
+            box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+        });
+        QCOMPARE(host.AskRetry("Put a floppy disk in the drive and close the door."), ok);
+    }
+}
+
+void tst_Dialogs::qtHostBusyPointerNests() {
+    QtHost host;
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    host.BeginBusy();
+    host.BeginBusy();
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    host.EndBusy();
+    QVERIFY(QGuiApplication::overrideCursor() != nullptr);
+    host.EndBusy();
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
 
 QTEST_MAIN(tst_Dialogs)
