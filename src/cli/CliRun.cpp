@@ -162,7 +162,10 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
     AppContext context(host, *registry);
     CLocale locale;
     std::unique_ptr<Clock> clock = MakeClock();
-    Workflow workflow(context, locale, *clock, WorkflowOptions{true});
+    // A batch keeps each description set after its first load and hands out copies; a single
+    // source loads its sets once anyway, so it takes them straight from the loader and skips
+    // the copy.
+    Workflow workflow(context, locale, *clock, WorkflowOptions{options.sources.size() > 1});
     if (!workflow.Initialise()) return kExitFailed;  // message 51 was shown
 
     if (options.language) {
@@ -245,7 +248,7 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
             summaries.push_back(std::move(summary));
             continue;
         }
-        Summarise(workflow.ColKR4(), summary);
+        if (options.json) Summarise(workflow.ColKR4(), summary);  // only the JSON report shows it
         if (!workflow.SaveTo(target.string())) {
             summary.result = "not saved";
             summary.messages = host.TakeMessages();
