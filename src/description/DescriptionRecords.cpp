@@ -1,5 +1,6 @@
 #include "description/DescriptionRecords.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -70,6 +71,11 @@ std::string DecodeTextField(std::string_view field) { return Cp1252ToUtf8(TrimSp
 
 std::string DecodeSourceName(std::string_view field) {
   const std::string_view trimmed = TrimSpaces(field);
+  // Only bytes from 0x80 up are replaced; a plain ASCII name is decoded as it is.
+  if (std::all_of(trimmed.begin(), trimmed.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(trimmed);
+  }
   std::string bytes;
   bytes.reserve(trimmed.size() + 4);
   for (const char c : trimmed) {
