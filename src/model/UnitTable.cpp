@@ -70,11 +70,22 @@ const std::unordered_map<std::string, std::string>& UnitTable() {
 void BuildUnitTable() { (void)UnitTable(); }
 
 const std::string& UnitText(std::uint8_t quantity, std::uint8_t conversion) {
+    // Every description record asks for its unit: look up by the two raw bytes instead of
+    // building the text key each time. The entries point into UnitTable().
+    static const std::unordered_map<std::uint16_t, const std::string*> byBytes = [] {
+        std::unordered_map<std::uint16_t, const std::string*> map;
+        const auto& table = UnitTable();
+        map.reserve(table.size());
+        for (const auto& e : kUnits) {
+            const auto bytes = static_cast<std::uint16_t>((static_cast<std::uint8_t>(e.quantity) << 8) |
+                                                          static_cast<std::uint8_t>(e.conversion));
+            map.emplace(bytes, &table.at(UnitKey(e.quantity, e.conversion)));
+        }
+        return map;
+    }();
     static const std::string empty;
-    const auto signedByte = [](std::uint8_t b) { return b >= 128 ? static_cast<int>(b) - 256 : static_cast<int>(b); };
-    const auto& table = UnitTable();
-    const auto it = table.find(UnitKey(signedByte(quantity), signedByte(conversion)));
-    return it == table.end() ? empty : it->second;
+    const auto it = byBytes.find(static_cast<std::uint16_t>((quantity << 8) | conversion));
+    return it == byBytes.end() ? empty : *it->second;
 }
 
 }  // namespace paramorph
