@@ -13,6 +13,7 @@
 #include "description/ZZZIndex.h"
 #include "model/MessageSink.h"
 #include "model/ParameterSet.h"
+#include "model/RecordKey.h"
 
 namespace paramorph {
 
@@ -80,6 +81,9 @@ bool LoadParameterLines(const DescriptionFiles& files, const ZZZIndex& index,
   };
 
   DefaultLine line;
+  // The index 0 record of the indexed parameter seen last: the indices of a parameter follow
+  // its index 0 line, so most lines need no lookup.
+  Record* lastZero = nullptr;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     line.lineNumber = static_cast<int>(i + 1);
     fault.line = line.lineNumber;
@@ -114,7 +118,9 @@ bool LoadParameterLines(const DescriptionFiles& files, const ZZZIndex& index,
     if (!added.isIndexed()) continue;
     Record* zero = &added;
     if (line.index != 0) {
-      zero = out.Find(std::to_string(line.number) + ".0");
+      zero = lastZero != nullptr && lastZero->number() == line.number
+                 ? lastZero
+                 : out.Find(RecordKey(line.number, 0));
       if (zero == nullptr) {
         fault.otherLine = findLine(line.number, 0, i + 1, lines.size());
         fault.kind =
@@ -122,6 +128,7 @@ bool LoadParameterLines(const DescriptionFiles& files, const ZZZIndex& index,
         return false;
       }
     }
+    lastZero = zero;
     indexed(added, *zero);
   }
   return true;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "model/RecordKey.h"
+
 namespace paramorph {
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -44,10 +46,7 @@ std::optional<std::int32_t> ReadWholeNumber(std::string_view text) {
 }
 
 std::string ParameterKey(std::int32_t number, std::int32_t index) {
-  std::string key = std::to_string(number);
-  key += '.';
-  key += std::to_string(index);
-  return key;
+  return RecordKey(number, index);
 }
 
 bool IsVersionText(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "model/CParameterKR3.h"
 
+#include "model/RecordKey.h"
 #include "model/ValueFormat.h"
 
 namespace paramorph {
@@ -7,7 +8,7 @@ namespace paramorph {
 void CParameterKR3::SetIdentity(std::int32_t number, std::int32_t index) {
     number_ = number;
     index_ = index;
-    key_ = std::to_string(number) + "." + std::to_string(index);
+    key_ = RecordKey(number, index);
 }
 
 void CParameterKR3::AfterConversion(bool succeeded) {

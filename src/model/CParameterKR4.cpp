@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/EnumTextSource.h"
+#include "model/RecordKey.h"
 #include "model/ValueFormat.h"
 
 namespace paramorph {
@@ -24,7 +25,7 @@ CParameterKR4::CParameterKR4() : faultText_(&kNoFault) {}
 void CParameterKR4::SetIdentity(std::int32_t number, std::int32_t index) {
     number_ = number;
     index_ = index;
-    key_ = std::to_string(number) + "." + std::to_string(index);
+    key_ = RecordKey(number, index);
 }
 
 void CParameterKR4::SetValue(ParValue value) {
