@@ -1,5 +1,7 @@
 #include "model/ValueFormat.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -15,40 +17,40 @@ namespace {
 
 char DecimalSeparatorChar() { return DecimalSeparator.empty() ? '.' : DecimalSeparator[0]; }
 
-// Shortest decimal digits of v (no sign) and the position of the decimal point within
-// them (digits before the point; may be <= 0 or beyond the digits).
+// Significant decimal digits of a magnitude (no leading or trailing zeros; "0" for zero) and
+// the position of the decimal point within them (digits before the point; may be <= 0 or
+// beyond the digits).
+struct DecimalDigits {
+    char digits[32];  // a shortest double needs at most 17
+    std::size_t count = 0;
+    int pointPos = 0;
+    std::string_view View() const { return {digits, count}; }
+};
+
+// Shortest decimal digits of v (v > 0, finite).
 template <class F>
-void ShortestDigits(F v, std::string& digits, int& pointPos) {
+void ShortestDigits(F v, DecimalDigits& out) {
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
     const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
     const std::size_t ePos = sci.find('e');
-    digits.clear();
+    out.count = 0;
     for (char c : sci.substr(0, ePos))
-        if (c >= '0' && c <= '9') digits.push_back(c);
+        if (c >= '0' && c <= '9' && out.count < sizeof out.digits) out.digits[out.count++] = c;
     int exponent = 0;
     std::string_view expText = sci.substr(ePos + 1);
     if (!expText.empty() && expText.front() == '+') expText.remove_prefix(1);
     std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
-    pointPos = exponent + 1;
+    out.pointPos = exponent + 1;
 }
 
-// v with exactly `decimals` decimals, rounded half away from zero on its shortest decimal
-// form (what the user sees: 2.675 gives 2.68), full stop, no negative zero.
-template <class F>
-std::optional<std::string> FixedDecimals(F v, int decimals) {
-    if (!std::isfinite(v)) return std::nullopt;
-    const bool negative = v < 0;
-    std::string digits;
-    int pointPos = 0;
-    if (v == 0) {
-        digits = "0";
-        pointPos = 1;
-    } else {
-        ShortestDigits(negative ? -v : v, digits, pointPos);
-    }
+// The digits with exactly `decimals` decimals, rounded half away from zero on the digits
+// given (what the user sees: 2.675 gives 2.68), full stop, no negative zero.
+std::string RoundToDecimals(bool negative, const DecimalDigits& value, int decimals) {
+    const std::string_view digits = value.View();
+    const auto d = static_cast<std::size_t>(decimals);
     // Integer N = round(|v| * 10^decimals) as a digit string.
-    const int keep = pointPos + decimals;
+    const int keep = value.pointPos + decimals;
     std::string n;
     bool roundUp = false;
     if (keep <= 0) {
@@ -56,12 +58,9 @@ std::optional<std::string> FixedDecimals(F v, int decimals) {
         roundUp = keep == 0 && digits[0] >= '5';
     } else {
         const auto k = static_cast<std::size_t>(keep);
-        if (k >= digits.size()) {
-            n = digits + std::string(k - digits.size(), '0');
-        } else {
-            n = digits.substr(0, k);
-            roundUp = digits[k] >= '5';
-        }
+        n.assign(digits.substr(0, k));
+        if (k > digits.size()) n.append(k - digits.size(), '0');
+        else if (k < digits.size()) roundUp = digits[k] >= '5';
     }
     if (roundUp) {
         int i = static_cast<int>(n.size()) - 1;
@@ -69,9 +68,9 @@ std::optional<std::string> FixedDecimals(F v, int decimals) {
         if (i < 0) n.insert(n.begin(), '1');
         else ++n[static_cast<std::size_t>(i)];
     }
-    const auto d = static_cast<std::size_t>(decimals);
     if (n.size() < d + 1) n.insert(0, d + 1 - n.size(), '0');
     std::string out;
+    out.reserve(n.size() + 2);
     if (negative && n.find_first_not_of('0') != std::string::npos) out.push_back('-');
     out.append(n, 0, n.size() - d);
     if (d > 0) {
@@ -81,9 +80,95 @@ std::optional<std::string> FixedDecimals(F v, int decimals) {
     return out;
 }
 
+// v with exactly `decimals` decimals, rounded on its shortest decimal form.
+template <class F>
+std::optional<std::string> FixedDecimals(F v, int decimals) {
+    if (!std::isfinite(v)) return std::nullopt;
+    const bool negative = v < 0;
+    DecimalDigits digits;
+    if (v == 0) {
+        digits.digits[0] = '0';
+        digits.count = 1;
+        digits.pointPos = 1;
+    } else {
+        ShortestDigits(negative ? -v : v, digits);
+    }
+    return RoundToDecimals(negative, digits, decimals);
+}
+
+// The significant digits of a plain decimal text ([sign] digits [point digits], the point
+// being "." or `separator`) with at most 15 of them and a moderate exponent. A double read
+// from such a text has exactly these digits as its shortest form, so a value just parsed
+// from the text can be rounded without formatting the double again. False for any other
+// text (the caller then formats the double).
+bool DigitsOfPlainDecimal(std::string_view text, char separator, bool& negative, DecimalDigits& out) {
+    text = TrimSpaces(text);
+    negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    std::size_t count = 0;
+    int pointPos = 0;
+    bool seenPoint = false;
+    bool significant = false;  // a non-zero digit was seen
+    std::size_t trailingZeros = 0;
+    for (char c : text) {
+        if (c == '.' || c == separator) {
+            if (seenPoint) return false;
+            seenPoint = true;
+        } else if (c >= '0' && c <= '9') {
+            if (c == '0' && !significant) {  // leading zero
+                if (seenPoint) --pointPos;
+                continue;
+            }
+            significant = true;
+            if (count == 15) return false;
+            out.digits[count++] = c;
+            trailingZeros = c == '0' ? trailingZeros + 1 : 0;
+            if (!seenPoint) ++pointPos;
+        } else {
+            return false;
+        }
+    }
+    if (!significant) {  // zero, also "-0.00": no sign, as the double -0 < 0 is false
+        negative = false;
+        out.digits[0] = '0';
+        out.count = 1;
+        out.pointPos = 1;
+        return true;
+    }
+    if (pointPos < -20 || pointPos > 20) return false;
+    out.count = count - trailingZeros;
+    out.pointPos = pointPos;
+    return true;
+}
+
 std::optional<std::string> FixedDecimals(const ParValue& value, int decimals) {
-    if (value.Kind() == ParValueKind::Float32) return FixedDecimals(static_cast<float>(value.AsDouble()), decimals);
-    return FixedDecimals(value.AsDouble(), decimals);
+    // The shortest digits are the costly part, and a description set repeats the same limits
+    // for every index of a parameter: recent results are kept, per thread. The key is the
+    // kind, the exact bits and the decimals, so a hit gives what formatting would give.
+    struct Recent {
+        std::uint64_t bits = 0;
+        int decimals = -1;
+        ParValueKind kind = ParValueKind::Empty;
+        std::string text;
+    };
+    thread_local std::array<Recent, 64> recent;
+    const double v = value.AsDouble();
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    Recent& slot = recent[(bits ^ (bits >> 23) ^ (bits >> 47) ^ static_cast<std::uint64_t>(decimals)) % recent.size()];
+    if (slot.decimals == decimals && slot.bits == bits && slot.kind == value.Kind()) return slot.text;
+    std::optional<std::string> text = value.Kind() == ParValueKind::Float32
+                                          ? FixedDecimals(static_cast<float>(v), decimals)
+                                          : FixedDecimals(v, decimals);
+    if (text) {
+        slot.bits = bits;
+        slot.decimals = decimals;
+        slot.kind = value.Kind();
+        slot.text = *text;
+    }
+    return text;
 }
 
 // A text value that reads as a number with the full stop, as a Float64.
@@ -234,10 +319,16 @@ bool ParseValueTarget(int dataType, std::string_view text, std::optional<ParValu
     if (dataType == FormatText || dataType == FormatInteger || DecimalsOfFormat(dataType) >= 0) {
         ParValue v;
         if (!ParseValueSource(dataType, text, v)) return false;
-        if (DecimalsOfFormat(dataType) >= 0) {
-            std::string formatted;
-            if (!FormatValue(dataType, v, formatted)) return false;
-            normalised = std::move(formatted);
+        if (const int decimals = DecimalsOfFormat(dataType); decimals >= 0) {
+            bool negative = false;
+            DecimalDigits digits;
+            if (v.IsNumber() && DigitsOfPlainDecimal(text, DecimalSeparatorChar(), negative, digits)) {
+                normalised = RoundToDecimals(negative, digits, decimals);
+            } else {
+                std::string formatted;
+                if (!FormatValue(dataType, v, formatted)) return false;
+                normalised = std::move(formatted);
+            }
         }
         out = std::move(v);
         return true;

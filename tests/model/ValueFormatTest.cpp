@@ -192,6 +192,40 @@ TEST(ParseValueTarget, ByFormatCodeAndSeparator) {
     }
 }
 
+// The normalised text of a decimal input is rounded from the input's own digits where they
+// are few enough; it must be exactly what formatting the parsed value gives.
+TEST(ParseValueTarget, DecimalTextIsTheFormattedValue) {
+    const struct {
+        const char* text;
+        int dataType;
+        const char* normalised;
+    } cases[] = {
+        {"2.675", 3, "2.68"},          {"-2.675", 3, "-2.68"},     {"99.995", 3, "100.00"},
+        {"-0.00", 3, "0.00"},          {"-0.001", 3, "0.00"},      {"0.005", 3, "0.01"},
+        {"000123.4500", 4, "123.450"}, {"+1.5", 3, "1.50"},        {".5", 2, "0.5"},
+        {"5.", 2, "5.0"},              {"0", FormatDecimal0, "0"}, {"0.4999", FormatDecimal0, "0"},
+        {"0.5", FormatDecimal0, "1"},  {"1500.4", FormatDecimal0, "1500"},
+        {"123456789012345", 2, "123456789012345.0"},
+        {"1234567890123456.5", 2, "1234567890123456.5"},  // more digits than a double holds
+        {"0.00000000000000000000001", 3, "0.00"},          {"1e3", 3, "1000.00"},
+        {"9.9999999", FormatDecimal7, "9.9999999"},         {"9.99999995", FormatDecimal7, "10.0000000"},
+    };
+    for (const char* separator : {".", ","}) {
+        ScopedDecimalSeparator sep(separator);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string("sep ") + separator + " text " + c.text);
+            std::optional<ParValue> out;
+            std::string normalised;
+            ASSERT_TRUE(ParseValueTarget(c.dataType, c.text, out, normalised));
+            ASSERT_TRUE(out.has_value());
+            std::string formatted;
+            ASSERT_TRUE(FormatValue(c.dataType, *out, formatted));
+            EXPECT_EQ(normalised, formatted);
+            EXPECT_EQ(normalised, c.normalised);
+        }
+    }
+}
+
 TEST(ParseValueTarget, LeavesCallersValueWhenNoValueIsDelivered) {
     std::optional<ParValue> out = ParValue::Int32(77);
     std::string normalised;
