@@ -1,6 +1,7 @@
 #include "BenchInstallation.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -113,6 +114,11 @@ BenchInstallation::BenchInstallation(int targetRecords) {
 }
 
 BenchInstallation::~BenchInstallation() {
+  // PARAMORPH_BENCH_KEEP keeps the installation, to time the programs on it from outside.
+  if (std::getenv("PARAMORPH_BENCH_KEEP")) {
+    std::fprintf(stderr, "kept %s\n", folder_.string().c_str());
+    return;
+  }
   std::error_code ec;
   fs::remove_all(folder_, ec);
 }

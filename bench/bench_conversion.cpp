@@ -4,6 +4,7 @@
 // loaded once per batch; the memory case reports heap bytes held per record.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <map>
 #include <memory>
@@ -43,7 +44,12 @@ void BM_ConvertOneFile(benchmark::State& state) {
   const auto target = (inst.Folder() / "out" / "motor.dnl").string();
   const std::vector<std::string> args = {"convert", "--registry", inst.RegistryFile().string(), "-o",
                                          target, inst.SourceFile().string()};
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
   for (auto _ : state) RunOrFail(state, args);
+  getrusage(RUSAGE_SELF, &after);
+  state.counters["page_faults"] = benchmark::Counter(
+      static_cast<double>(after.ru_minflt - before.ru_minflt), benchmark::Counter::kAvgIterations);
   state.counters["target_records"] = inst.TargetRecords();
   state.counters["source_records"] = inst.SourceRecords();
   state.counters["ns_per_target_record"] = benchmark::Counter(

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "cli/CliRun.h"
+#include "cli/HeapTuning.h"
 
 int main(int argc, char** argv) {
+    paramorph::cli::RestartWithHugePageHeap(argv);
     // Dates, times and the decimal separator follow the user's locale, as in the desktop
     // program.
     std::setlocale(LC_ALL, "");
