@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchInstallation.h"
 #include "app/Registry.h"
 #include "app/Workflow.h"
 #include "model/UnitTable.h"
@@ -105,6 +106,29 @@ void BM_Convert(benchmark::State& state) {
     state.counters["target_rows"] = session.Window().TargetModel()->rowCount();
 }
 BENCHMARK(BM_Convert)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Convert on a large set: the window is busy (hourglass) for as long as this takes, so it is
+// the longest time the window does not answer. Installation grown to state.range(0) target
+// records (and as many source records).
+void BM_ConvertLarge(benchmark::State& state) {
+    static std::unique_ptr<bench::BenchInstallation> installation;
+    if (!installation || installation->TargetRecords() < state.range(0))
+        installation = std::make_unique<bench::BenchInstallation>(static_cast<int>(state.range(0)));
+    BenchHost host;
+    std::string error;
+    std::unique_ptr<Registry> registry = RegFileRegistry::Load(installation->RegistryFile(), error);
+    if (!registry) return state.SkipWithError(error.c_str());
+    DesktopSession session(host, std::move(registry), {});
+    if (!session.Start() || !session.workflow().OpenFile(installation->SourceFile().string()))
+        return state.SkipWithError("no source set");
+    for (auto _ : state) {
+        if (!session.workflow().Convert()) return state.SkipWithError("Convert stopped");
+        Paint(session.Window());
+    }
+    state.counters["target_records"] = installation->TargetRecords();
+    state.counters["target_rows"] = session.Window().TargetModel()->rowCount();
+}
+BENCHMARK(BM_ConvertLarge)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UnfoldAndFoldAll(benchmark::State& state) {
     BenchHost host;
