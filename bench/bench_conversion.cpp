@@ -13,6 +13,7 @@
 
 #include "BenchInstallation.h"
 #include "cli/CliRun.h"
+#include "cli/HeapTuning.h"
 #include "app/AppContext.h"
 #include "app/Registry.h"
 #include "app/ScriptedHost.h"
@@ -108,4 +109,13 @@ BENCHMARK(BM_MemoryPerRecord)->Arg(20000)->Iterations(1)->Unit(benchmark::kMilli
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The heap is set up as paramorph-cli sets it up (huge pages on Linux), so the figures are
+// those of the program.
+int main(int argc, char** argv) {
+  paramorph::cli::RestartWithHugePageHeap(argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
