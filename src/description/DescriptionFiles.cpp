@@ -60,4 +60,22 @@ void DescriptionFiles::Close() {
   defaultsOpen = false;
 }
 
+namespace detail {
+
+bool LoadIndex(const DescriptionFiles& files, bool target, ZZZIndex& index, MessageSink& sink,
+               std::optional<LoadFault>& fault) {
+  ZZZIndex::Duplicate duplicate;
+  if (index.Load(files.index, target, &duplicate)) return true;
+  LoadFault twice;
+  twice.kind = LoadFaultKind::IndexNumberTwice;
+  twice.path = PathText(files.indexPath);
+  twice.number = duplicate.number;
+  twice.firstOffset = duplicate.firstPosition - 1;
+  twice.secondOffset = duplicate.secondPosition - 1;
+  sink.ShowText(LoadFaultText(twice));
+  fault = std::move(twice);
+  return false;
+}
+
+}  // namespace detail
 }  // namespace paramorph

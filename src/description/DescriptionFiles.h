@@ -52,6 +52,11 @@ inline constexpr int kMessageCannotOpenFile = 62;
 
 namespace detail {
 
+// Loads `index` from the open index file (`target`: with the text pointers of the target
+// types). A parameter number listed twice refuses the load with one message, kept in `fault`.
+bool LoadIndex(const DescriptionFiles& files, bool target, ZZZIndex& index, MessageSink& sink,
+               std::optional<LoadFault>& fault);
+
 // Runs over the default file and builds one record per line. `build(record, line, element)` fills
 // a new record; `indexed(record, zero)` runs for every indexed record after it was added, with the
 // record of index 0 of its parameter (the record itself for index 0). Refuses in an orderly way:

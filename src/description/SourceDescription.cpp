@@ -19,17 +19,7 @@ void SourceDescription::OpenSourceDescriptionBytes(const DescriptionFileSet& fil
 }
 
 bool SourceDescription::LoadSourceIndex(MessageSink& sink) {
-  ZZZIndex::Duplicate duplicate;
-  if (index_.Load(files_.index, false, &duplicate)) return true;
-  LoadFault fault;
-  fault.kind = LoadFaultKind::IndexNumberTwice;
-  fault.path = PathText(files_.indexPath);
-  fault.number = duplicate.number;
-  fault.firstOffset = duplicate.firstPosition - 1;
-  fault.secondOffset = duplicate.secondPosition - 1;
-  sink.ShowText(LoadFaultText(fault));
-  lastFault_ = std::move(fault);
-  return false;
+  return detail::LoadIndex(files_, false, index_, sink, lastFault_);
 }
 
 bool SourceDescription::LoadSourceParameters(ColKR3Set& colKR3, MessageSink& sink) {

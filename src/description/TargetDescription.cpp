@@ -44,17 +44,7 @@ void TargetDescription::OpenTargetDescriptionBytes(const DescriptionFileSet& fil
 }
 
 bool TargetDescription::LoadTargetIndex(MessageSink& sink) {
-  ZZZIndex::Duplicate duplicate;
-  if (index_.Load(files_.index, true, &duplicate)) return true;
-  LoadFault fault;
-  fault.kind = LoadFaultKind::IndexNumberTwice;
-  fault.path = PathText(files_.indexPath);
-  fault.number = duplicate.number;
-  fault.firstOffset = duplicate.firstPosition - 1;
-  fault.secondOffset = duplicate.secondPosition - 1;
-  sink.ShowText(LoadFaultText(fault));
-  lastFault_ = std::move(fault);
-  return false;
+  return detail::LoadIndex(files_, true, index_, sink, lastFault_);
 }
 
 bool TargetDescription::LoadTargetParameters(TargetParameterSet& set, MessageSink& sink) {
