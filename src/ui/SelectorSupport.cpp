@@ -3,7 +3,9 @@
 #include <charconv>
 #include <string>
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QPalette>
 #include <QTreeWidget>
 
@@ -11,6 +13,24 @@
 #include "model/ValueFormat.h"
 
 namespace paramorph {
+
+SelectorButtons MakeSelectorButtons(QWidget* parent) {
+    SelectorButtons b;
+    b.ok = new QPushButton(parent);
+    b.ok->setObjectName(QStringLiteral("cmdOk"));
+    b.ok->setDefault(true);
+    b.cancel = new QPushButton(parent);
+    b.cancel->setObjectName(QStringLiteral("cmdCancel"));
+    b.accept = new QPushButton(parent);
+    b.accept->setObjectName(QStringLiteral("cmdAccept"));
+    b.accept->setEnabled(false);
+    b.row = new QHBoxLayout;
+    b.row->addStretch(1);
+    b.row->addWidget(b.ok);
+    b.row->addWidget(b.cancel);
+    b.row->addWidget(b.accept);
+    return b;
+}
 
 QTreeWidget* MakeReportList(QWidget* parent, const char* objectName, const QStringList& titles) {
     auto* list = new QTreeWidget(parent);

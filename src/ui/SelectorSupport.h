@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QHBoxLayout;
+class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -14,6 +16,16 @@ namespace paramorph {
 class CParameterKR4;
 
 // Helpers shared by the value selectors (enumeration, bit field, connector, binector).
+
+// The OK, Cancel and Accept buttons of a selector, right-aligned in one row; OK is the
+// default button and Accept stays disabled until the user changes something.
+struct SelectorButtons {
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* accept = nullptr;
+    QHBoxLayout* row = nullptr;
+};
+SelectorButtons MakeSelectorButtons(QWidget* parent);
 
 // A list view in report style: one row per item, whole rows selected, one row at a time.
 // The header is hidden when every title is empty.

@@ -58,14 +58,10 @@ SourceSelector::SourceSelector(ValueReceiver* receiver, const Design& design, QW
     lblFaultText_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     lblFaultText_->hide();
 
-    cmdOk_ = new QPushButton(this);
-    cmdOk_->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk_->setDefault(true);
-    cmdCancel_ = new QPushButton(this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    cmdAccept_ = new QPushButton(this);
-    cmdAccept_->setObjectName(QStringLiteral("cmdAccept"));
-    cmdAccept_->setEnabled(false);
+    const SelectorButtons buttons = MakeSelectorButtons(this);
+    cmdOk_ = buttons.ok;
+    cmdCancel_ = buttons.cancel;
+    cmdAccept_ = buttons.accept;
 
     auto* lists = new QGridLayout;
     if (design.listsStacked) {
@@ -88,15 +84,10 @@ SourceSelector::SourceSelector(ValueReceiver* receiver, const Design& design, QW
     numberRow->addWidget(numberLabel_);
     numberRow->addWidget(numberField_);
     numberRow->addWidget(lblFaultText_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk_);
-    buttons->addWidget(cmdCancel_);
-    buttons->addWidget(cmdAccept_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
     layout->addLayout(numberRow);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     connect(outputList_, &QTreeWidget::itemClicked, this, &SourceSelector::OutputList_ItemClick);
     connect(subList_, &QTreeWidget::itemClicked, this, &SourceSelector::SubList_ItemClick);

@@ -40,23 +40,14 @@ frmSelectBitValues::frmSelectBitValues(ValueReceiver* receiver, QWidget* parent)
     header->setSectionResizeMode(2, QHeaderView::Stretch);
     header->setSectionResizeMode(3, QHeaderView::Stretch);
 
-    cmdOk_ = new QPushButton(this);
-    cmdOk_->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk_->setDefault(true);
-    cmdCancel_ = new QPushButton(this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    cmdAccept_ = new QPushButton(this);
-    cmdAccept_->setObjectName(QStringLiteral("cmdAccept"));
-    cmdAccept_->setEnabled(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk_);
-    buttons->addWidget(cmdCancel_);
-    buttons->addWidget(cmdAccept_);
+    const SelectorButtons buttons = MakeSelectorButtons(this);
+    cmdOk_ = buttons.ok;
+    cmdCancel_ = buttons.cancel;
+    cmdAccept_ = buttons.accept;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lvwBitValues_, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     resize(TwipsToPixels(9000, LogicalDpi(this)), TwipsToPixels(5600, LogicalDpi(this)));
 
     connect(lvwBitValues_, &QTreeWidget::itemClicked, this, &frmSelectBitValues::lvwBitValues_ItemClick);

@@ -43,24 +43,15 @@ frmSelectEnumValues::frmSelectEnumValues(ValueReceiver* receiver, QWidget* paren
     auto* newLayout = new QVBoxLayout(fraNewValue_);
     newLayout->addWidget(lvwEnumValues_);
 
-    cmdOk_ = new QPushButton(this);
-    cmdOk_->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk_->setDefault(true);
-    cmdCancel_ = new QPushButton(this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    cmdAccept_ = new QPushButton(this);
-    cmdAccept_->setObjectName(QStringLiteral("cmdAccept"));
-    cmdAccept_->setEnabled(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk_);
-    buttons->addWidget(cmdCancel_);
-    buttons->addWidget(cmdAccept_);
+    const SelectorButtons buttons = MakeSelectorButtons(this);
+    cmdOk_ = buttons.ok;
+    cmdCancel_ = buttons.cancel;
+    cmdAccept_ = buttons.accept;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fraCurrentValue_);
     layout->addWidget(fraNewValue_, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     resize(TwipsToPixels(6000, LogicalDpi(this)), TwipsToPixels(5200, LogicalDpi(this)));
 
     connect(lvwEnumValues_, &QTreeWidget::itemClicked, this, &frmSelectEnumValues::lvwEnumValues_ItemClick);
