@@ -1,6 +1,8 @@
 // The numeric editor, the language, drive information, about and readme dialogs, the start
 // picture and the Qt host's filter conversion, each on its own.
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -288,7 +290,15 @@ void tst_Dialogs::readmeMissingAndPresent() {
     QCOMPARE(german.lstReadme()->item(3)->text(), QStringLiteral("Ende"));
     frmReadMe french(path, QStringLiteral(".fra"));
     QCOMPARE(french.lstReadme()->item(0)->text(), QStringLiteral("Année"));
-    QVERIFY(QFontInfo(german.lstReadme()->font()).fixedPitch());
+    // The list uses the system's fixed font, whose letters all advance alike (some monospaced
+    // fonts declare dual spacing, so the fixed-pitch flag is not asked).
+    const QFont listFont = german.lstReadme()->font();
+    QCOMPARE(listFont.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    const QFontMetrics metrics(listFont);
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiiiiiiiii")),
+             metrics.horizontalAdvance(QStringLiteral("WWWWWWWWWW")));
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("1111111111")),
+             metrics.horizontalAdvance(QStringLiteral("MMMMMMMMMM")));
 
     // Resizing keeps the button inside the window and the list above the button.
     german.show();
