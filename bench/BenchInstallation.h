@@ -10,24 +10,24 @@ namespace paramorph::bench {
 // with 50 indices each, on the source side the same number of filler records with values in
 // the source file. Removed with everything in it when the object goes.
 class BenchInstallation {
- public:
-  explicit BenchInstallation(int targetRecords);
-  ~BenchInstallation();
-  BenchInstallation(const BenchInstallation&) = delete;
-  BenchInstallation& operator=(const BenchInstallation&) = delete;
+public:
+    explicit BenchInstallation(int targetRecords);
+    ~BenchInstallation();
+    BenchInstallation(const BenchInstallation&) = delete;
+    BenchInstallation& operator=(const BenchInstallation&) = delete;
 
-  const std::filesystem::path& Folder() const { return folder_; }
-  std::filesystem::path RegistryFile() const { return folder_ / "tessaro.reg"; }
-  std::filesystem::path SourceFile() const { return folder_ / "motor.dnl"; }
-  // A copy of the source file under another name, for batches.
-  std::filesystem::path CopyOfSource(int n) const;
-  int TargetRecords() const { return targetRecords_; }
-  int SourceRecords() const { return sourceRecords_; }
+    const std::filesystem::path& Folder() const { return folder_; }
+    std::filesystem::path RegistryFile() const { return folder_ / "tessaro.reg"; }
+    std::filesystem::path SourceFile() const { return folder_ / "motor.dnl"; }
+    // A copy of the source file under another name, for batches.
+    std::filesystem::path CopyOfSource(int n) const;
+    int TargetRecords() const { return targetRecords_; }
+    int SourceRecords() const { return sourceRecords_; }
 
- private:
-  std::filesystem::path folder_;
-  int targetRecords_ = 0;
-  int sourceRecords_ = 0;
+private:
+    std::filesystem::path folder_;
+    int targetRecords_ = 0;
+    int sourceRecords_ = 0;
 };
 
 }  // namespace paramorph::bench

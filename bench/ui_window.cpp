@@ -40,7 +40,8 @@ public:
     void ShowError(std::string_view text) override { ShowMessageBox(text); }
     std::string GetOpenFileName(std::string_view) override { return {}; }
     std::string GetSaveFileName(std::string_view, std::string_view) override { return {}; }
-    std::string ChooseVersion(VersionKind, const std::vector<std::string>&, std::string_view preselected) override {
+    std::string ChooseVersion(VersionKind, const std::vector<std::string>&,
+                              std::string_view preselected) override {
         return std::string(preselected);
     }
     std::optional<int> ChooseLanguage(int) override { return std::nullopt; }
@@ -86,7 +87,8 @@ void BM_OpenSourceFile(benchmark::State& state) {
     DesktopSession session(host, std::move(registry), {});
     if (!session.Start()) return state.SkipWithError("no commissioning tool found");
     for (auto _ : state) {
-        if (!session.workflow().OpenFile(kSource)) return state.SkipWithError("the sample file was refused");
+        if (!session.workflow().OpenFile(kSource))
+            return state.SkipWithError("the sample file was refused");
         Paint(session.Window());
     }
     state.counters["source_rows"] = static_cast<double>(session.workflow().ColKR3()->Count());
@@ -98,7 +100,8 @@ void BM_Convert(benchmark::State& state) {
     std::unique_ptr<Registry> registry = LoadRegistry(state);
     if (!registry) return;
     DesktopSession session(host, std::move(registry), {});
-    if (!session.Start() || !session.workflow().OpenFile(kSource)) return state.SkipWithError("no source set");
+    if (!session.Start() || !session.workflow().OpenFile(kSource))
+        return state.SkipWithError("no source set");
     for (auto _ : state) {
         if (!session.workflow().Convert()) return state.SkipWithError("Convert stopped");
         Paint(session.Window());
@@ -142,7 +145,8 @@ void BM_UnfoldAndFoldAll(benchmark::State& state) {
         // Unfold every indexed parameter from the bottom up, then fold them again.
         for (int pass = 0; pass < 2; ++pass) {
             for (int row = model.rowCount() - 1; row >= 0; --row) {
-                if (model.IsHeadRow(row)) model.ToggleIndexRows(row, std::to_string(model.Record(row)->number()));
+                if (model.IsHeadRow(row))
+                    model.ToggleIndexRows(row, std::to_string(model.Record(row)->number()));
             }
         }
         Paint(session.Window());
@@ -153,7 +157,8 @@ BENCHMARK(BM_UnfoldAndFoldAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                    : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     paramorph::BuildUnitTable();
     benchmark::Initialize(&argc, argv);

@@ -16,12 +16,12 @@ namespace paramorph::fuzz {
 // Counts what the code under test would have shown; the texts are kept so that they are
 // built (and checked for UTF-8) like the real ones.
 class CountingSink : public MessageSink {
- public:
-  void ShowMessage(int number, std::string_view value = {}) override;
-  void ShowText(std::string_view text) override;
+public:
+    void ShowMessage(int number, std::string_view value = {}) override;
+    void ShowText(std::string_view text) override;
 
-  int count = 0;
-  int lastNumber = 0;  // 0 for a fixed text
+    int count = 0;
+    int lastNumber = 0;  // 0 for a fixed text
 };
 
 // A folder of this process, created on first use under $TMPDIR (else /tmp) and removed at exit.
@@ -38,19 +38,20 @@ bool IsValidUtf8(std::string_view text);
 // keeps the input as a crash.
 [[noreturn]] void Broken(const char* what, std::string_view detail = {});
 inline void Expect(bool condition, const char* what, std::string_view detail = {}) {
-  if (!condition) Broken(what, detail);
+    if (!condition) Broken(what, detail);
 }
 
 // Splits fuzz input into parts: each of the first `count - 1` parts is preceded by a 16-bit
 // little-endian length (clamped to what is left); the last part is the rest.
 class InputParts {
- public:
-  InputParts(const std::uint8_t* data, std::size_t size) : rest_(reinterpret_cast<const char*>(data), size) {}
-  std::string_view Next();
-  std::string_view Rest() const { return rest_; }
+public:
+    InputParts(const std::uint8_t* data, std::size_t size)
+        : rest_(reinterpret_cast<const char*>(data), size) {}
+    std::string_view Next();
+    std::string_view Rest() const { return rest_; }
 
- private:
-  std::string_view rest_;
+private:
+    std::string_view rest_;
 };
 
 }  // namespace paramorph::fuzz

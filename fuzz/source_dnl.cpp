@@ -20,70 +20,76 @@ using namespace paramorph;
 // numbers, one to five decimals, a connector text, a default with too many decimals (no format)
 // and one that is no number at all.
 ColKR3Set MakeSourceSet() {
-  struct Entry {
-    std::int32_t number;
-    std::int32_t index;
-    bool indexed;
-    std::string_view defaultText;
-  };
-  static constexpr Entry kEntries[] = {
-      {0, 0, false, "0.00"},     {1, 0, false, "0"},         {2, 0, false, "10.0"},
-      {52, 0, false, "0.000"},   {112, 0, false, "5"},       {554, 0, true, "722:0"},
-      {554, 1, true, "0:0"},     {700, 0, true, "12.50"},    {700, 1, true, "1.2345"},
-      {700, 2, true, "0.12345"}, {701, 0, false, "1.234567"}, {702, 0, false, "abc"},
-      {9999, 999, false, "-7"},  {123, 45, false, ""},
-  };
-  ColKR3Set set;
-  for (const Entry& entry : kEntries) {
-    auto record = std::make_unique<CParameterKR3>();
-    record->SetIdentity(entry.number, entry.index);
-    record->SetIsIndexed(entry.indexed);
-    record->SetSDefault(entry.defaultText);
-    set.Add(std::move(record));
-  }
-  return set;
+    struct Entry {
+        std::int32_t number;
+        std::int32_t index;
+        bool indexed;
+        std::string_view defaultText;
+    };
+    static constexpr Entry kEntries[] = {
+        {0, 0, false, "0.00"},     {1, 0, false, "0"},          {2, 0, false, "10.0"},
+        {52, 0, false, "0.000"},   {112, 0, false, "5"},        {554, 0, true, "722:0"},
+        {554, 1, true, "0:0"},     {700, 0, true, "12.50"},     {700, 1, true, "1.2345"},
+        {700, 2, true, "0.12345"}, {701, 0, false, "1.234567"}, {702, 0, false, "abc"},
+        {9999, 999, false, "-7"},  {123, 45, false, ""},
+    };
+    ColKR3Set set;
+    for (const Entry& entry : kEntries) {
+        auto record = std::make_unique<CParameterKR3>();
+        record->SetIdentity(entry.number, entry.index);
+        record->SetIsIndexed(entry.indexed);
+        record->SetSDefault(entry.defaultText);
+        set.Add(std::move(record));
+    }
+    return set;
 }
 
 void CheckOpenResult(const SourceFileResult& result, const fuzz::CountingSink& sink,
                      std::size_t size) {
-  using fuzz::Expect;
-  Expect(result.ok == (result.outcome == SourceFileOutcome::Accepted), "ok and outcome disagree");
-  Expect(result.scanned == (size > 0), "scanned although empty, or not scanned although not empty");
-  Expect((result.outcome == SourceFileOutcome::Empty) == (size == 0), "empty outcome is wrong");
-  Expect(result.outcome != SourceFileOutcome::CannotOpen, "the scratch file could not be opened");
-  if (result.ok) {
-    Expect(sink.count == 0, "an accepted file showed a message");
-    Expect(result.info.driveLine == 1, "accepted without the standard line");
-  } else {
-    Expect(sink.count == 1, "a refusal did not show exactly one message");
-    Expect(result.info.driveLine == 0, "a refused file has a drive line");
-  }
-  const std::string& version = result.info.sourceVersion;
-  // The version becomes part of description file names.
-  Expect(version.empty() || IsVersionText(version), "source version is not three digits", version);
-  for (const std::string& line : result.info.sourceHeader) {
-    Expect(fuzz::IsValidUtf8(line), "header line is not UTF-8", line);
-    Expect(line.empty() || !result.info.noHeader, "a file without header has a header line", line);
-  }
+    using fuzz::Expect;
+    Expect(result.ok == (result.outcome == SourceFileOutcome::Accepted), "ok and outcome disagree");
+    Expect(result.scanned == (size > 0),
+           "scanned although empty, or not scanned although not empty");
+    Expect((result.outcome == SourceFileOutcome::Empty) == (size == 0), "empty outcome is wrong");
+    Expect(result.outcome != SourceFileOutcome::CannotOpen, "the scratch file could not be opened");
+    if (result.ok) {
+        Expect(sink.count == 0, "an accepted file showed a message");
+        Expect(result.info.driveLine == 1, "accepted without the standard line");
+    } else {
+        Expect(sink.count == 1, "a refusal did not show exactly one message");
+        Expect(result.info.driveLine == 0, "a refused file has a drive line");
+    }
+    const std::string& version = result.info.sourceVersion;
+    // The version becomes part of description file names.
+    Expect(version.empty() || IsVersionText(version), "source version is not three digits",
+           version);
+    for (const std::string& line : result.info.sourceHeader) {
+        Expect(fuzz::IsValidUtf8(line), "header line is not UTF-8", line);
+        Expect(line.empty() || !result.info.noHeader, "a file without header has a header line",
+               line);
+    }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::filesystem::path path = fuzz::ScratchFolder() / "source.dnl";
-  fuzz::WriteBytes(path, std::string_view(reinterpret_cast<const char*>(data), size));
+    static const std::filesystem::path path = fuzz::ScratchFolder() / "source.dnl";
+    fuzz::WriteBytes(path, std::string_view(reinterpret_cast<const char*>(data), size));
 
-  fuzz::CountingSink openSink;
-  const SourceFileResult result = OpenSourceFile(path, openSink);
-  CheckOpenResult(result, openSink, size);
+    fuzz::CountingSink openSink;
+    const SourceFileResult result = OpenSourceFile(path, openSink);
+    CheckOpenResult(result, openSink, size);
 
-  ColKR3Set set = MakeSourceSet();
-  fuzz::CountingSink valueSink;
-  fuzz::Expect(ReadSourceValues(path, set, valueSink), "the value pass failed on a readable file");
-  for (const CParameterKR3& record : set) {
-    fuzz::Expect(fuzz::IsValidUtf8(record.SValue()), "value text is not UTF-8", record.SValue());
-    // Columns 13 to 28: at most 16 characters of Windows-1252, 3 bytes each in UTF-8.
-    fuzz::Expect(record.SValue().size() <= 48, "value text longer than its column", record.SValue());
-  }
-  return 0;
+    ColKR3Set set = MakeSourceSet();
+    fuzz::CountingSink valueSink;
+    fuzz::Expect(ReadSourceValues(path, set, valueSink),
+                 "the value pass failed on a readable file");
+    for (const CParameterKR3& record : set) {
+        fuzz::Expect(fuzz::IsValidUtf8(record.SValue()), "value text is not UTF-8",
+                     record.SValue());
+        // Columns 13 to 28: at most 16 characters of Windows-1252, 3 bytes each in UTF-8.
+        fuzz::Expect(record.SValue().size() <= 48, "value text longer than its column",
+                     record.SValue());
+    }
+    return 0;
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -62,7 +62,8 @@ int LanguagePositionForExtension(std::string_view extension) {
 }
 
 std::string VersionDisplayText(std::string_view version) {
-    if (version.size() != 3 || !std::all_of(version.begin(), version.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (version.size() != 3 ||
+        !std::all_of(version.begin(), version.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::string(version);
     }
     int major = (version[0] - '0') * 10 + (version[1] - '0');
@@ -74,7 +75,8 @@ std::string VersionFromDisplayText(std::string_view display) {
     for (char c : display) {
         if (c != '.') digits += c;
     }
-    bool numeric = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    bool numeric = !digits.empty() && std::all_of(digits.begin(), digits.end(),
+                                                  [](char c) { return c >= '0' && c <= '9'; });
     if (!numeric) return digits;
     // Format the number with at least three digits: leading zeros of the text do not count.
     std::size_t firstNonZero = digits.find_first_not_of('0');
@@ -118,9 +120,9 @@ bool AppContext::FindHostTools() {
     tessaroLanguage = language.AsText();
     if (tessaro) {
         // A value of another type counts as found; the root then lacks that part.
-        tessaroRoot = JoinPath(JoinPath(registry_.ResolvePath(installDir.AsText()),
-                                        PlatformPath(sysPath.AsText())),
-                               "device");
+        tessaroRoot = JoinPath(
+            JoinPath(registry_.ResolvePath(installDir.AsText()), PlatformPath(sysPath.AsText())),
+            "device");
     }
 
     RegistryValue omnivoSysPath, omnivoLang;
@@ -190,7 +192,8 @@ bool AppContext::FileExists(const std::string& path) const {
     if (path.empty()) return false;
     for (;;) {
         std::error_code ec;
-        std::filesystem::file_status status = std::filesystem::status(std::filesystem::path(path), ec);
+        std::filesystem::file_status status =
+            std::filesystem::status(std::filesystem::path(path), ec);
         if (status.type() == std::filesystem::file_type::not_found) return false;
         if (!ec) return std::filesystem::is_regular_file(status);
         const int code = ec.value();
@@ -217,7 +220,8 @@ std::string_view AppContext::TargetNamePart(int driveLine) {
     return driveLine == DriveLineVector ? "kr4v_" : "kr4s_";
 }
 
-std::vector<std::string> AppContext::VersionCandidates(const std::string& folder, std::string_view namePart,
+std::vector<std::string> AppContext::VersionCandidates(const std::string& folder,
+                                                       std::string_view namePart,
                                                        int lastVersion) const {
     std::vector<std::string> candidates;
     for (int n = 0; n <= lastVersion; ++n) {
@@ -230,8 +234,10 @@ std::vector<std::string> AppContext::VersionCandidates(const std::string& folder
     return candidates;
 }
 
-bool AppContext::TakePreferred(const std::string& preferred, const std::vector<std::string>& candidates,
-                               std::string_view driveType, const std::string& folder, std::string& version) const {
+bool AppContext::TakePreferred(const std::string& preferred,
+                               const std::vector<std::string>& candidates,
+                               std::string_view driveType, const std::string& folder,
+                               std::string& version) const {
     if (std::find(candidates.begin(), candidates.end(), preferred) != candidates.end()) {
         version = preferred;
         return true;
@@ -242,13 +248,14 @@ bool AppContext::TakePreferred(const std::string& preferred, const std::vector<s
         installed += VersionDisplayText(candidate);
     }
     if (installed.empty()) installed = "none";
-    host_.ShowText(std::string(driveType) + " version " + VersionDisplayText(preferred) + " is not installed in " +
-                   folder + " (installed: " + installed + ").");
+    host_.ShowText(std::string(driveType) + " version " + VersionDisplayText(preferred) +
+                   " is not installed in " + folder + " (installed: " + installed + ").");
     return false;
 }
 
 bool AppContext::FindSourceVersion(int driveLine, bool languageChanging) {
-    std::vector<std::string> candidates = VersionCandidates(sourceFolder, SourceNamePart(driveLine), LastSourceVersion);
+    std::vector<std::string> candidates =
+        VersionCandidates(sourceFolder, SourceNamePart(driveLine), LastSourceVersion);
     if (!preferredSourceVersion.empty()) {
         std::string chosen;
         if (!TakePreferred(preferredSourceVersion, candidates, "KORVEL 3", sourceFolder, chosen)) {
@@ -263,21 +270,26 @@ bool AppContext::FindSourceVersion(int driveLine, bool languageChanging) {
     } else if (candidates.size() == 1) {
         sourceVersion = candidates.front();
     } else if (!(languageChanging && !sourceVersion.empty())) {
-        std::string chosen = host_.ChooseVersion(VersionKind::Source, candidates, candidates.back());
+        std::string chosen =
+            host_.ChooseVersion(VersionKind::Source, candidates, candidates.back());
         // Only a listed version may become part of a file name.
-        if (std::find(candidates.begin(), candidates.end(), chosen) == candidates.end()) chosen = candidates.back();
+        if (std::find(candidates.begin(), candidates.end(), chosen) == candidates.end())
+            chosen = candidates.back();
         sourceVersion = chosen;
     }
     return true;
 }
 
-std::optional<std::string> AppContext::FindTargetVersion(std::string_view namePart, bool languageChanging) {
-    std::vector<std::string> candidates = VersionCandidates(targetFolder, namePart, LastTargetVersion);
+std::optional<std::string> AppContext::FindTargetVersion(std::string_view namePart,
+                                                         bool languageChanging) {
+    std::vector<std::string> candidates =
+        VersionCandidates(targetFolder, namePart, LastTargetVersion);
     if (!preferredTargetVersion.empty()) {
         std::string chosen;
-        const std::string_view driveType = namePart == TargetNamePart(DriveLineVector) ? "KORVEL 4 Vector"
-                                                                                       : "KORVEL 4 Standard";
-        if (!TakePreferred(preferredTargetVersion, candidates, driveType, targetFolder, chosen)) return std::nullopt;
+        const std::string_view driveType =
+            namePart == TargetNamePart(DriveLineVector) ? "KORVEL 4 Vector" : "KORVEL 4 Standard";
+        if (!TakePreferred(preferredTargetVersion, candidates, driveType, targetFolder, chosen))
+            return std::nullopt;
         targetVersion = chosen;
         return targetVersion;
     }
@@ -285,8 +297,10 @@ std::optional<std::string> AppContext::FindTargetVersion(std::string_view namePa
     if (candidates.size() == 1) {
         targetVersion = candidates.front();
     } else if (!(languageChanging && !targetVersion.empty())) {
-        std::string chosen = host_.ChooseVersion(VersionKind::Target, candidates, candidates.back());
-        if (std::find(candidates.begin(), candidates.end(), chosen) == candidates.end()) chosen = candidates.back();
+        std::string chosen =
+            host_.ChooseVersion(VersionKind::Target, candidates, candidates.back());
+        if (std::find(candidates.begin(), candidates.end(), chosen) == candidates.end())
+            chosen = candidates.back();
         targetVersion = chosen;
     }
     return targetVersion;

@@ -40,8 +40,10 @@ inline constexpr int HostTessaro = 0;
 inline constexpr int HostOmnivo = 1;
 
 // Registry locations of the two commissioning tools (below HKEY_LOCAL_MACHINE).
-inline constexpr std::string_view TessaroKey = "Software\\Norvane\\Forgeline\\2.0\\Applications\\tsqappx";
-inline constexpr std::string_view TessaroLanguageKey = "Software\\Norvane\\Forgeline\\2.0\\Applications\\tsqappx\\Language";
+inline constexpr std::string_view TessaroKey =
+    "Software\\Norvane\\Forgeline\\2.0\\Applications\\tsqappx";
+inline constexpr std::string_view TessaroLanguageKey =
+    "Software\\Norvane\\Forgeline\\2.0\\Applications\\tsqappx\\Language";
 inline constexpr std::string_view OmnivoKey = "Software\\Norvane\\OMNIVO";
 inline constexpr std::string_view OmnivoLanguageKey = "Software\\Norvane\\OMNIVO\\Languages";
 
@@ -72,16 +74,16 @@ public:
     const Registry& registry() const { return registry_; }
 
     // --- program-wide values -------------------------------------------------------------
-    int uiLanguageId = LanguageGerman;   // selects the message texts
+    int uiLanguageId = LanguageGerman;    // selects the message texts
     std::string defaultText = "No text";  // text for a message number without text
-    std::string textExtension;           // ".deu" ... ".ita": description text files, readme
-    int hostKind = HostTessaro;          // which tool supplied the device folders
-    std::string descriptionRoot;         // root folder of that tool
-    std::string sourceFolder;            // device folder of the source drive type
-    std::string targetFolder;            // device folder of the target drive type
-    std::string sourceVersion;           // "104"; empty: none
-    std::string targetVersion;           // "104"; empty: none
-    HeaderLines sourceHeader;            // header lines 1 to 7 of the source file
+    std::string textExtension;            // ".deu" ... ".ita": description text files, readme
+    int hostKind = HostTessaro;           // which tool supplied the device folders
+    std::string descriptionRoot;          // root folder of that tool
+    std::string sourceFolder;             // device folder of the source drive type
+    std::string targetFolder;             // device folder of the target drive type
+    std::string sourceVersion;            // "104"; empty: none
+    std::string targetVersion;            // "104"; empty: none
+    HeaderLines sourceHeader;             // header lines 1 to 7 of the source file
 
     // Versions asked for in advance (command line), empty when none: taken without a
     // dialog when they are installed; when they are not, the version search refuses with
@@ -149,7 +151,8 @@ public:
 private:
     // Takes the preferred version when listed; otherwise shows which versions there are.
     bool TakePreferred(const std::string& preferred, const std::vector<std::string>& candidates,
-                       std::string_view driveType, const std::string& folder, std::string& version) const;
+                       std::string_view driveType, const std::string& folder,
+                       std::string& version) const;
 
     Host& host_;
     const Registry& registry_;

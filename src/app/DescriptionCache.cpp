@@ -5,7 +5,8 @@
 namespace paramorph {
 
 DescriptionCache::Key DescriptionCache::KeyOf(const DescriptionFileSet& files) {
-    return {files.folder.lexically_normal().string(), files.prefix, files.version, files.textExtension};
+    return {files.folder.lexically_normal().string(), files.prefix, files.version,
+            files.textExtension};
 }
 
 void DescriptionCache::CopySourceSet(const ColKR3Set& from, ColKR3Set& to) {
@@ -36,7 +37,8 @@ void DescriptionCache::CopyTargetSet(const TargetParameterSet& from, TargetParam
     to.textFiles = std::move(copy.textFiles);
 }
 
-bool DescriptionCache::LoadSourceSet(const DescriptionFileSet& files, MessageSink& sink, ColKR3Set& out) {
+bool DescriptionCache::LoadSourceSet(const DescriptionFileSet& files, MessageSink& sink,
+                                     ColKR3Set& out) {
     if (!keepSets_) {
         ++sourceLoads_;
         return paramorph::LoadSourceSet(files, sink, out);
@@ -53,8 +55,8 @@ bool DescriptionCache::LoadSourceSet(const DescriptionFileSet& files, MessageSin
     return true;
 }
 
-bool DescriptionCache::LoadTargetSet(const DescriptionFileSet& files, MessageSink& sink, TargetDescription& loader,
-                                     TargetParameterSet& out) {
+bool DescriptionCache::LoadTargetSet(const DescriptionFileSet& files, MessageSink& sink,
+                                     TargetDescription& loader, TargetParameterSet& out) {
     if (!keepSets_) {
         ++targetLoads_;
         return loader.LoadTargetSet(files, sink, out);

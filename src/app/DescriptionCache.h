@@ -32,8 +32,8 @@ public:
     // A new target set; on failure `out` is left untouched. `loader` is the workflow's
     // target description (its files are open after a load from disk, as after
     // LoadTargetSet); it is not used when the set is taken from the cache.
-    bool LoadTargetSet(const DescriptionFileSet& files, MessageSink& sink, TargetDescription& loader,
-                       TargetParameterSet& out);
+    bool LoadTargetSet(const DescriptionFileSet& files, MessageSink& sink,
+                       TargetDescription& loader, TargetParameterSet& out);
 
     // Loads from the description files so far (each kept set counts once).
     int SourceLoads() const { return sourceLoads_; }

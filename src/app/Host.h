@@ -20,11 +20,11 @@ enum class VersionKind {
 // What changed in the workflow, so that a window can redraw what it shows. The state
 // itself is read back from the Workflow (menu state, sets, flags).
 enum class WorkflowEvent {
-    MenuChanged,         // enabled / visible / checked states or captions
-    SourceGridFilled,    // the source set was (re)built and must be shown
-    TargetGridFilled,    // the target set was (re)built or its values changed
-    TargetGridCleared,   // the target set was released
-    LayoutChanged        // grid visibility (target only view, start picture)
+    MenuChanged,        // enabled / visible / checked states or captions
+    SourceGridFilled,   // the source set was (re)built and must be shown
+    TargetGridFilled,   // the target set was (re)built or its values changed
+    TargetGridCleared,  // the target set was released
+    LayoutChanged       // grid visibility (target only view, start picture)
 };
 
 // Everything the program needs from the outside world: message boxes, file dialogs,

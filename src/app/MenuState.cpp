@@ -76,12 +76,25 @@ void SetMenuCaptions(MenuState& state, const AppContext& context) {
         int message;
     };
     static constexpr Caption kCaptions[] = {
-        {M::mnuFile, 1},      {M::mnuOpen, 2},          {M::mnuStore, 3},        {M::mnuStoreAt, 4},
-        {M::mnuTerminate, 7}, {M::mnuConvert, 8},       {M::mnuView, 15},        {M::mnuExtras, 18},
-        {M::mnuLanguage, 19}, {M::mnuInfo, 20},         {M::mnuDriveInfo, 21},   {M::mnuVersionInfo, 22},
-        {M::mnuShowLogFile, 23}, {M::mnuStartTessaro, 24},
+        {M::mnuFile, 1},
+        {M::mnuOpen, 2},
+        {M::mnuStore, 3},
+        {M::mnuStoreAt, 4},
+        {M::mnuTerminate, 7},
+        {M::mnuConvert, 8},
+        {M::mnuView, 15},
+        {M::mnuExtras, 18},
+        {M::mnuLanguage, 19},
+        {M::mnuInfo, 20},
+        {M::mnuDriveInfo, 21},
+        {M::mnuVersionInfo, 22},
+        {M::mnuShowLogFile, 23},
+        {M::mnuStartTessaro, 24},
         // Until a drive line is known the line captions read as for the standard line.
-        {M::mnuConvertKR3, 9}, {M::mnuDefaultKR4, 11}, {M::mnuClearKR4S, 13}, {M::mnuKR4ParOnly, 16},
+        {M::mnuConvertKR3, 9},
+        {M::mnuDefaultKR4, 11},
+        {M::mnuClearKR4S, 13},
+        {M::mnuKR4ParOnly, 16},
     };
     for (const Caption& c : kCaptions) state[c.item].caption = context.GetText(c.message);
     state.sourceGridCaption = context.GetText(150);
@@ -93,7 +106,8 @@ void SetMenuCaptions(MenuState& state, const AppContext& context) {
     }
     static constexpr int kTargetColumns[] = {154, 155, 0, 156, 157, 158, 159, 160};
     for (std::size_t i = 0; i < state.targetColumnCaptions.size(); ++i) {
-        state.targetColumnCaptions[i] = kTargetColumns[i] == 0 ? std::string() : context.GetText(kTargetColumns[i]);
+        state.targetColumnCaptions[i] =
+            kTargetColumns[i] == 0 ? std::string() : context.GetText(kTargetColumns[i]);
     }
     state.logTexts = LogTexts::FromMessages([&context](int n) { return context.GetText(n); });
     state.startPictureText = context.GetText(282);

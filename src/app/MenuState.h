@@ -39,13 +39,14 @@ enum class MenuItem {
     mnuLine4,
     mnuVersionInfo,
 };
-inline constexpr std::size_t kMenuItemCount = static_cast<std::size_t>(MenuItem::mnuVersionInfo) + 1;
+inline constexpr std::size_t kMenuItemCount =
+    static_cast<std::size_t>(MenuItem::mnuVersionInfo) + 1;
 
 // Static facts of a menu item.
 struct MenuItemInfo {
     MenuItem item;
-    std::string_view name;          // control name ("mnuOpen")
-    std::optional<MenuItem> parent; // the menu it is in; none for the top-level menus
+    std::string_view name;           // control name ("mnuOpen")
+    std::optional<MenuItem> parent;  // the menu it is in; none for the top-level menus
     bool separator;
 };
 // All items in display order.
@@ -68,12 +69,12 @@ struct MenuState {
 
     std::array<MenuItemState, kMenuItemCount> items;
     std::string windowCaption = "Paramorph";
-    std::string sourceGridCaption;                     // 150 / 151
-    std::string targetGridCaption;                     // 152 / 153
-    std::array<std::string, 4> sourceColumnCaptions;   // grid columns 0 to 3
-    std::array<std::string, 8> targetColumnCaptions;   // grid columns 0 to 7 (2 stays empty)
-    std::string startPictureText;                      // 282
-    LogTexts logTexts;                                 // markers and headings of the log
+    std::string sourceGridCaption;                    // 150 / 151
+    std::string targetGridCaption;                    // 152 / 153
+    std::array<std::string, 4> sourceColumnCaptions;  // grid columns 0 to 3
+    std::array<std::string, 8> targetColumnCaptions;  // grid columns 0 to 7 (2 stays empty)
+    std::string startPictureText;                     // 282
+    LogTexts logTexts;                                // markers and headings of the log
 
     bool startPictureVisible = true;
     bool sourceGridVisible = false;
@@ -81,7 +82,9 @@ struct MenuState {
     bool targetEditing = false;  // value editing of the target grid switched on
 
     MenuItemState& operator[](MenuItem item) { return items[static_cast<std::size_t>(item)]; }
-    const MenuItemState& operator[](MenuItem item) const { return items[static_cast<std::size_t>(item)]; }
+    const MenuItemState& operator[](MenuItem item) const {
+        return items[static_cast<std::size_t>(item)];
+    }
 
     // The user can reach the item: it and every menu above it are enabled and visible.
     bool Usable(MenuItem item) const;

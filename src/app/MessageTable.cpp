@@ -33,7 +33,8 @@ const MessageTable& MessageTable::Builtin() {
     static const MessageTable table = [] {
         MessageTable t;
         for (const EmbeddedMessageFile& file : EmbeddedMessageFiles()) {
-            t.AddTable(LanguageIdOfFile(file.language), std::string(file.language) + ".txt", file.bytes);
+            t.AddTable(LanguageIdOfFile(file.language), std::string(file.language) + ".txt",
+                       file.bytes);
         }
         return t;
     }();
@@ -59,16 +60,19 @@ void MessageTable::AddTable(int languageId, std::string_view fileName, std::stri
         if (line.empty() || line.front() == '#') continue;
         std::size_t tab = line.find('\t');
         int n = 0;
-        auto [ptr, ec] = std::from_chars(line.data(), line.data() + (tab == std::string_view::npos ? line.size() : tab), n);
-        if (tab == std::string_view::npos || ec != std::errc() || ptr != line.data() + tab || n < 0 || n > 999) {
+        auto [ptr, ec] = std::from_chars(
+            line.data(), line.data() + (tab == std::string_view::npos ? line.size() : tab), n);
+        if (tab == std::string_view::npos || ec != std::errc() || ptr != line.data() + tab ||
+            n < 0 || n > 999) {
             problems_.push_back(std::string(fileName) + ", line " + std::to_string(lineNumber) +
                                 ": expected a message number 0 to 999, a tab and the text");
             continue;
         }
-        auto [it, inserted] = entries_.try_emplace(EntryNumber(languageId, n), std::string(line.substr(tab + 1)));
+        auto [it, inserted] =
+            entries_.try_emplace(EntryNumber(languageId, n), std::string(line.substr(tab + 1)));
         if (!inserted) {
-            problems_.push_back(std::string(fileName) + ", line " + std::to_string(lineNumber) + ": message " +
-                                std::to_string(n) + " appears twice");
+            problems_.push_back(std::string(fileName) + ", line " + std::to_string(lineNumber) +
+                                ": message " + std::to_string(n) + " appears twice");
         }
     }
 }
@@ -78,7 +82,8 @@ const std::string* MessageTable::Entry(int entryNumber) const {
     return it == entries_.end() ? nullptr : &it->second;
 }
 
-std::string ReplacePlaceholder(std::string_view text, std::string_view placeholder, std::string_view value) {
+std::string ReplacePlaceholder(std::string_view text, std::string_view placeholder,
+                               std::string_view value) {
     if (placeholder.empty()) return std::string(text);
     std::string out;
     std::size_t pos = 0;
@@ -93,7 +98,8 @@ std::string ReplacePlaceholder(std::string_view text, std::string_view placehold
     return out;
 }
 
-std::string MessageTexts::LoadText(std::string_view defaultText, int languageId, int n, Pairs pairs) {
+std::string MessageTexts::LoadText(std::string_view defaultText, int languageId, int n,
+                                   Pairs pairs) {
     if (languageId < 0) languageId = lastLanguageId_ < 0 ? LanguageGerman : lastLanguageId_;
     lastLanguageId_ = languageId;
     const std::string* entry = table_->Entry(MessageTable::EntryNumber(languageId, n));
@@ -102,7 +108,8 @@ std::string MessageTexts::LoadText(std::string_view defaultText, int languageId,
         return std::string(defaultText);
     }
     std::string text = *entry;
-    for (const auto& [placeholder, value] : pairs) text = ReplacePlaceholder(text, placeholder, value);
+    for (const auto& [placeholder, value] : pairs)
+        text = ReplacePlaceholder(text, placeholder, value);
     return text;
 }
 

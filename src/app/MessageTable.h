@@ -67,6 +67,7 @@ private:
 
 // Replaces every occurrence of `placeholder` by `value`, left to right, without searching
 // the inserted text again.
-std::string ReplacePlaceholder(std::string_view text, std::string_view placeholder, std::string_view value);
+std::string ReplacePlaceholder(std::string_view text, std::string_view placeholder,
+                               std::string_view value);
 
 }  // namespace paramorph

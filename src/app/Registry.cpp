@@ -1,11 +1,11 @@
 #include "app/Registry.h"
 
-#include "description/CodePage1252.h"
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "description/CodePage1252.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -165,9 +165,7 @@ std::string RegistryValue::AsText() const {
     return {};
 }
 
-std::string Registry::ResolvePath(std::string_view path) const {
-    return PlatformPath(path);
-}
+std::string Registry::ResolvePath(std::string_view path) const { return PlatformPath(path); }
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 static bool IsValidUtf8(std::string_view bytes) {
@@ -211,7 +209,8 @@ std::string DecodeTextFileBytes(std::string_view bytes) {
         return DecodeUtf16(bytes.substr(2), true);
     }
     if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
-        static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF) {
+        static_cast<unsigned char>(bytes[1]) == 0xBB &&
+        static_cast<unsigned char>(bytes[2]) == 0xBF) {
         return std::string(bytes.substr(3));
     }
     // Without a byte order mark: UTF-8 when the bytes are valid UTF-8, otherwise the ANSI code
@@ -220,7 +219,8 @@ std::string DecodeTextFileBytes(std::string_view bytes) {
     return std::string(bytes);
 }
 
-std::unique_ptr<RegFileRegistry> RegFileRegistry::Load(const std::filesystem::path& file, std::string& error) {
+std::unique_ptr<RegFileRegistry> RegFileRegistry::Load(const std::filesystem::path& file,
+                                                       std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "Cannot read the registry file " + file.string() + ".";
@@ -237,7 +237,8 @@ std::unique_ptr<RegFileRegistry> RegFileRegistry::Load(const std::filesystem::pa
     return Parse(bytes, file.string(), absolute.parent_path(), error);
 }
 
-std::unique_ptr<RegFileRegistry> RegFileRegistry::Parse(std::string_view bytes, std::string_view displayName,
+std::unique_ptr<RegFileRegistry> RegFileRegistry::Parse(std::string_view bytes,
+                                                        std::string_view displayName,
                                                         const std::filesystem::path& baseFolder,
                                                         std::string& error) {
     auto registry = std::unique_ptr<RegFileRegistry>(new RegFileRegistry());
@@ -246,8 +247,8 @@ std::unique_ptr<RegFileRegistry> RegFileRegistry::Parse(std::string_view bytes, 
     const std::vector<std::string_view> lines = SplitLines(text);
 
     auto fail = [&](std::size_t lineNumber, std::string_view reason) {
-        error = "Registry file " + std::string(displayName) + ", line " + std::to_string(lineNumber) + ": " +
-                std::string(reason);
+        error = "Registry file " + std::string(displayName) + ", line " +
+                std::to_string(lineNumber) + ": " + std::string(reason);
         return nullptr;
     };
 
@@ -261,7 +262,8 @@ std::unique_ptr<RegFileRegistry> RegFileRegistry::Parse(std::string_view bytes, 
     {
         std::string_view first = TrimBlanks(lines[i]);
         if (first != "Windows Registry Editor Version 5.00" && first != "REGEDIT4") {
-            return fail(i + 1, "expected \"Windows Registry Editor Version 5.00\" as the first line.");
+            return fail(i + 1,
+                        "expected \"Windows Registry Editor Version 5.00\" as the first line.");
         }
     }
     ++i;
@@ -274,14 +276,16 @@ std::unique_ptr<RegFileRegistry> RegFileRegistry::Parse(std::string_view bytes, 
         if (line.empty() || line.front() == ';') continue;
 
         if (line.front() == '[') {
-            if (line.back() != ']' || line.size() < 3) return fail(lineNumber, "a key line must end with \"]\".");
+            if (line.back() != ']' || line.size() < 3)
+                return fail(lineNumber, "a key line must end with \"]\".");
             std::string_view key = line.substr(1, line.size() - 2);
             bool remove = false;
             if (key.front() == '-') {
                 remove = true;
                 key.remove_prefix(1);
             }
-            if (key.empty() || key.back() == '\\') return fail(lineNumber, "the key name is not complete.");
+            if (key.empty() || key.back() == '\\')
+                return fail(lineNumber, "the key name is not complete.");
             haveKey = true;
             currentKey = nullptr;
             std::optional<std::string> sub = LocalMachineSubkey(key);
@@ -310,12 +314,14 @@ std::unique_ptr<RegFileRegistry> RegFileRegistry::Parse(std::string_view bytes, 
         if (line.front() == '@') {
             pos = 1;
         } else if (line.front() == '"') {
-            if (!ReadQuoted(line, pos, name)) return fail(lineNumber, "the value name has no closing quote.");
+            if (!ReadQuoted(line, pos, name))
+                return fail(lineNumber, "the value name has no closing quote.");
         } else {
             return fail(lineNumber, "expected a key in brackets or a value line (\"name\"=...).");
         }
         while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
-        if (pos >= line.size() || line[pos] != '=') return fail(lineNumber, "expected \"=\" after the value name.");
+        if (pos >= line.size() || line[pos] != '=')
+            return fail(lineNumber, "expected \"=\" after the value name.");
         ++pos;
         while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
         if (!haveKey) return fail(lineNumber, "a value comes before the first key.");
@@ -326,20 +332,24 @@ std::unique_ptr<RegFileRegistry> RegFileRegistry::Parse(std::string_view bytes, 
         if (!data.empty() && data.front() == '"') {
             std::size_t p = 0;
             std::string textValue;
-            if (!ReadQuoted(data, p, textValue)) return fail(lineNumber, "the text value has no closing quote.");
-            if (!TrimBlanks(data.substr(p)).empty()) return fail(lineNumber, "unexpected characters after the text value.");
+            if (!ReadQuoted(data, p, textValue))
+                return fail(lineNumber, "the text value has no closing quote.");
+            if (!TrimBlanks(data.substr(p)).empty())
+                return fail(lineNumber, "unexpected characters after the text value.");
             value.type = RegistryValue::Type::String;
             value.text = std::move(textValue);
         } else if (data == "-") {
             removeValue = true;
         } else if (FoldCase(data.substr(0, 6)) == "dword:") {
             std::string_view digits = data.substr(6);
-            if (digits.empty() || digits.size() > 8) return fail(lineNumber, "a dword value needs 1 to 8 hexadecimal digits.");
+            if (digits.empty() || digits.size() > 8)
+                return fail(lineNumber, "a dword value needs 1 to 8 hexadecimal digits.");
             std::uint32_t number = 0;
             for (char c : digits) {
-                if (!IsHexDigit(c)) return fail(lineNumber, "a dword value needs 1 to 8 hexadecimal digits.");
-                number = number * 16 + static_cast<std::uint32_t>(
-                                           c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+                if (!IsHexDigit(c))
+                    return fail(lineNumber, "a dword value needs 1 to 8 hexadecimal digits.");
+                number = number * 16 +
+                         static_cast<std::uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
             }
             value.type = RegistryValue::Type::DWord;
             value.number = number;
@@ -347,11 +357,13 @@ std::unique_ptr<RegFileRegistry> RegFileRegistry::Parse(std::string_view bytes, 
             // hex:.. or hex(n):.. - a type the program does not read; the bytes are checked
             // for form only. A trailing backslash continues the value on the next line.
             std::size_t colon = data.find(':');
-            if (colon == std::string_view::npos) return fail(lineNumber, "a hex value needs \":\".");
+            if (colon == std::string_view::npos)
+                return fail(lineNumber, "a hex value needs \":\".");
             std::string_view typePart = data.substr(3, colon - 3);
             if (!typePart.empty()) {
                 bool ok = typePart.size() >= 3 && typePart.front() == '(' && typePart.back() == ')';
-                for (std::size_t k = 1; ok && k + 1 < typePart.size(); ++k) ok = IsHexDigit(typePart[k]);
+                for (std::size_t k = 1; ok && k + 1 < typePart.size(); ++k)
+                    ok = IsHexDigit(typePart[k]);
                 if (!ok) return fail(lineNumber, "malformed hex value type.");
             }
             std::string_view bytesPart = data.substr(colon + 1);
@@ -362,7 +374,8 @@ std::unique_ptr<RegFileRegistry> RegFileRegistry::Parse(std::string_view bytes, 
                 std::size_t k = 0;
                 bytesPart = TrimBlanks(bytesPart);
                 while (k < bytesPart.size()) {
-                    if (k + 1 >= bytesPart.size() || !IsHexDigit(bytesPart[k]) || !IsHexDigit(bytesPart[k + 1])) {
+                    if (k + 1 >= bytesPart.size() || !IsHexDigit(bytesPart[k]) ||
+                        !IsHexDigit(bytesPart[k + 1])) {
                         return fail(lineOfBytes, "malformed hex bytes.");
                     }
                     k += 2;
@@ -374,7 +387,8 @@ std::unique_ptr<RegFileRegistry> RegFileRegistry::Parse(std::string_view bytes, 
                     }
                 }
                 if (!continued) break;
-                if (i + 1 >= lines.size()) return fail(lineOfBytes, "the hex value continues past the end of the file.");
+                if (i + 1 >= lines.size())
+                    return fail(lineOfBytes, "the hex value continues past the end of the file.");
                 ++i;
                 lineOfBytes = i + 1;
                 bytesPart = TrimBlanks(lines[i]);
@@ -436,7 +450,8 @@ RegistryChoice ChooseRegistryFile(const std::optional<std::string>& registryOpti
 #endif
 }
 
-std::unique_ptr<Registry> OpenRegistry(const std::optional<std::string>& registryOption, std::string& error) {
+std::unique_ptr<Registry> OpenRegistry(const std::optional<std::string>& registryOption,
+                                       std::string& error) {
     RegistryChoice choice = ChooseRegistryFile(registryOption);
 #ifdef _WIN32
     if (choice.file.empty()) return std::make_unique<WindowsRegistry>();
@@ -444,8 +459,8 @@ std::unique_ptr<Registry> OpenRegistry(const std::optional<std::string>& registr
     std::error_code ec;
     if (!choice.named && !std::filesystem::exists(choice.file, ec)) {
         // No registry file at the usual place: nothing installed.
-        return RegFileRegistry::Parse("Windows Registry Editor Version 5.00\r\n", choice.file.string(),
-                                      choice.file.parent_path(), error);
+        return RegFileRegistry::Parse("Windows Registry Editor Version 5.00\r\n",
+                                      choice.file.string(), choice.file.parent_path(), error);
     }
     return RegFileRegistry::Load(choice.file, error);
 }
@@ -463,9 +478,11 @@ std::wstring Widen(std::string_view text) {
 
 std::string Narrow(const wchar_t* text, std::size_t length) {
     if (length == 0) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr,
+                                nullptr);
     std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), n, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), n, nullptr,
+                        nullptr);
     return out;
 }
 
@@ -474,7 +491,8 @@ std::string Narrow(const wchar_t* text, std::size_t length) {
 bool WindowsRegistry::QueryRegistryValue(std::string_view keyPath, std::string_view valueName,
                                          RegistryValue& value) const {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, Widen(keyPath).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, Widen(keyPath).c_str(), 0, KEY_READ, &key) !=
+        ERROR_SUCCESS) {
         return false;
     }
     std::wstring name = Widen(valueName);

@@ -51,12 +51,15 @@ class RegFileRegistry : public Registry {
 public:
     // Reads and parses a file. On failure returns nullptr and sets `error` to one line that
     // names the file (and the line, where there is one).
-    static std::unique_ptr<RegFileRegistry> Load(const std::filesystem::path& file, std::string& error);
+    static std::unique_ptr<RegFileRegistry> Load(const std::filesystem::path& file,
+                                                 std::string& error);
 
     // Parses file bytes; `displayName` names the file in the error text; `baseFolder`
     // resolves relative paths. nullptr and `error` on malformed content.
-    static std::unique_ptr<RegFileRegistry> Parse(std::string_view bytes, std::string_view displayName,
-                                                  const std::filesystem::path& baseFolder, std::string& error);
+    static std::unique_ptr<RegFileRegistry> Parse(std::string_view bytes,
+                                                  std::string_view displayName,
+                                                  const std::filesystem::path& baseFolder,
+                                                  std::string& error);
 
     bool QueryRegistryValue(std::string_view keyPath, std::string_view valueName,
                             RegistryValue& value) const override;
@@ -89,7 +92,8 @@ struct RegistryChoice {
     bool named = false;          // named by option or environment
 };
 RegistryChoice ChooseRegistryFile(const std::optional<std::string>& registryOption);
-std::unique_ptr<Registry> OpenRegistry(const std::optional<std::string>& registryOption, std::string& error);
+std::unique_ptr<Registry> OpenRegistry(const std::optional<std::string>& registryOption,
+                                       std::string& error);
 
 // A path text with the platform's separators ("\\" becomes "/" outside Windows).
 std::string PlatformPath(std::string_view path);

@@ -18,9 +18,9 @@ class ScriptedHost : public Host {
 public:
     // One message as the user would have seen it.
     struct Shown {
-        int number = 0;      // message number; 0 for a fixed text
-        std::string value;   // the "|1" value
-        std::string text;    // the text of the box
+        int number = 0;     // message number; 0 for a fixed text
+        std::string value;  // the "|1" value
+        std::string text;   // the text of the box
     };
     struct VersionQuestion {
         VersionKind kind;
@@ -33,29 +33,31 @@ public:
     };
 
     // --- recorded ---------------------------------------------------------------------
-    std::vector<Shown> messages;                 // every box, numbered or fixed
-    std::vector<std::string> errors;             // ShowError texts
-    std::vector<std::string> retryQuestions;     // AskRetry texts
-    std::vector<std::string> openFilters;        // one per open dialog
-    std::vector<SaveQuestion> saveQuestions;     // one per save dialog
+    std::vector<Shown> messages;              // every box, numbered or fixed
+    std::vector<std::string> errors;          // ShowError texts
+    std::vector<std::string> retryQuestions;  // AskRetry texts
+    std::vector<std::string> openFilters;     // one per open dialog
+    std::vector<SaveQuestion> saveQuestions;  // one per save dialog
     std::vector<VersionQuestion> versionQuestions;
-    std::vector<int> languageQuestions;          // preselected positions
+    std::vector<int> languageQuestions;  // preselected positions
     std::vector<std::string> shellOpened;
     std::vector<WorkflowEvent> events;
-    int busyDepth = 0;     // BeginBusy minus EndBusy
-    int busyCalls = 0;     // BeginBusy calls
+    int busyDepth = 0;  // BeginBusy minus EndBusy
+    int busyCalls = 0;  // BeginBusy calls
 
     // --- answers ----------------------------------------------------------------------
-    std::deque<std::string> openAnswers;         // "" = cancel; empty queue = cancel
-    std::deque<std::string> saveAnswers;         // "" = cancel; empty queue = cancel
-    std::deque<std::string> versionAnswers;      // empty queue = take the preselection
+    std::deque<std::string> openAnswers;             // "" = cancel; empty queue = cancel
+    std::deque<std::string> saveAnswers;             // "" = cancel; empty queue = cancel
+    std::deque<std::string> versionAnswers;          // empty queue = take the preselection
     std::deque<std::optional<int>> languageAnswers;  // empty queue = cancel
-    std::deque<bool> retryAnswers;               // empty queue = Cancel
+    std::deque<bool> retryAnswers;                   // empty queue = Cancel
 
     void ShowMessage(int number, std::string_view value = {}) override {
         messages.push_back({number, std::string(value), MessageText(number, value)});
     }
-    void ShowMessageBox(std::string_view text) override { messages.push_back({0, {}, std::string(text)}); }
+    void ShowMessageBox(std::string_view text) override {
+        messages.push_back({0, {}, std::string(text)});
+    }
     bool AskRetry(std::string_view text) override {
         retryQuestions.emplace_back(text);
         if (retryAnswers.empty()) return false;

@@ -45,12 +45,11 @@ private:
 
 }  // namespace
 
-Workflow::Workflow(AppContext& context, const Locale& locale, const Clock& clock, WorkflowOptions options)
+Workflow::Workflow(AppContext& context, const Locale& locale, const Clock& clock,
+                   WorkflowOptions options)
     : context_(context), locale_(locale), clock_(clock), cache_(options.cacheDescriptionSets) {}
 
-Workflow::~Workflow() {
-    targetDescription_.CloseTargetDescriptionFiles();
-}
+Workflow::~Workflow() { targetDescription_.CloseTargetDescriptionFiles(); }
 
 void Workflow::Set(MenuItem item, bool enabled) { menu_[item].enabled = enabled; }
 
@@ -180,8 +179,10 @@ std::unique_ptr<TargetParameterSet> Workflow::LoadTargetSide() {
     CloseTargetDescriptionFiles();
     DescriptionFileSet files;
     files.folder = std::filesystem::path(context_.targetFolder);
-    files.prefix = targetPrefix_.empty() ? std::string(AppContext::TargetNamePart(driveLine_)) : targetPrefix_;
-    std::optional<std::string> version = context_.FindTargetVersion(files.prefix, languageChanging_);
+    files.prefix =
+        targetPrefix_.empty() ? std::string(AppContext::TargetNamePart(driveLine_)) : targetPrefix_;
+    std::optional<std::string> version =
+        context_.FindTargetVersion(files.prefix, languageChanging_);
     if (!version) return nullptr;
     files.version = *version;
     files.textExtension = context_.textExtension;
@@ -337,7 +338,8 @@ void Workflow::StartTessaro() {
 }
 
 void Workflow::Language() {
-    std::optional<int> chosen = host().ChooseLanguage(LanguagePositionForExtension(context_.textExtension));
+    std::optional<int> chosen =
+        host().ChooseLanguage(LanguagePositionForExtension(context_.textExtension));
     if (!chosen) return;
     BusyScope busy(host());
     context_.SetLanguage(*chosen);

@@ -36,7 +36,8 @@ struct WorkflowOptions {
 // goes through the context's Host.
 class Workflow {
 public:
-    Workflow(AppContext& context, const Locale& locale, const Clock& clock, WorkflowOptions options = {});
+    Workflow(AppContext& context, const Locale& locale, const Clock& clock,
+             WorkflowOptions options = {});
     ~Workflow();
     Workflow(const Workflow&) = delete;
     Workflow& operator=(const Workflow&) = delete;
@@ -97,8 +98,12 @@ public:
     // The sets; nullptr when there is none.
     ColKR3Set* ColKR3() const { return colKR3_.get(); }
     ColKR4Set* ColKR4() const { return target_ ? &target_->ColKR4 : nullptr; }
-    const SourceList* BinectorSources() const { return target_ ? &target_->BinectorSources : nullptr; }
-    const SourceList* ConnectorSources() const { return target_ ? &target_->ConnectorSources : nullptr; }
+    const SourceList* BinectorSources() const {
+        return target_ ? &target_->BinectorSources : nullptr;
+    }
+    const SourceList* ConnectorSources() const {
+        return target_ ? &target_->ConnectorSources : nullptr;
+    }
     TargetParameterSet* TargetSet() const { return target_.get(); }
 
     const DescriptionCache& Cache() const { return cache_; }

@@ -33,7 +33,8 @@ std::string CliHost::GetOpenFileName(std::string_view) { return {}; }
 
 std::string CliHost::GetSaveFileName(std::string_view, std::string_view) { return {}; }
 
-std::string CliHost::ChooseVersion(VersionKind, const std::vector<std::string>&, std::string_view preselected) {
+std::string CliHost::ChooseVersion(VersionKind, const std::vector<std::string>&,
+                                   std::string_view preselected) {
     return std::string(preselected);
 }
 

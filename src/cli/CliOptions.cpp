@@ -8,7 +8,8 @@ namespace paramorph::cli {
 namespace {
 
 bool IsVersionText(const std::string& text) {
-    return text.size() == 3 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return text.size() == 3 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string Lower(std::string text) {
@@ -78,7 +79,8 @@ or could not be saved (the others are still converted); 2 for a usage error.
 )";
 }
 
-std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string& error) {
+std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
+                                          std::string& error) {
     CliOptions options;
     if (args.empty()) {
         error = "missing command: use 'paramorph-cli convert SOURCE.dnl...'";
@@ -159,8 +161,10 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
             if (ok) {
                 options.language = Lower(*options.language);
                 static const char* const kCodes[] = {"deu", "eng", "esp", "fra", "ita"};
-                if (std::find(std::begin(kCodes), std::end(kCodes), *options.language) == std::end(kCodes)) {
-                    error = "unknown language '" + *options.language + "': use deu, eng, esp, fra or ita";
+                if (std::find(std::begin(kCodes), std::end(kCodes), *options.language) ==
+                    std::end(kCodes)) {
+                    error = "unknown language '" + *options.language +
+                            "': use deu, eng, esp, fra or ita";
                     ok = false;
                 }
             }

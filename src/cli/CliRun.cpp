@@ -99,9 +99,11 @@ void Summarise(const ColKR4Set* set, FileSummary& summary) {
         if (status >= 0 && status < 6) ++summary.statusCounts[static_cast<std::size_t>(status)];
         if (record.ReadOnly()) continue;
         if (status == ParTypeNotConverted) {
-            summary.attention.push_back({record.key(), status, record.SValue(), record.text(), "not converted"});
+            summary.attention.push_back(
+                {record.key(), status, record.SValue(), record.text(), "not converted"});
         } else if (HoldsRuleMessage(record)) {
-            summary.attention.push_back({record.key(), status, record.SValue(), record.text(), "message"});
+            summary.attention.push_back(
+                {record.key(), status, record.SValue(), record.text(), "message"});
         }
     }
 }
@@ -130,7 +132,8 @@ void WriteJson(std::ostream& out, const std::vector<FileSummary>& files, int exi
             const auto& entry = f.attention[a];
             out << (a == 0 ? "\n" : ",\n") << "        {\"key\": " << JsonString(entry.key)
                 << ", \"status\": " << entry.status << ", \"value\": " << JsonString(entry.value)
-                << ", \"name\": " << JsonString(entry.name) << ", \"reason\": " << JsonString(entry.reason) << "}";
+                << ", \"name\": " << JsonString(entry.name)
+                << ", \"reason\": " << JsonString(entry.reason) << "}";
         }
         out << (f.attention.empty() ? "]" : "\n      ]") << ",\n      \"messages\": [";
         for (std::size_t m = 0; m < f.messages.size(); ++m) {
@@ -181,7 +184,8 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
     // sources never write the same target.
     std::vector<fs::path> canonicalSources;
     for (const std::string& source : options.sources) canonicalSources.push_back(Canonical(source));
-    std::map<fs::path, std::string> claimed;  // canonical target or log -> the source that writes it
+    std::map<fs::path, std::string>
+        claimed;  // canonical target or log -> the source that writes it
 
     std::vector<FileSummary> summaries;
     bool allSaved = true;
@@ -206,11 +210,13 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
         std::string refusal;
         for (std::size_t s = 0; s < canonicalSources.size() && refusal.empty(); ++s) {
             if (canonicalTarget == canonicalSources[s]) {
-                refusal = s == i ? "the target file " + target.string() + " would replace this source file"
-                                 : "the target file " + target.string() + " would replace the source file " +
-                                       options.sources[s];
+                refusal = s == i ? "the target file " + target.string() +
+                                       " would replace this source file"
+                                 : "the target file " + target.string() +
+                                       " would replace the source file " + options.sources[s];
             } else if (canonicalLog == canonicalSources[s]) {
-                refusal = "the log file " + log.string() + " would replace the source file " + options.sources[s];
+                refusal = "the log file " + log.string() + " would replace the source file " +
+                          options.sources[s];
             }
         }
         if (refusal.empty()) {

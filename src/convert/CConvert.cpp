@@ -14,22 +14,22 @@ std::string KeyOf(int number) { return std::to_string(number) + ".0"; }
 // followed by a decimal number with the full stop (an exponent is allowed). "inf", "nan",
 // hexadecimal and a comma as separator do not read as numbers.
 bool ReadsAsNumber(std::string_view text, double& number) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return false;
-  const char first = text.front();
-  if (!((first >= '0' && first <= '9') || first == '.')) return false;
-  double value = 0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  if (error != std::errc() || end != text.data() + text.size()) return false;
-  number = negative ? -value : value;
-  return true;
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return false;
+    const char first = text.front();
+    if (!((first >= '0' && first <= '9') || first == '.')) return false;
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (error != std::errc() || end != text.data() + text.size()) return false;
+    number = negative ? -value : value;
+    return true;
 }
 
 }  // namespace
@@ -39,48 +39,48 @@ bool ReadsAsNumber(std::string_view text, double& number) {
 // -----------------------------------------------------------------------------------------
 
 CConvert::CConvert() {
-  // Generation-3 code of P51 to P53 (index) -> value of P0701 to P0703.
-  CodeMapP0701 = {
-      0,   // 0
-      1,   // 1
-      2,   // 2
-      12,  // 3
-      3,   // 4
-      4,   // 5
-      15,  // 6
-      10,  // 7
-      11,  // 8
-      -1,  // 9   no counterpart
-      9,   // 10
-      13,  // 11
-      14,  // 12
-      33,  // 13
-      -1,  // 14  no counterpart
-      25,  // 15
-      -1,  // 16  no counterpart
-      17,  // 17
-      16,  // 18
-      29,  // 19
-      0,   // 20  not used
-  };
-  // Generation-3 code of P61 (index) -> binector text of P0731.
-  SourceMapP0731 = {
-      "0",      // 0
-      "52:2",   // 1
-      "53:1",   // 2
-      "52:14",  // 3
-      "52:12",  // 4
-      "53:2",   // 5
-      "52:3",   // 6
-      "53:6",   // 7
-      "52:7",   // 8
-      "53:3",   // 9
-      "52:11",  // 10
-      "",       // 11  no counterpart
-      "52:10",  // 12
-      "53:11",  // 13
-      "",       // 14  not used
-  };
+    // Generation-3 code of P51 to P53 (index) -> value of P0701 to P0703.
+    CodeMapP0701 = {
+        0,   // 0
+        1,   // 1
+        2,   // 2
+        12,  // 3
+        3,   // 4
+        4,   // 5
+        15,  // 6
+        10,  // 7
+        11,  // 8
+        -1,  // 9   no counterpart
+        9,   // 10
+        13,  // 11
+        14,  // 12
+        33,  // 13
+        -1,  // 14  no counterpart
+        25,  // 15
+        -1,  // 16  no counterpart
+        17,  // 17
+        16,  // 18
+        29,  // 19
+        0,   // 20  not used
+    };
+    // Generation-3 code of P61 (index) -> binector text of P0731.
+    SourceMapP0731 = {
+        "0",      // 0
+        "52:2",   // 1
+        "53:1",   // 2
+        "52:14",  // 3
+        "52:12",  // 4
+        "53:2",   // 5
+        "52:3",   // 6
+        "53:6",   // 7
+        "52:7",   // 8
+        "53:3",   // 9
+        "52:11",  // 10
+        "",       // 11  no counterpart
+        "52:10",  // 12
+        "53:11",  // 13
+        "",       // 14  not used
+    };
 }
 
 // -----------------------------------------------------------------------------------------
@@ -92,107 +92,107 @@ void CConvert::ConvertKR4S() { RunCatalogue(); }
 void CConvert::ConvertKR4V() { RunCatalogue(); }
 
 void CConvert::RunCatalogue() {
-  if (colKR3_ == nullptr || colKR4_ == nullptr) return;
-  using Operation = void (CConvert::*)();
-  static constexpr Operation kCatalogue[] = {
-      // Rules 1 to 14
-      &CConvert::ConvertP0005,  //  1
-      &CConvert::ConvertP1120,  //  2
-      &CConvert::ConvertP1121,  //  3
-      &CConvert::ConvertP1135,  //  4
-      &CConvert::ConvertP1130,  //  5
-      &CConvert::ConvertP1131,  //  6
-      &CConvert::ConvertP1132,  //  7
-      &CConvert::ConvertP1133,  //  8
-      &CConvert::ConvertP1040,  //  9
-      &CConvert::ConvertP0701,  // 10
-      &CConvert::ConvertP0702,  // 11
-      &CConvert::ConvertP0703,  // 12
-      &CConvert::ConvertP1000,  // 13
-      &CConvert::ConvertP0700,  // 14
-      // Rules 15 to 42
-      &CConvert::ConvertP0003,  // 15
-      &CConvert::ConvertP1031,  // 16
-      &CConvert::ConvertP1080,  // 17
-      &CConvert::ConvertP1082,  // 18
-      &CConvert::ConvertP1091,  // 19
-      &CConvert::ConvertP1210,  // 20
-      &CConvert::ConvertP1200,  // 21
-      &CConvert::ConvertP1134,  // 22
-      &CConvert::ConvertP0758,  // 23
-      &CConvert::ConvertP0760,  // 24
-      &CConvert::ConvertP0761,  // 25
-      &CConvert::ConvertP0757,  // 26
-      &CConvert::ConvertP0756,  // 27
-      &CConvert::ConvertP1071,  // 28
-      &CConvert::ConvertP1092,  // 29
-      &CConvert::ConvertP1093,  // 30
-      &CConvert::ConvertP1094,  // 31
-      &CConvert::ConvertP1058,  // 32
-      &CConvert::ConvertP1059,  // 33
-      &CConvert::ConvertP1060,  // 34
-      &CConvert::ConvertP1061,  // 35
-      &CConvert::ConvertP1001,  // 36
-      &CConvert::ConvertP1002,  // 37
-      &CConvert::ConvertP1003,  // 38
-      &CConvert::ConvertP1004,  // 39
-      &CConvert::ConvertP1005,  // 40
-      &CConvert::ConvertP1006,  // 41
-      &CConvert::ConvertP1007,  // 42
-      // Rules 43 to 64
-      &CConvert::ConvertP0731,  // 43
-      &CConvert::ConvertP1215,  // 44
-      &CConvert::ConvertP1216,  // 45
-      &CConvert::ConvertP1217,  // 46
-      &CConvert::ConvertP2170,  // 47
-      &CConvert::ConvertP1236,  // 48
-      &CConvert::ConvertP1232,  // 49
-      &CConvert::ConvertP1233,  // 50
-      &CConvert::ConvertP0335,  // 51
-      &CConvert::ConvertP1800,  // 52
-      &CConvert::ConvertP1300,  // 53
-      &CConvert::ConvertP1310,  // 54
-      &CConvert::ConvertP1312,  // 55
-      &CConvert::ConvertP0010,  // 56
-      &CConvert::ConvertP0310,  // 57
-      &CConvert::ConvertP0311,  // 58
-      &CConvert::ConvertP0305,  // 59
-      &CConvert::ConvertP0304,  // 60
-      &CConvert::ConvertP0307,  // 61
-      &CConvert::ConvertP0610,  // 62
-      &CConvert::ConvertP0640,  // 63
-      &CConvert::ConvertP0350,  // 64
-      // Rules 65 to 84
-      &CConvert::ConvertP2011,  // 65
-      &CConvert::ConvertP2010,  // 66
-      &CConvert::ConvertP2014,  // 67
-      &CConvert::ConvertP2000,  // 68
-      &CConvert::ConvertP2009,  // 69
-      &CConvert::ConvertP0100,  // 70
-      &CConvert::ConvertP0840,  // 71
-      &CConvert::ConvertP1113,  // 72
-      &CConvert::ConvertP1055,  // 73
-      &CConvert::ConvertP1035,  // 74
-      &CConvert::ConvertP1036,  // 75
-      &CConvert::ConvertP1110,  // 76
-      &CConvert::ConvertP2200,  // 77
-      &CConvert::ConvertP2280,  // 78
-      &CConvert::ConvertP2285,  // 79
-      &CConvert::ConvertP2271,  // 80
-      &CConvert::ConvertP0927,  // 81
-      &CConvert::ConvertP2104,  // 82
-      &CConvert::ConvertP0970,  // 83
-      &CConvert::ConvertP3900,  // 84
-      // Last
-      &CConvert::PropagateIndices,  // 85
-  };
-  for (const Operation operation : kCatalogue) {
-    // Containment: a failing operation ends at its failing step; the next one runs.
-    try {
-      (this->*operation)();
-    } catch (...) {
+    if (colKR3_ == nullptr || colKR4_ == nullptr) return;
+    using Operation = void (CConvert::*)();
+    static constexpr Operation kCatalogue[] = {
+        // Rules 1 to 14
+        &CConvert::ConvertP0005,  //  1
+        &CConvert::ConvertP1120,  //  2
+        &CConvert::ConvertP1121,  //  3
+        &CConvert::ConvertP1135,  //  4
+        &CConvert::ConvertP1130,  //  5
+        &CConvert::ConvertP1131,  //  6
+        &CConvert::ConvertP1132,  //  7
+        &CConvert::ConvertP1133,  //  8
+        &CConvert::ConvertP1040,  //  9
+        &CConvert::ConvertP0701,  // 10
+        &CConvert::ConvertP0702,  // 11
+        &CConvert::ConvertP0703,  // 12
+        &CConvert::ConvertP1000,  // 13
+        &CConvert::ConvertP0700,  // 14
+        // Rules 15 to 42
+        &CConvert::ConvertP0003,  // 15
+        &CConvert::ConvertP1031,  // 16
+        &CConvert::ConvertP1080,  // 17
+        &CConvert::ConvertP1082,  // 18
+        &CConvert::ConvertP1091,  // 19
+        &CConvert::ConvertP1210,  // 20
+        &CConvert::ConvertP1200,  // 21
+        &CConvert::ConvertP1134,  // 22
+        &CConvert::ConvertP0758,  // 23
+        &CConvert::ConvertP0760,  // 24
+        &CConvert::ConvertP0761,  // 25
+        &CConvert::ConvertP0757,  // 26
+        &CConvert::ConvertP0756,  // 27
+        &CConvert::ConvertP1071,  // 28
+        &CConvert::ConvertP1092,  // 29
+        &CConvert::ConvertP1093,  // 30
+        &CConvert::ConvertP1094,  // 31
+        &CConvert::ConvertP1058,  // 32
+        &CConvert::ConvertP1059,  // 33
+        &CConvert::ConvertP1060,  // 34
+        &CConvert::ConvertP1061,  // 35
+        &CConvert::ConvertP1001,  // 36
+        &CConvert::ConvertP1002,  // 37
+        &CConvert::ConvertP1003,  // 38
+        &CConvert::ConvertP1004,  // 39
+        &CConvert::ConvertP1005,  // 40
+        &CConvert::ConvertP1006,  // 41
+        &CConvert::ConvertP1007,  // 42
+        // Rules 43 to 64
+        &CConvert::ConvertP0731,  // 43
+        &CConvert::ConvertP1215,  // 44
+        &CConvert::ConvertP1216,  // 45
+        &CConvert::ConvertP1217,  // 46
+        &CConvert::ConvertP2170,  // 47
+        &CConvert::ConvertP1236,  // 48
+        &CConvert::ConvertP1232,  // 49
+        &CConvert::ConvertP1233,  // 50
+        &CConvert::ConvertP0335,  // 51
+        &CConvert::ConvertP1800,  // 52
+        &CConvert::ConvertP1300,  // 53
+        &CConvert::ConvertP1310,  // 54
+        &CConvert::ConvertP1312,  // 55
+        &CConvert::ConvertP0010,  // 56
+        &CConvert::ConvertP0310,  // 57
+        &CConvert::ConvertP0311,  // 58
+        &CConvert::ConvertP0305,  // 59
+        &CConvert::ConvertP0304,  // 60
+        &CConvert::ConvertP0307,  // 61
+        &CConvert::ConvertP0610,  // 62
+        &CConvert::ConvertP0640,  // 63
+        &CConvert::ConvertP0350,  // 64
+        // Rules 65 to 84
+        &CConvert::ConvertP2011,  // 65
+        &CConvert::ConvertP2010,  // 66
+        &CConvert::ConvertP2014,  // 67
+        &CConvert::ConvertP2000,  // 68
+        &CConvert::ConvertP2009,  // 69
+        &CConvert::ConvertP0100,  // 70
+        &CConvert::ConvertP0840,  // 71
+        &CConvert::ConvertP1113,  // 72
+        &CConvert::ConvertP1055,  // 73
+        &CConvert::ConvertP1035,  // 74
+        &CConvert::ConvertP1036,  // 75
+        &CConvert::ConvertP1110,  // 76
+        &CConvert::ConvertP2200,  // 77
+        &CConvert::ConvertP2280,  // 78
+        &CConvert::ConvertP2285,  // 79
+        &CConvert::ConvertP2271,  // 80
+        &CConvert::ConvertP0927,  // 81
+        &CConvert::ConvertP2104,  // 82
+        &CConvert::ConvertP0970,  // 83
+        &CConvert::ConvertP3900,  // 84
+        // Last
+        &CConvert::PropagateIndices,  // 85
+    };
+    for (const Operation operation : kCatalogue) {
+        // Containment: a failing operation ends at its failing step; the next one runs.
+        try {
+            (this->*operation)();
+        } catch (...) {
+        }
     }
-  }
 }
 
 // -----------------------------------------------------------------------------------------
@@ -200,24 +200,24 @@ void CConvert::RunCatalogue() {
 // -----------------------------------------------------------------------------------------
 
 void CConvert::PropagateIndices() {
-  const CParameterKR4* carrier = nullptr;
-  for (CParameterKR4& record : *colKR4_) {
-    if (record.index() == 0) {
-      const int status = record.loginfo().ParType();
-      carrier = (status == ParTypeConverted || status == ParTypeCopied) ? &record : nullptr;
-      continue;
+    const CParameterKR4* carrier = nullptr;
+    for (CParameterKR4& record : *colKR4_) {
+        if (record.index() == 0) {
+            const int status = record.loginfo().ParType();
+            carrier = (status == ParTypeConverted || status == ParTypeCopied) ? &record : nullptr;
+            continue;
+        }
+        // Only the indices of the carrier's own parameter: a record of another parameter whose
+        // index-0 record is missing from the set must not take over a foreign value.
+        if (carrier == nullptr || record.number() != carrier->number()) {
+            carrier = nullptr;
+            continue;
+        }
+        record.SetValue(carrier->Value());
+        record.loginfo().SetParType(carrier->loginfo().ParType());
+        record.loginfo().SetColKR3Objects(carrier->loginfo().ColKR3Objects());
+        record.loginfo().SetColKR4Objects(carrier->loginfo().ColKR4Objects());
     }
-    // Only the indices of the carrier's own parameter: a record of another parameter whose
-    // index-0 record is missing from the set must not take over a foreign value.
-    if (carrier == nullptr || record.number() != carrier->number()) {
-      carrier = nullptr;
-      continue;
-    }
-    record.SetValue(carrier->Value());
-    record.loginfo().SetParType(carrier->loginfo().ParType());
-    record.loginfo().SetColKR3Objects(carrier->loginfo().ColKR3Objects());
-    record.loginfo().SetColKR4Objects(carrier->loginfo().ColKR4Objects());
-  }
 }
 
 // -----------------------------------------------------------------------------------------
@@ -225,7 +225,7 @@ void CConvert::PropagateIndices() {
 // -----------------------------------------------------------------------------------------
 
 std::string CConvert::IllegalSettingText(int kr3Number) {
-  return "Illegal Setting of KR3-Parameter P" + std::to_string(kr3Number);
+    return "Illegal Setting of KR3-Parameter P" + std::to_string(kr3Number);
 }
 
 std::string CConvert::NotPossibleText() { return "Setting on KR4 not possible"; }
@@ -235,44 +235,44 @@ std::string CConvert::NotPossibleText() { return "Setting on KR4 not possible"; 
 // -----------------------------------------------------------------------------------------
 
 double CConvert::RuleValue::Number() const {
-  if (value_->IsEmpty()) return 0;
-  if (value_->IsNumber()) return value_->AsDouble();
-  double number = 0;
-  if (value_->IsText() && ReadsAsNumber(value_->TextValue(), number)) return number;
-  throw RuleFailure{};
+    if (value_->IsEmpty()) return 0;
+    if (value_->IsNumber()) return value_->AsDouble();
+    double number = 0;
+    if (value_->IsText() && ReadsAsNumber(value_->TextValue(), number)) return number;
+    throw RuleFailure{};
 }
 
 double CConvert::RuleValue::Whole() const { return RoundHalfEven(Number()); }
 
 bool CConvert::RuleValue::In(std::initializer_list<double> codes) const {
-  const double number = Number();
-  for (const double code : codes) {
-    if (number == code) return true;
-  }
-  return false;
+    const double number = Number();
+    for (const double code : codes) {
+        if (number == code) return true;
+    }
+    return false;
 }
 
 bool CConvert::RuleValue::Between(double lower, double upper) const {
-  const double number = Number();
-  return number >= lower && number <= upper;
+    const double number = Number();
+    return number >= lower && number <= upper;
 }
 
 bool CConvert::RuleValue::IsText(std::string_view text) const {
-  return value_->IsText() && value_->TextValue() == text;
+    return value_->IsText() && value_->TextValue() == text;
 }
 
 double CConvert::Divide(double a, double b) {
-  if (b == 0) throw RuleFailure{};
-  return a / b;
+    if (b == 0) throw RuleFailure{};
+    return a / b;
 }
 
 double CConvert::RoundHalfEven(double value) {
-  const double nearest = std::round(value);  // halves away from zero
-  if (std::fabs(value - std::trunc(value)) == 0.5) {
-    // A half: go to the even neighbour.
-    return 2.0 * std::round(value / 2.0);
-  }
-  return nearest;
+    const double nearest = std::round(value);  // halves away from zero
+    if (std::fabs(value - std::trunc(value)) == 0.5) {
+        // A half: go to the even neighbour.
+        return 2.0 * std::round(value / 2.0);
+    }
+    return nearest;
 }
 
 // -----------------------------------------------------------------------------------------
@@ -281,50 +281,50 @@ double CConvert::RoundHalfEven(double value) {
 
 CConvert::Rule::Rule(CConvert& engine, int target, int status, std::initializer_list<int> sources,
                      std::initializer_list<int> links, Steps steps) {
-  // 1. All look-ups first: a missing key ends the rule before anything has changed.
-  target_ = engine.colKR4_->Find(KeyOf(target));
-  if (target_ == nullptr) throw RuleFailure{};
-  sources_.reserve(sources.size());
-  for (const int number : sources) {
-    CParameterKR3* record = engine.colKR3_->Find(KeyOf(number));
-    if (record == nullptr) throw RuleFailure{};
-    sources_.emplace_back(number, record);
-  }
-  links_.reserve(links.size());
-  for (const int number : links) {
-    CParameterKR4* record = engine.colKR4_->Find(KeyOf(number));
-    if (record == nullptr) throw RuleFailure{};
-    links_.emplace_back(number, record);
-  }
-  // 2. to 5.
-  CLogInfo& log = target_->loginfo();
-  if (steps != Steps::InputRequestLater) target_->SetUserInputRequested(false);
-  if (steps != Steps::StatusLater) log.SetParType(status);
-  KR3List& kr3Objects = *log.ColKR3Objects();
-  for (const auto& [number, record] : sources_) kr3Objects.push_back(record);
-  KR4List& kr4Objects = *log.ColKR4Objects();
-  for (const auto& [number, record] : links_) kr4Objects.push_back(record);
+    // 1. All look-ups first: a missing key ends the rule before anything has changed.
+    target_ = engine.colKR4_->Find(KeyOf(target));
+    if (target_ == nullptr) throw RuleFailure{};
+    sources_.reserve(sources.size());
+    for (const int number : sources) {
+        CParameterKR3* record = engine.colKR3_->Find(KeyOf(number));
+        if (record == nullptr) throw RuleFailure{};
+        sources_.emplace_back(number, record);
+    }
+    links_.reserve(links.size());
+    for (const int number : links) {
+        CParameterKR4* record = engine.colKR4_->Find(KeyOf(number));
+        if (record == nullptr) throw RuleFailure{};
+        links_.emplace_back(number, record);
+    }
+    // 2. to 5.
+    CLogInfo& log = target_->loginfo();
+    if (steps != Steps::InputRequestLater) target_->SetUserInputRequested(false);
+    if (steps != Steps::StatusLater) log.SetParType(status);
+    KR3List& kr3Objects = *log.ColKR3Objects();
+    for (const auto& [number, record] : sources_) kr3Objects.push_back(record);
+    KR4List& kr4Objects = *log.ColKR4Objects();
+    for (const auto& [number, record] : links_) kr4Objects.push_back(record);
 }
 
 CParameterKR3& CConvert::Rule::Source(int kr3Number) const {
-  for (const auto& [number, record] : sources_) {
-    if (number == kr3Number) return *record;
-  }
-  throw RuleFailure{};  // a rule asked for a source it did not look up
+    for (const auto& [number, record] : sources_) {
+        if (number == kr3Number) return *record;
+    }
+    throw RuleFailure{};  // a rule asked for a source it did not look up
 }
 
 CParameterKR4& CConvert::Rule::Link(int kr4Number) const {
-  for (const auto& [number, record] : links_) {
-    if (number == kr4Number) return *record;
-  }
-  throw RuleFailure{};
+    for (const auto& [number, record] : links_) {
+        if (number == kr4Number) return *record;
+    }
+    throw RuleFailure{};
 }
 
 void CConvert::Rule::Write(ParValue value) const { target_->SetValue(std::move(value)); }
 
 void CConvert::Rule::RequestInputAgain() const {
-  target_->SetUserInputRequested(true);
-  target_->loginfo().SetParType(ParTypeNotConverted);
+    target_->SetUserInputRequested(true);
+    target_->loginfo().SetParType(ParTypeNotConverted);
 }
 
 // -----------------------------------------------------------------------------------------
@@ -332,38 +332,38 @@ void CConvert::Rule::RequestInputAgain() const {
 // -----------------------------------------------------------------------------------------
 
 void CConvert::CopyRule(int target, int source) {
-  auto r = Begin(target, ParTypeCopied, {source});
-  r.Copy(source);
+    auto r = Begin(target, ParTypeCopied, {source});
+    r.Copy(source);
 }
 
 void CConvert::CopyRuleUpTo(int target, int source, double upper) {
-  auto r = Begin(target, ParTypeCopied, {source});
-  if (r.P(source) > upper) {
-    r.Write(Illegal(source));
-  } else {
-    r.Copy(source);
-  }
+    auto r = Begin(target, ParTypeCopied, {source});
+    if (r.P(source) > upper) {
+        r.Write(Illegal(source));
+    } else {
+        r.Copy(source);
+    }
 }
 
 void CConvert::CopyRuleWithin(int target, int source, double lower, double upper) {
-  auto r = Begin(target, ParTypeCopied, {source});
-  if (Any(r.P(source) < lower, r.P(source) > upper)) {
-    r.Write(Illegal(source));
-  } else {
-    r.Copy(source);
-  }
+    auto r = Begin(target, ParTypeCopied, {source});
+    if (Any(r.P(source) < lower, r.P(source) > upper)) {
+        r.Write(Illegal(source));
+    } else {
+        r.Copy(source);
+    }
 }
 
 void CConvert::CodeTableRule(int target, int source, std::initializer_list<CodeCase> cases) {
-  auto r = Begin(target, ParTypeConverted, {source});
-  const RuleValue value = r.P(source);
-  for (const CodeCase& row : cases) {
-    if (value == row.code) {
-      r.Write(row.result);
-      return;
+    auto r = Begin(target, ParTypeConverted, {source});
+    const RuleValue value = r.P(source);
+    for (const CodeCase& row : cases) {
+        if (value == row.code) {
+            r.Write(row.result);
+            return;
+        }
     }
-  }
-  r.Write(Illegal(source));
+    r.Write(Illegal(source));
 }
 
 }  // namespace paramorph

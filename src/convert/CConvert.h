@@ -80,244 +80,248 @@
 namespace paramorph {
 
 class CConvert {
- public:
-  CConvert();  // Class_Initialize: fills CodeMapP0701 and SourceMapP0731
+public:
+    CConvert();  // Class_Initialize: fills CodeMapP0701 and SourceMapP0731
 
-  // The two sets are borrowed, not owned; both must be set before a conversion runs.
-  ColKR3Set* ColKR3() const { return colKR3_; }
-  void SetColKR3(ColKR3Set* set) { colKR3_ = set; }
-  ColKR4Set* ColKR4() const { return colKR4_; }
-  void SetColKR4(ColKR4Set* set) { colKR4_ = set; }
+    // The two sets are borrowed, not owned; both must be set before a conversion runs.
+    ColKR3Set* ColKR3() const { return colKR3_; }
+    void SetColKR3(ColKR3Set* set) { colKR3_ = set; }
+    ColKR4Set* ColKR4() const { return colKR4_; }
+    void SetColKR4(ColKR4Set* set) { colKR4_ = set; }
 
-  // Run the whole catalogue and PropagateIndices. The two differ in nothing but their name.
-  // Never throw; without both sets they do nothing.
-  void ConvertKR4S();
-  void ConvertKR4V();
+    // Run the whole catalogue and PropagateIndices. The two differ in nothing but their name.
+    // Never throw; without both sets they do nothing.
+    void ConvertKR4S();
+    void ConvertKR4V();
 
- private:
-  // ---------------------------------------------------------------------------------------
-  // Shared rule helpers
-  // ---------------------------------------------------------------------------------------
+private:
+    // ---------------------------------------------------------------------------------------
+    // Shared rule helpers
+    // ---------------------------------------------------------------------------------------
 
-  // Ends the running rule; caught by the driver.
-  struct RuleFailure {};
+    // Ends the running rule; caught by the driver.
+    struct RuleFailure {};
 
-  // A source or target value as a rule compares and computes with it.
-  class RuleValue {
-   public:
-    explicit RuleValue(const ParValue& value) : value_(&value) {}
-    const ParValue& Value() const { return *value_; }
-    // Empty: 0; number: itself; text reading as a number: that number; else RuleFailure.
-    double Number() const;
-    // Number() rounded to the nearest whole number, a half to the even neighbour.
-    double Whole() const;
-    bool operator==(double c) const { return Number() == c; }
-    bool operator<(double c) const { return Number() < c; }
-    bool operator>(double c) const { return Number() > c; }
-    bool operator<=(double c) const { return Number() <= c; }
-    bool operator>=(double c) const { return Number() >= c; }
-    // Equal to one of the codes.
-    bool In(std::initializer_list<double> codes) const;
-    // lower <= value <= upper (both ends included).
-    bool Between(double lower, double upper) const;
-    // Comparison with a text constant: true only for a text value equal to it byte for byte.
-    bool IsText(std::string_view text) const;
+    // A source or target value as a rule compares and computes with it.
+    class RuleValue {
+    public:
+        explicit RuleValue(const ParValue& value) : value_(&value) {}
+        const ParValue& Value() const { return *value_; }
+        // Empty: 0; number: itself; text reading as a number: that number; else RuleFailure.
+        double Number() const;
+        // Number() rounded to the nearest whole number, a half to the even neighbour.
+        double Whole() const;
+        bool operator==(double c) const { return Number() == c; }
+        bool operator<(double c) const { return Number() < c; }
+        bool operator>(double c) const { return Number() > c; }
+        bool operator<=(double c) const { return Number() <= c; }
+        bool operator>=(double c) const { return Number() >= c; }
+        // Equal to one of the codes.
+        bool In(std::initializer_list<double> codes) const;
+        // lower <= value <= upper (both ends included).
+        bool Between(double lower, double upper) const;
+        // Comparison with a text constant: true only for a text value equal to it byte for byte.
+        bool IsText(std::string_view text) const;
 
-   private:
-    const ParValue* value_;
-  };
+    private:
+        const ParValue* value_;
+    };
 
-  enum class Steps { Standard, InputRequestLater, StatusLater };
+    enum class Steps { Standard, InputRequestLater, StatusLater };
 
-  // One running rule: the looked-up records and the common steps (see the top of this file).
-  class Rule {
-   public:
-    Rule(CConvert& engine, int target, int status, std::initializer_list<int> sources,
-         std::initializer_list<int> links, Steps steps);
+    // One running rule: the looked-up records and the common steps (see the top of this file).
+    class Rule {
+    public:
+        Rule(CConvert& engine, int target, int status, std::initializer_list<int> sources,
+             std::initializer_list<int> links, Steps steps);
 
-    RuleValue P(int kr3Number) const { return RuleValue(Source(kr3Number).Value()); }
-    RuleValue Linked(int kr4Number) const { return RuleValue(Link(kr4Number).Value()); }
-    CParameterKR3& Source(int kr3Number) const;
-    CParameterKR4& Link(int kr4Number) const;
-    CParameterKR4& Target() const { return *target_; }
+        RuleValue P(int kr3Number) const { return RuleValue(Source(kr3Number).Value()); }
+        RuleValue Linked(int kr4Number) const { return RuleValue(Link(kr4Number).Value()); }
+        CParameterKR3& Source(int kr3Number) const;
+        CParameterKR4& Link(int kr4Number) const;
+        CParameterKR4& Target() const { return *target_; }
 
-    void Write(ParValue value) const;
-    void Copy(int kr3Number) const { Write(Source(kr3Number).Value()); }
-    const ParValue& Default() const { return target_->Default(); }
+        void Write(ParValue value) const;
+        void Copy(int kr3Number) const { Write(Source(kr3Number).Value()); }
+        const ParValue& Default() const { return target_->Default(); }
 
-    void SetStatus(int status) const { target_->loginfo().SetParType(status); }
-    void ClearInputRequest() const { target_->SetUserInputRequested(false); }
-    // ConvertP0005's fall-back: the value waits for the user again.
-    void RequestInputAgain() const;
+        void SetStatus(int status) const { target_->loginfo().SetParType(status); }
+        void ClearInputRequest() const { target_->SetUserInputRequested(false); }
+        // ConvertP0005's fall-back: the value waits for the user again.
+        void RequestInputAgain() const;
 
-   private:
-    CParameterKR4* target_ = nullptr;
-    std::vector<std::pair<int, CParameterKR3*>> sources_;
-    std::vector<std::pair<int, CParameterKR4*>> links_;
-  };
+    private:
+        CParameterKR4* target_ = nullptr;
+        std::vector<std::pair<int, CParameterKR3*>> sources_;
+        std::vector<std::pair<int, CParameterKR4*>> links_;
+    };
 
-  Rule Begin(int target, int status, std::initializer_list<int> sources,
-             std::initializer_list<int> links = {}, Steps steps = Steps::Standard) {
-    return Rule(*this, target, status, sources, links, steps);
-  }
+    Rule Begin(int target, int status, std::initializer_list<int> sources,
+               std::initializer_list<int> links = {}, Steps steps = Steps::Standard) {
+        return Rule(*this, target, status, sources, links, steps);
+    }
 
-  // Every comparison is evaluated (arguments are evaluated before the call).
-  template <class... B>
-  static bool All(B... conditions) { return (true && ... && conditions); }
-  template <class... B>
-  static bool Any(B... conditions) { return (false || ... || conditions); }
+    // Every comparison is evaluated (arguments are evaluated before the call).
+    template <class... B>
+    static bool All(B... conditions) {
+        return (true && ... && conditions);
+    }
+    template <class... B>
+    static bool Any(B... conditions) {
+        return (false || ... || conditions);
+    }
 
-  static ParValue Int(std::int32_t value) { return ParValue::Int32(value); }
-  static ParValue Text(std::string text) { return ParValue::Text(std::move(text)); }
-  static ParValue Float(double value) { return ParValue::Float64(value); }
-  static ParValue Illegal(int kr3Number) { return Text(IllegalSettingText(kr3Number)); }
-  static ParValue NotPossible() { return Text(NotPossibleText()); }
-  // a / b; RuleFailure when b is 0.
-  static double Divide(double a, double b);
-  // Round to the nearest whole number, a half to the even neighbour.
-  static double RoundHalfEven(double value);
+    static ParValue Int(std::int32_t value) { return ParValue::Int32(value); }
+    static ParValue Text(std::string text) { return ParValue::Text(std::move(text)); }
+    static ParValue Float(double value) { return ParValue::Float64(value); }
+    static ParValue Illegal(int kr3Number) { return Text(IllegalSettingText(kr3Number)); }
+    static ParValue NotPossible() { return Text(NotPossibleText()); }
+    // a / b; RuleFailure when b is 0.
+    static double Divide(double a, double b);
+    // Round to the nearest whole number, a half to the even neighbour.
+    static double RoundHalfEven(double value);
 
-  // A row of a code table: the code and the value it gives (an integer or a quoted text).
-  struct CodeCase {
-    CodeCase(double code, std::int32_t result) : code(code), result(Int(result)) {}
-    CodeCase(double code, const char* text) : code(code), result(Text(text)) {}
-    double code;
-    ParValue result;
-  };
+    // A row of a code table: the code and the value it gives (an integer or a quoted text).
+    struct CodeCase {
+        CodeCase(double code, std::int32_t result) : code(code), result(Int(result)) {}
+        CodeCase(double code, const char* text) : code(code), result(Text(text)) {}
+        double code;
+        ParValue result;
+    };
 
-  void CopyRule(int target, int source);
-  void CopyRuleUpTo(int target, int source, double upper);
-  void CopyRuleWithin(int target, int source, double lower, double upper);
-  void CodeTableRule(int target, int source, std::initializer_list<CodeCase> cases);
+    void CopyRule(int target, int source);
+    void CopyRuleUpTo(int target, int source, double upper);
+    void CopyRuleWithin(int target, int source, double lower, double upper);
+    void CodeTableRule(int target, int source, std::initializer_list<CodeCase> cases);
 
-  // Helpers of rules 1 to 42
-  void HalfOfP4Rule(int target);                          // rules 5 to 8
-  void CodeMapP0701Rule(int target, int source);          // rules 10 to 12
-  void SignedValueRule(int target, int valueSource, int signSource,
-                       std::initializer_list<double> negativeCodes);  // rules 36 to 42
+    // Helpers of rules 1 to 42
+    void HalfOfP4Rule(int target);                  // rules 5 to 8
+    void CodeMapP0701Rule(int target, int source);  // rules 10 to 12
+    void SignedValueRule(int target, int valueSource, int signSource,
+                         std::initializer_list<double> negativeCodes);  // rules 36 to 42
 
-  // Helpers of rules 43 to 84
-  // Rules 56 and 84: `changed` when P81 differs from the line frequency (P101 0: 50, else 60)
-  // or any of P82 to P85 and P89 is not 0, else `unchanged`.
-  void MotorDataRule(int target, std::int32_t changed, std::int32_t unchanged);
-  // Rules 71 to 75: binector text by target P0700 and the source switch.
-  void BinectorByP0700Rule(int target, int source, const char* whenOne, const char* whenTwo);
-  // Rules 78 to 80: message when target P2200 is 1, else `otherwise`.
-  void DependsOnP2200Rule(int target, std::int32_t otherwise);
+    // Helpers of rules 43 to 84
+    // Rules 56 and 84: `changed` when P81 differs from the line frequency (P101 0: 50, else 60)
+    // or any of P82 to P85 and P89 is not 0, else `unchanged`.
+    void MotorDataRule(int target, std::int32_t changed, std::int32_t unchanged);
+    // Rules 71 to 75: binector text by target P0700 and the source switch.
+    void BinectorByP0700Rule(int target, int source, const char* whenOne, const char* whenTwo);
+    // Rules 78 to 80: message when target P2200 is 1, else `otherwise`.
+    void DependsOnP2200Rule(int target, std::int32_t otherwise);
 
-  // ---------------------------------------------------------------------------------------
-  // Messages written into target values
-  // ---------------------------------------------------------------------------------------
-  // "Illegal Setting of KR3-Parameter P" followed by the decimal number (P6, P910).
-  static std::string IllegalSettingText(int kr3Number);
-  // "Setting on KR4 not possible".
-  static std::string NotPossibleText();
+    // ---------------------------------------------------------------------------------------
+    // Messages written into target values
+    // ---------------------------------------------------------------------------------------
+    // "Illegal Setting of KR3-Parameter P" followed by the decimal number (P6, P910).
+    static std::string IllegalSettingText(int kr3Number);
+    // "Setting on KR4 not possible".
+    static std::string NotPossibleText();
 
-  // ---------------------------------------------------------------------------------------
-  // The catalogue, in the order the driver runs it
-  // ---------------------------------------------------------------------------------------
-  void RunCatalogue();
+    // ---------------------------------------------------------------------------------------
+    // The catalogue, in the order the driver runs it
+    // ---------------------------------------------------------------------------------------
+    void RunCatalogue();
 
-  // Rules 1 to 14
-  void ConvertP0005();
-  void ConvertP1120();
-  void ConvertP1121();
-  void ConvertP1135();
-  void ConvertP1130();
-  void ConvertP1131();
-  void ConvertP1132();
-  void ConvertP1133();
-  void ConvertP1040();
-  void ConvertP0701();
-  void ConvertP0702();
-  void ConvertP0703();
-  void ConvertP1000();
-  void ConvertP0700();
-  // Rules 15 to 42
-  void ConvertP0003();
-  void ConvertP1031();
-  void ConvertP1080();
-  void ConvertP1082();
-  void ConvertP1091();
-  void ConvertP1210();
-  void ConvertP1200();
-  void ConvertP1134();
-  void ConvertP0758();
-  void ConvertP0760();
-  void ConvertP0761();
-  void ConvertP0757();
-  void ConvertP0756();
-  void ConvertP1071();
-  void ConvertP1092();
-  void ConvertP1093();
-  void ConvertP1094();
-  void ConvertP1058();
-  void ConvertP1059();
-  void ConvertP1060();
-  void ConvertP1061();
-  void ConvertP1001();
-  void ConvertP1002();
-  void ConvertP1003();
-  void ConvertP1004();
-  void ConvertP1005();
-  void ConvertP1006();
-  void ConvertP1007();
-  // Rules 43 to 64
-  void ConvertP0731();
-  void ConvertP1215();
-  void ConvertP1216();
-  void ConvertP1217();
-  void ConvertP2170();
-  void ConvertP1236();
-  void ConvertP1232();
-  void ConvertP1233();
-  void ConvertP0335();
-  void ConvertP1800();
-  void ConvertP1300();
-  void ConvertP1310();
-  void ConvertP1312();
-  void ConvertP0010();
-  void ConvertP0310();
-  void ConvertP0311();
-  void ConvertP0305();
-  void ConvertP0304();
-  void ConvertP0307();
-  void ConvertP0610();
-  void ConvertP0640();
-  void ConvertP0350();
-  // Rules 65 to 84
-  void ConvertP2011();
-  void ConvertP2010();
-  void ConvertP2014();
-  void ConvertP2000();
-  void ConvertP2009();
-  void ConvertP0100();
-  void ConvertP0840();
-  void ConvertP1113();
-  void ConvertP1055();
-  void ConvertP1035();
-  void ConvertP1036();
-  void ConvertP1110();
-  void ConvertP2200();
-  void ConvertP2280();
-  void ConvertP2285();
-  void ConvertP2271();
-  void ConvertP0927();
-  void ConvertP2104();
-  void ConvertP0970();
-  void ConvertP3900();
-  // Last: carries each converted index-0 record to the other indices of its parameter.
-  void PropagateIndices();
+    // Rules 1 to 14
+    void ConvertP0005();
+    void ConvertP1120();
+    void ConvertP1121();
+    void ConvertP1135();
+    void ConvertP1130();
+    void ConvertP1131();
+    void ConvertP1132();
+    void ConvertP1133();
+    void ConvertP1040();
+    void ConvertP0701();
+    void ConvertP0702();
+    void ConvertP0703();
+    void ConvertP1000();
+    void ConvertP0700();
+    // Rules 15 to 42
+    void ConvertP0003();
+    void ConvertP1031();
+    void ConvertP1080();
+    void ConvertP1082();
+    void ConvertP1091();
+    void ConvertP1210();
+    void ConvertP1200();
+    void ConvertP1134();
+    void ConvertP0758();
+    void ConvertP0760();
+    void ConvertP0761();
+    void ConvertP0757();
+    void ConvertP0756();
+    void ConvertP1071();
+    void ConvertP1092();
+    void ConvertP1093();
+    void ConvertP1094();
+    void ConvertP1058();
+    void ConvertP1059();
+    void ConvertP1060();
+    void ConvertP1061();
+    void ConvertP1001();
+    void ConvertP1002();
+    void ConvertP1003();
+    void ConvertP1004();
+    void ConvertP1005();
+    void ConvertP1006();
+    void ConvertP1007();
+    // Rules 43 to 64
+    void ConvertP0731();
+    void ConvertP1215();
+    void ConvertP1216();
+    void ConvertP1217();
+    void ConvertP2170();
+    void ConvertP1236();
+    void ConvertP1232();
+    void ConvertP1233();
+    void ConvertP0335();
+    void ConvertP1800();
+    void ConvertP1300();
+    void ConvertP1310();
+    void ConvertP1312();
+    void ConvertP0010();
+    void ConvertP0310();
+    void ConvertP0311();
+    void ConvertP0305();
+    void ConvertP0304();
+    void ConvertP0307();
+    void ConvertP0610();
+    void ConvertP0640();
+    void ConvertP0350();
+    // Rules 65 to 84
+    void ConvertP2011();
+    void ConvertP2010();
+    void ConvertP2014();
+    void ConvertP2000();
+    void ConvertP2009();
+    void ConvertP0100();
+    void ConvertP0840();
+    void ConvertP1113();
+    void ConvertP1055();
+    void ConvertP1035();
+    void ConvertP1036();
+    void ConvertP1110();
+    void ConvertP2200();
+    void ConvertP2280();
+    void ConvertP2285();
+    void ConvertP2271();
+    void ConvertP0927();
+    void ConvertP2104();
+    void ConvertP0970();
+    void ConvertP3900();
+    // Last: carries each converted index-0 record to the other indices of its parameter.
+    void PropagateIndices();
 
-  // ---------------------------------------------------------------------------------------
-  // Data
-  // ---------------------------------------------------------------------------------------
-  ColKR3Set* colKR3_ = nullptr;
-  ColKR4Set* colKR4_ = nullptr;
-  // Generation-3 code of P51 to P53 -> value of P0701 to P0703; -1: no counterpart.
-  std::array<std::int32_t, 21> CodeMapP0701{};
-  // Generation-3 code of P61 -> binector text of P0731; empty: no counterpart.
-  std::array<std::string, 15> SourceMapP0731{};
+    // ---------------------------------------------------------------------------------------
+    // Data
+    // ---------------------------------------------------------------------------------------
+    ColKR3Set* colKR3_ = nullptr;
+    ColKR4Set* colKR4_ = nullptr;
+    // Generation-3 code of P51 to P53 -> value of P0701 to P0703; -1: no counterpart.
+    std::array<std::int32_t, 21> CodeMapP0701{};
+    // Generation-3 code of P61 -> binector text of P0731; empty: no counterpart.
+    std::array<std::string, 15> SourceMapP0731{};
 };
 
 }  // namespace paramorph

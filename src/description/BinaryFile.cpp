@@ -6,56 +6,56 @@
 namespace paramorph {
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
-  bytes.clear();
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream) return false;
-  // One read straight into the string for the size the file has now; whatever the file gained
-  // since is read on in chunks.
-  const auto expected = std::filesystem::file_size(path, error);
-  if (!error && expected > 0) {
-    bytes.resize(static_cast<std::size_t>(expected));
-    stream.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(stream.gcount()));
-  }
-  char buffer[4096];
-  while (stream) {
-    stream.read(buffer, sizeof buffer);
-    bytes.append(buffer, static_cast<std::size_t>(stream.gcount()));
-  }
-  if (stream.bad()) {
     bytes.clear();
-    return false;
-  }
-  return true;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) return false;
+    // One read straight into the string for the size the file has now; whatever the file gained
+    // since is read on in chunks.
+    const auto expected = std::filesystem::file_size(path, error);
+    if (!error && expected > 0) {
+        bytes.resize(static_cast<std::size_t>(expected));
+        stream.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(stream.gcount()));
+    }
+    char buffer[4096];
+    while (stream) {
+        stream.read(buffer, sizeof buffer);
+        bytes.append(buffer, static_cast<std::size_t>(stream.gcount()));
+    }
+    if (stream.bad()) {
+        bytes.clear();
+        return false;
+    }
+    return true;
 }
 
 std::string PathText(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 bool BinaryFile::Load(const std::filesystem::path& path) {
-  auto bytes = std::make_shared<std::string>();
-  if (!ReadWholeFile(path, *bytes)) {
-    bytes_.reset();
-    return false;
-  }
-  bytes_ = std::move(bytes);
-  return true;
+    auto bytes = std::make_shared<std::string>();
+    if (!ReadWholeFile(path, *bytes)) {
+        bytes_.reset();
+        return false;
+    }
+    bytes_ = std::move(bytes);
+    return true;
 }
 
 BinaryFile BinaryFile::FromBytes(std::string bytes) {
-  BinaryFile file;
-  file.bytes_ = std::make_shared<const std::string>(std::move(bytes));
-  return file;
+    BinaryFile file;
+    file.bytes_ = std::make_shared<const std::string>(std::move(bytes));
+    return file;
 }
 
 std::string_view BinaryFile::Bytes(std::int64_t position, std::int64_t size) const {
-  if (!Contains(position, size)) return {};
-  return std::string_view(*bytes_).substr(static_cast<std::size_t>(position - 1),
-                                          static_cast<std::size_t>(size));
+    if (!Contains(position, size)) return {};
+    return std::string_view(*bytes_).substr(static_cast<std::size_t>(position - 1),
+                                            static_cast<std::size_t>(size));
 }
 
 }  // namespace paramorph

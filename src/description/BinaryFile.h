@@ -15,32 +15,32 @@ namespace paramorph {
 // The contents are shared: copies of a BinaryFile refer to the same bytes, so a reader that must
 // outlive the loader (the target records' value texts) can keep a copy cheaply.
 class BinaryFile {
- public:
-  BinaryFile() = default;
+public:
+    BinaryFile() = default;
 
-  // Reads the whole file (read only, no lock). False when it cannot be read; the object is then
-  // closed.
-  bool Load(const std::filesystem::path& path);
+    // Reads the whole file (read only, no lock). False when it cannot be read; the object is then
+    // closed.
+    bool Load(const std::filesystem::path& path);
 
-  // Builds a file from bytes already in memory (tests, fuzzing).
-  static BinaryFile FromBytes(std::string bytes);
+    // Builds a file from bytes already in memory (tests, fuzzing).
+    static BinaryFile FromBytes(std::string bytes);
 
-  bool IsOpen() const { return bytes_ != nullptr; }
-  void Close() { bytes_.reset(); }
+    bool IsOpen() const { return bytes_ != nullptr; }
+    void Close() { bytes_.reset(); }
 
-  // Length in bytes; 0 when closed.
-  std::int64_t Length() const { return bytes_ ? static_cast<std::int64_t>(bytes_->size()) : 0; }
+    // Length in bytes; 0 when closed.
+    std::int64_t Length() const { return bytes_ ? static_cast<std::int64_t>(bytes_->size()) : 0; }
 
-  // True when the `size` bytes from the 1-based `position` on lie wholly inside the file.
-  bool Contains(std::int64_t position, std::int64_t size) const {
-    return position >= 1 && size >= 0 && position - 1 <= Length() - size;
-  }
+    // True when the `size` bytes from the 1-based `position` on lie wholly inside the file.
+    bool Contains(std::int64_t position, std::int64_t size) const {
+        return position >= 1 && size >= 0 && position - 1 <= Length() - size;
+    }
 
-  // The `size` bytes from `position` on; empty when they do not lie wholly inside the file.
-  std::string_view Bytes(std::int64_t position, std::int64_t size) const;
+    // The `size` bytes from `position` on; empty when they do not lie wholly inside the file.
+    std::string_view Bytes(std::int64_t position, std::int64_t size) const;
 
- private:
-  std::shared_ptr<const std::string> bytes_;
+private:
+    std::shared_ptr<const std::string> bytes_;
 };
 
 // Reads a whole file into `bytes`; false when it cannot be opened or read (a folder, no

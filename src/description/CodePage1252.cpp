@@ -15,121 +15,121 @@ constexpr std::array<char32_t, 32> kHighControls = {
 };
 
 void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
 }
 
 // Byte for a code point, or -1 when the code page has none.
 int ByteOfCodePoint(char32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
-  for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-    if (kHighControls[i] == cp) return static_cast<int>(0x80 + i);
-  }
-  return -1;
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+        if (kHighControls[i] == cp) return static_cast<int>(0x80 + i);
+    }
+    return -1;
 }
 
 // Decodes one UTF-8 sequence at text[pos]; advances pos. Returns false for a malformed sequence
 // (pos then skips one byte).
 bool NextCodePoint(std::string_view text, std::size_t& pos, char32_t& cp) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  std::size_t length = 0;
-  char32_t value = 0;
-  char32_t minimum = 0;
-  if (lead < 0x80) {
-    cp = lead;
-    ++pos;
-    return true;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    value = lead & 0x1F;
-    minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    value = lead & 0x0F;
-    minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    value = lead & 0x07;
-    minimum = 0x10000;
-  } else {
-    ++pos;
-    return false;
-  }
-  if (pos + length > text.size()) {
-    ++pos;
-    return false;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[pos + i]);
-    if ((next & 0xC0) != 0x80) {
-      ++pos;
-      return false;
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    std::size_t length = 0;
+    char32_t value = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+        cp = lead;
+        ++pos;
+        return true;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        value = lead & 0x1F;
+        minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        value = lead & 0x0F;
+        minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        value = lead & 0x07;
+        minimum = 0x10000;
+    } else {
+        ++pos;
+        return false;
     }
-    value = (value << 6) | (next & 0x3F);
-  }
-  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    ++pos;
-    return false;
-  }
-  pos += length;
-  cp = value;
-  return true;
+    if (pos + length > text.size()) {
+        ++pos;
+        return false;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[pos + i]);
+        if ((next & 0xC0) != 0x80) {
+            ++pos;
+            return false;
+        }
+        value = (value << 6) | (next & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        ++pos;
+        return false;
+    }
+    pos += length;
+    cp = value;
+    return true;
 }
 
 }  // namespace
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
-  // Most texts are plain ASCII: copy the leading ASCII run in one go.
-  std::size_t ascii = 0;
-  while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
-  if (ascii == bytes.size()) return std::string(bytes);
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 4);
-  out.append(bytes.substr(0, ascii));
-  for (const char c : bytes.substr(ascii)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out.push_back(c);
-    } else if (byte < 0xA0) {
-      AppendUtf8(out, kHighControls[byte - 0x80]);
-    } else {
-      AppendUtf8(out, byte);
+    // Most texts are plain ASCII: copy the leading ASCII run in one go.
+    std::size_t ascii = 0;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    if (ascii == bytes.size()) return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    out.append(bytes.substr(0, ascii));
+    for (const char c : bytes.substr(ascii)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out.push_back(c);
+        } else if (byte < 0xA0) {
+            AppendUtf8(out, kHighControls[byte - 0x80]);
+        } else {
+            AppendUtf8(out, byte);
+        }
     }
-  }
-  return out;
+    return out;
 }
 
 bool Utf8ToCp1252(std::string_view text, std::string& bytes) {
-  bytes.clear();
-  bytes.reserve(text.size());
-  bool complete = true;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    char32_t cp = 0;
-    int byte = -1;
-    if (NextCodePoint(text, pos, cp)) byte = ByteOfCodePoint(cp);
-    if (byte < 0) {
-      bytes.push_back('?');
-      complete = false;
-    } else {
-      bytes.push_back(static_cast<char>(byte));
+    bytes.clear();
+    bytes.reserve(text.size());
+    bool complete = true;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        char32_t cp = 0;
+        int byte = -1;
+        if (NextCodePoint(text, pos, cp)) byte = ByteOfCodePoint(cp);
+        if (byte < 0) {
+            bytes.push_back('?');
+            complete = false;
+        } else {
+            bytes.push_back(static_cast<char>(byte));
+        }
     }
-  }
-  return complete;
+    return complete;
 }
 
 std::string Utf8ToCp1252(std::string_view text) {
-  std::string bytes;
-  Utf8ToCp1252(text, bytes);
-  return bytes;
+    std::string bytes;
+    Utf8ToCp1252(text, bytes);
+    return bytes;
 }
 
 }  // namespace paramorph

@@ -19,17 +19,17 @@ bool ParseIntegerText(std::string_view text, int& value);
 // 1 to 4 parameter number, 6 to 8 index, 13 to 28 default text (trimmed, decoded from
 // Windows-1252). A line shorter than 28 characters gives a shorter default text.
 struct DefaultLine {
-  int lineNumber = 0;  // 1-based line of the file
-  int number = 0;
-  int index = 0;
-  std::string defaultText;
+    int lineNumber = 0;  // 1-based line of the file
+    int number = 0;
+    int index = 0;
+    std::string defaultText;
 };
 
 enum class DefaultLineStatus {
-  Ok,
-  Blank,             // nothing but spaces: skipped by the loaders
-  NumberNotNumeric,  // columns 1 to 4
-  IndexNotNumeric,   // columns 6 to 8
+    Ok,
+    Blank,             // nothing but spaces: skipped by the loaders
+    NumberNotNumeric,  // columns 1 to 4
+    IndexNotNumeric,   // columns 6 to 8
 };
 
 DefaultLineStatus ParseDefaultLine(std::string_view line, DefaultLine& out);

@@ -20,31 +20,31 @@ namespace paramorph {
 // The contents of the four description files, for loading without the file system (fuzzing,
 // benchmarks).
 struct DescriptionBytes {
-  std::string index;
-  std::string description;
-  std::string text;
-  std::string defaults;
+    std::string index;
+    std::string description;
+    std::string text;
+    std::string defaults;
 };
 
 // The four description files of one drive role while a set is built, each read whole into memory.
 struct DescriptionFiles {
-  std::filesystem::path indexPath, descriptionPath, textPath, defaultPath;
-  BinaryFile index;
-  BinaryFile description;
-  BinaryFile text;
-  std::string defaults;  // the default file's bytes
-  bool defaultsOpen = false;
+    std::filesystem::path indexPath, descriptionPath, textPath, defaultPath;
+    BinaryFile index;
+    BinaryFile description;
+    BinaryFile text;
+    std::string defaults;  // the default file's bytes
+    bool defaultsOpen = false;
 
-  // Opens index, description, text and default file in this order. The first one that is missing
-  // or unreadable (or whose name would leave the device folder) is named in message 62 and the
-  // result is false, with every file closed again.
-  bool Open(const DescriptionFileSet& files, MessageSink& sink);
-  // Takes the contents from memory instead; the paths of `files` only name them in messages.
-  void OpenBytes(const DescriptionFileSet& files, DescriptionBytes bytes);
-  void Close();
-  bool IsOpen() const {
-    return index.IsOpen() && description.IsOpen() && text.IsOpen() && defaultsOpen;
-  }
+    // Opens index, description, text and default file in this order. The first one that is missing
+    // or unreadable (or whose name would leave the device folder) is named in message 62 and the
+    // result is false, with every file closed again.
+    bool Open(const DescriptionFileSet& files, MessageSink& sink);
+    // Takes the contents from memory instead; the paths of `files` only name them in messages.
+    void OpenBytes(const DescriptionFileSet& files, DescriptionBytes bytes);
+    void Close();
+    bool IsOpen() const {
+        return index.IsOpen() && description.IsOpen() && text.IsOpen() && defaultsOpen;
+    }
 };
 
 // The message number for a description file that cannot be opened.
@@ -66,77 +66,77 @@ template <class Record, class Build, class Indexed>
 bool LoadParameterLines(const DescriptionFiles& files, const ZZZIndex& index,
                         KeyedCollection<Record>& out, std::vector<int>& lineOfRecord,
                         LoadFault& fault, Build&& build, Indexed&& indexed) {
-  const std::vector<std::string_view> lines = SplitLines(files.defaults);
-  out.Reserve(lines.size());
-  lineOfRecord.reserve(lines.size());
-  fault = LoadFault{};
-  fault.path = PathText(files.defaultPath);
+    const std::vector<std::string_view> lines = SplitLines(files.defaults);
+    out.Reserve(lines.size());
+    lineOfRecord.reserve(lines.size());
+    fault = LoadFault{};
+    fault.path = PathText(files.defaultPath);
 
-  // The line of the first occurrence of number.index from line `from` on (or before `until`).
-  const auto findLine = [&](std::int32_t number, std::int32_t wanted, std::size_t from,
-                            std::size_t until) {
-    for (std::size_t i = from; i < until && i < lines.size(); ++i) {
-      DefaultLine other;
-      if (ParseDefaultLine(lines[i], other) == DefaultLineStatus::Ok && other.number == number &&
-          other.index == wanted) {
-        return static_cast<int>(i + 1);
-      }
-    }
-    return 0;
-  };
+    // The line of the first occurrence of number.index from line `from` on (or before `until`).
+    const auto findLine = [&](std::int32_t number, std::int32_t wanted, std::size_t from,
+                              std::size_t until) {
+        for (std::size_t i = from; i < until && i < lines.size(); ++i) {
+            DefaultLine other;
+            if (ParseDefaultLine(lines[i], other) == DefaultLineStatus::Ok &&
+                other.number == number && other.index == wanted) {
+                return static_cast<int>(i + 1);
+            }
+        }
+        return 0;
+    };
 
-  DefaultLine line;
-  // The index 0 record of the indexed parameter seen last: the indices of a parameter follow
-  // its index 0 line, so most lines need no lookup.
-  Record* lastZero = nullptr;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    line.lineNumber = static_cast<int>(i + 1);
-    fault.line = line.lineNumber;
-    switch (ParseDefaultLine(lines[i], line)) {
-      case DefaultLineStatus::Blank:
-        continue;
-      case DefaultLineStatus::NumberNotNumeric:
-        fault.kind = LoadFaultKind::NumberNotNumeric;
-        return false;
-      case DefaultLineStatus::IndexNotNumeric:
-        fault.kind = LoadFaultKind::IndexNotNumeric;
-        return false;
-      case DefaultLineStatus::Ok:
-        break;
+    DefaultLine line;
+    // The index 0 record of the indexed parameter seen last: the indices of a parameter follow
+    // its index 0 line, so most lines need no lookup.
+    Record* lastZero = nullptr;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        line.lineNumber = static_cast<int>(i + 1);
+        fault.line = line.lineNumber;
+        switch (ParseDefaultLine(lines[i], line)) {
+            case DefaultLineStatus::Blank:
+                continue;
+            case DefaultLineStatus::NumberNotNumeric:
+                fault.kind = LoadFaultKind::NumberNotNumeric;
+                return false;
+            case DefaultLineStatus::IndexNotNumeric:
+                fault.kind = LoadFaultKind::IndexNotNumeric;
+                return false;
+            case DefaultLineStatus::Ok:
+                break;
+        }
+        fault.number = line.number;
+        fault.index = line.index;
+        const CZZZElement* element = index.Find(line.number);
+        if (element == nullptr) {
+            fault.kind = LoadFaultKind::NotInIndex;
+            return false;
+        }
+        auto record = std::make_unique<Record>();
+        build(*record, line, *element);
+        Record& added = *record;
+        if (!out.Add(std::move(record))) {
+            fault.kind = LoadFaultKind::DuplicateKey;
+            fault.otherLine = findLine(line.number, line.index, 0, i);
+            return false;
+        }
+        lineOfRecord.push_back(line.lineNumber);
+        if (!added.isIndexed()) continue;
+        Record* zero = &added;
+        if (line.index != 0) {
+            zero = lastZero != nullptr && lastZero->number() == line.number
+                       ? lastZero
+                       : out.Find(RecordKey(line.number, 0));
+            if (zero == nullptr) {
+                fault.otherLine = findLine(line.number, 0, i + 1, lines.size());
+                fault.kind = fault.otherLine != 0 ? LoadFaultKind::IndexZeroLate
+                                                  : LoadFaultKind::IndexZeroMissing;
+                return false;
+            }
+        }
+        lastZero = zero;
+        indexed(added, *zero);
     }
-    fault.number = line.number;
-    fault.index = line.index;
-    const CZZZElement* element = index.Find(line.number);
-    if (element == nullptr) {
-      fault.kind = LoadFaultKind::NotInIndex;
-      return false;
-    }
-    auto record = std::make_unique<Record>();
-    build(*record, line, *element);
-    Record& added = *record;
-    if (!out.Add(std::move(record))) {
-      fault.kind = LoadFaultKind::DuplicateKey;
-      fault.otherLine = findLine(line.number, line.index, 0, i);
-      return false;
-    }
-    lineOfRecord.push_back(line.lineNumber);
-    if (!added.isIndexed()) continue;
-    Record* zero = &added;
-    if (line.index != 0) {
-      zero = lastZero != nullptr && lastZero->number() == line.number
-                 ? lastZero
-                 : out.Find(RecordKey(line.number, 0));
-      if (zero == nullptr) {
-        fault.otherLine = findLine(line.number, 0, i + 1, lines.size());
-        fault.kind =
-            fault.otherLine != 0 ? LoadFaultKind::IndexZeroLate : LoadFaultKind::IndexZeroMissing;
-        return false;
-      }
-    }
-    lastZero = zero;
-    indexed(added, *zero);
-  }
-  return true;
+    return true;
 }
 
 }  // namespace detail

@@ -18,26 +18,26 @@ inline constexpr std::int64_t kTextSlotSize = 34;   // distance of consecutive t
 
 // One parameter of the index file (.zzz), fields as stored (0-based offsets).
 struct IndexRecord {
-  std::int16_t number = 0;
-  std::int32_t ptrPPP = 0;
-  std::int32_t ptrParText = 0;
-  std::int32_t ptrFirstIndexText = 0;
-  std::int32_t ptrFirstEnumText = 0;
+    std::int16_t number = 0;
+    std::int32_t ptrPPP = 0;
+    std::int32_t ptrParText = 0;
+    std::int32_t ptrFirstIndexText = 0;
+    std::int32_t ptrFirstEnumText = 0;
 };
 
 // The record of the description file (.ppp) at a parameter's ptrPPP.
 struct ParRecord {
-  std::uint16_t AttrWord = 0;
-  std::int16_t IndexTextCount = 0;
-  std::int8_t quantityCode = 0;
-  std::int8_t conversionCode = 0;
-  std::int32_t lowerLimitInteger = 0;  // the limit bytes read as 32-bit integers ...
-  std::int32_t upperLimitInteger = 0;
-  float lowerLimitFloat = 0;  // ... and the same bytes read as 32-bit floats (type code 8)
-  float upperLimitFloat = 0;
-  std::uint16_t LinkWord = 0;
+    std::uint16_t AttrWord = 0;
+    std::int16_t IndexTextCount = 0;
+    std::int8_t quantityCode = 0;
+    std::int8_t conversionCode = 0;
+    std::int32_t lowerLimitInteger = 0;  // the limit bytes read as 32-bit integers ...
+    std::int32_t upperLimitInteger = 0;
+    float lowerLimitFloat = 0;  // ... and the same bytes read as 32-bit floats (type code 8)
+    float upperLimitFloat = 0;
+    std::uint16_t LinkWord = 0;
 
-  int TypeCode() const { return AttrWord & 0xFF; }
+    int TypeCode() const { return AttrWord & 0xFF; }
 };
 
 // Attribute bits of ParRecord::AttrWord and ParRecord::LinkWord.

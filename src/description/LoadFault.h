@@ -9,26 +9,26 @@ namespace paramorph {
 // loaders show LoadFaultText through MessageSink::ShowText; the wording lives only here, so that
 // the application can replace it by a translation keyed on `kind`.
 enum class LoadFaultKind {
-  NumberNotNumeric,         // default file: columns 1 to 4 are not a number
-  IndexNotNumeric,          // default file: columns 6 to 8 are not a number
-  NotInIndex,               // default file: the index file does not list the parameter
-  DuplicateKey,             // default file: number and index occur twice
-  IndexZeroMissing,         // default file: an indexed parameter without index 0
-  IndexZeroLate,            // default file: an index of a parameter before its index 0
-  CollidesWithFixedSource,  // default file: a source parameter under the key 0.0 or 1.0
-  IndexNumberTwice,         // index file: a parameter number listed twice
+    NumberNotNumeric,         // default file: columns 1 to 4 are not a number
+    IndexNotNumeric,          // default file: columns 6 to 8 are not a number
+    NotInIndex,               // default file: the index file does not list the parameter
+    DuplicateKey,             // default file: number and index occur twice
+    IndexZeroMissing,         // default file: an indexed parameter without index 0
+    IndexZeroLate,            // default file: an index of a parameter before its index 0
+    CollidesWithFixedSource,  // default file: a source parameter under the key 0.0 or 1.0
+    IndexNumberTwice,         // index file: a parameter number listed twice
 };
 
 struct LoadFault {
-  LoadFaultKind kind = LoadFaultKind::NumberNotNumeric;
-  std::string path;   // the file
-  int line = 0;       // 1-based line of the default file
-  int otherLine = 0;  // DuplicateKey: first line; IndexZeroLate: line of index 0
-  std::int32_t number = 0;
-  std::int32_t index = 0;
-  std::int64_t firstOffset = 0;  // IndexNumberTwice: 0-based offsets of the two records
-  std::int64_t secondOffset = 0;
-  std::string sourceList;  // CollidesWithFixedSource: "binector" or "connector"
+    LoadFaultKind kind = LoadFaultKind::NumberNotNumeric;
+    std::string path;   // the file
+    int line = 0;       // 1-based line of the default file
+    int otherLine = 0;  // DuplicateKey: first line; IndexZeroLate: line of index 0
+    std::int32_t number = 0;
+    std::int32_t index = 0;
+    std::int64_t firstOffset = 0;  // IndexNumberTwice: 0-based offsets of the two records
+    std::int64_t secondOffset = 0;
+    std::string sourceList;  // CollidesWithFixedSource: "binector" or "connector"
 };
 
 // One English sentence naming the file and line.

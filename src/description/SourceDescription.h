@@ -18,40 +18,40 @@ namespace paramorph {
 // LoadSourceParameters, (the DNL values), CloseSourceDescriptionFiles; after a false result the
 // later steps are skipped and the files closed. LoadSourceSet runs them all in one call.
 class SourceDescription {
- public:
-  // Reads index, description, text and default file. A missing or unreadable one: message 62
-  // with its path, false.
-  bool OpenSourceDescriptionFiles(const DescriptionFileSet& files, MessageSink& sink);
+public:
+    // Reads index, description, text and default file. A missing or unreadable one: message 62
+    // with its path, false.
+    bool OpenSourceDescriptionFiles(const DescriptionFileSet& files, MessageSink& sink);
 
-  // The same with the contents of the four files from memory (fuzzing, benchmarks); `files`
-  // only names them in messages.
-  void OpenSourceDescriptionBytes(const DescriptionFileSet& files, DescriptionBytes bytes);
+    // The same with the contents of the four files from memory (fuzzing, benchmarks); `files`
+    // only names them in messages.
+    void OpenSourceDescriptionBytes(const DescriptionFileSet& files, DescriptionBytes bytes);
 
-  // Builds SourceIndex from the index file. False only when the index file lists a parameter
-  // number twice (one message through `sink`).
-  bool LoadSourceIndex(MessageSink& sink);
+    // Builds SourceIndex from the index file. False only when the index file lists a parameter
+    // number twice (one message through `sink`).
+    bool LoadSourceIndex(MessageSink& sink);
 
-  // Builds a new set from the default file and the descriptions and, on success, moves it into
-  // `colKR3` (replacing what it held). On a malformed default file one message names the file and
-  // the line, the result is false and `colKR3` is left untouched.
-  bool LoadSourceParameters(ColKR3Set& colKR3, MessageSink& sink);
+    // Builds a new set from the default file and the descriptions and, on success, moves it into
+    // `colKR3` (replacing what it held). On a malformed default file one message names the file and
+    // the line, the result is false and `colKR3` is left untouched.
+    bool LoadSourceParameters(ColKR3Set& colKR3, MessageSink& sink);
 
-  // Name, read-only flag, indexed flag and unit of one record, found by its number in
-  // SourceIndex. False when the index does not list the number (the record is left as it was).
-  bool DescribeSourceParameter(CParameterKR3& record) const;
+    // Name, read-only flag, indexed flag and unit of one record, found by its number in
+    // SourceIndex. False when the index does not list the number (the record is left as it was).
+    bool DescribeSourceParameter(CParameterKR3& record) const;
 
-  void CloseSourceDescriptionFiles();
+    void CloseSourceDescriptionFiles();
 
-  const ZZZIndex& SourceIndex() const { return index_; }
-  // What the last refused load found wrong (not set for a missing file).
-  const std::optional<LoadFault>& LastFault() const { return lastFault_; }
+    const ZZZIndex& SourceIndex() const { return index_; }
+    // What the last refused load found wrong (not set for a missing file).
+    const std::optional<LoadFault>& LastFault() const { return lastFault_; }
 
- private:
-  void Describe(CParameterKR3& record, const CZZZElement& element) const;
+private:
+    void Describe(CParameterKR3& record, const CZZZElement& element) const;
 
-  DescriptionFiles files_;
-  ZZZIndex index_;
-  std::optional<LoadFault> lastFault_;
+    DescriptionFiles files_;
+    ZZZIndex index_;
+    std::optional<LoadFault> lastFault_;
 };
 
 // Open, index, parameters and close in one call. `colKR3` is replaced only on success.

@@ -11,11 +11,11 @@ namespace paramorph {
 namespace {
 
 std::unique_ptr<CParameterKR4> FixedSource(std::int32_t number, std::string text) {
-  auto record = std::make_unique<CParameterKR4>();
-  record->SetIdentity(number, 0);
-  record->SetIsIndexed(false);
-  record->SetText(std::move(text));
-  return record;
+    auto record = std::make_unique<CParameterKR4>();
+    record->SetIdentity(number, 0);
+    record->SetIsIndexed(false);
+    record->SetText(std::move(text));
+    return record;
 }
 
 bool IsFixedSourceKey(const std::string& key) { return key == "0.0" || key == "1.0"; }
@@ -24,186 +24,188 @@ bool IsFixedSourceKey(const std::string& key) { return key == "0.0" || key == "1
 
 bool TargetDescription::OpenTargetDescriptionFiles(const DescriptionFileSet& files,
                                                    MessageSink& sink) {
-  lastFault_.reset();
-  CloseTargetDescriptionFiles();
-  // A fresh value-text access per load: records of an earlier set keep theirs, so a handle can
-  // never lead them into a text file of another language or version.
-  textFiles_ = std::make_shared<TargetTextFiles>(files.TextPath());
-  if (!files_.Open(files, sink)) return false;
-  textHandle_ = textFiles_->OpenLoaded(files_.text);
-  return true;
+    lastFault_.reset();
+    CloseTargetDescriptionFiles();
+    // A fresh value-text access per load: records of an earlier set keep theirs, so a handle can
+    // never lead them into a text file of another language or version.
+    textFiles_ = std::make_shared<TargetTextFiles>(files.TextPath());
+    if (!files_.Open(files, sink)) return false;
+    textHandle_ = textFiles_->OpenLoaded(files_.text);
+    return true;
 }
 
 void TargetDescription::OpenTargetDescriptionBytes(const DescriptionFileSet& files,
                                                    DescriptionBytes bytes) {
-  lastFault_.reset();
-  CloseTargetDescriptionFiles();
-  textFiles_ = std::make_shared<TargetTextFiles>(files.TextPath());
-  files_.OpenBytes(files, std::move(bytes));
-  textHandle_ = textFiles_->OpenLoaded(files_.text);
+    lastFault_.reset();
+    CloseTargetDescriptionFiles();
+    textFiles_ = std::make_shared<TargetTextFiles>(files.TextPath());
+    files_.OpenBytes(files, std::move(bytes));
+    textHandle_ = textFiles_->OpenLoaded(files_.text);
 }
 
 bool TargetDescription::LoadTargetIndex(MessageSink& sink) {
-  return detail::LoadIndex(files_, true, index_, sink, lastFault_);
+    return detail::LoadIndex(files_, true, index_, sink, lastFault_);
 }
 
 bool TargetDescription::LoadTargetParameters(TargetParameterSet& set, MessageSink& sink) {
-  TargetParameterSet loaded;
-  loaded.textFiles = textFiles_;
-  std::vector<int> lines;
-  LoadFault fault;
-  bool ok = detail::LoadParameterLines(
-      files_, index_, loaded.ColKR4, lines, fault,
-      [this](CParameterKR4& record, const DefaultLine& line, const CZZZElement& element) {
-        record.SetIdentity(line.number, line.index);
-        Describe(record, element);
-        record.SetSDefault(line.defaultText);
-      },
-      [](CParameterKR4& record, CParameterKR4& zero) {
-        // "Highest index loaded + 1": the lines come in rising order, so this is the last one.
-        zero.SetIndexCount(std::max(zero.indexCount(), record.index() + 1));
-      });
-  if (ok) {
-    // The selectors find sources by key; a parameter 0 or 1 that is itself a source would hide
-    // behind the fixed entries of the same key.
-    for (std::size_t i = 0; i < loaded.ColKR4.Count(); ++i) {
-      const CParameterKR4& record = loaded.ColKR4.At(i);
-      if ((record.IsBinectorOut() || record.IsConnectorOut()) && IsFixedSourceKey(record.key())) {
-        fault.kind = LoadFaultKind::CollidesWithFixedSource;
-        fault.line = lines[i];
-        fault.number = record.number();
-        fault.index = record.index();
-        fault.sourceList = record.IsBinectorOut() ? "binector" : "connector";
-        ok = false;
-        break;
-      }
+    TargetParameterSet loaded;
+    loaded.textFiles = textFiles_;
+    std::vector<int> lines;
+    LoadFault fault;
+    bool ok = detail::LoadParameterLines(
+        files_, index_, loaded.ColKR4, lines, fault,
+        [this](CParameterKR4& record, const DefaultLine& line, const CZZZElement& element) {
+            record.SetIdentity(line.number, line.index);
+            Describe(record, element);
+            record.SetSDefault(line.defaultText);
+        },
+        [](CParameterKR4& record, CParameterKR4& zero) {
+            // "Highest index loaded + 1": the lines come in rising order, so this is the last one.
+            zero.SetIndexCount(std::max(zero.indexCount(), record.index() + 1));
+        });
+    if (ok) {
+        // The selectors find sources by key; a parameter 0 or 1 that is itself a source would hide
+        // behind the fixed entries of the same key.
+        for (std::size_t i = 0; i < loaded.ColKR4.Count(); ++i) {
+            const CParameterKR4& record = loaded.ColKR4.At(i);
+            if ((record.IsBinectorOut() || record.IsConnectorOut()) &&
+                IsFixedSourceKey(record.key())) {
+                fault.kind = LoadFaultKind::CollidesWithFixedSource;
+                fault.line = lines[i];
+                fault.number = record.number();
+                fault.index = record.index();
+                fault.sourceList = record.IsBinectorOut() ? "binector" : "connector";
+                ok = false;
+                break;
+            }
+        }
     }
-  }
-  if (!ok) {
-    sink.ShowText(LoadFaultText(fault));
-    lastFault_ = std::move(fault);
-    return false;
-  }
-  BuildBinectorSources(loaded.ColKR4, loaded.BinectorSources);
-  BuildConnectorSources(loaded.ColKR4, loaded.ConnectorSources);
-  set = std::move(loaded);
-  return true;
+    if (!ok) {
+        sink.ShowText(LoadFaultText(fault));
+        lastFault_ = std::move(fault);
+        return false;
+    }
+    BuildBinectorSources(loaded.ColKR4, loaded.BinectorSources);
+    BuildConnectorSources(loaded.ColKR4, loaded.ConnectorSources);
+    set = std::move(loaded);
+    return true;
 }
 
 bool TargetDescription::DescribeTargetParameter(CParameterKR4& record) const {
-  const CZZZElement* element = index_.Find(record.number());
-  if (element == nullptr) return false;
-  Describe(record, *element);
-  return true;
+    const CZZZElement* element = index_.Find(record.number());
+    if (element == nullptr) return false;
+    Describe(record, *element);
+    return true;
 }
 
 void TargetDescription::Describe(CParameterKR4& record, const CZZZElement& element) const {
-  record.SetText(std::string());
-  if (const auto field = ReadTextField(files_.text, element.ptrParText())) {
-    record.SetText(DecodeTextField(*field));
-  }
-  const auto par = ReadParRecord(files_.description, element.ptrPPP());
-  if (!par) return;
-  const int typeCode = par->TypeCode();
-  const auto attrWord = static_cast<std::int16_t>(par->AttrWord);
-  const auto linkWord = static_cast<std::int16_t>(par->LinkWord);
+    record.SetText(std::string());
+    if (const auto field = ReadTextField(files_.text, element.ptrParText())) {
+        record.SetText(DecodeTextField(*field));
+    }
+    const auto par = ReadParRecord(files_.description, element.ptrPPP());
+    if (!par) return;
+    const int typeCode = par->TypeCode();
+    const auto attrWord = static_cast<std::int16_t>(par->AttrWord);
+    const auto linkWord = static_cast<std::int16_t>(par->LinkWord);
 
-  ParValue lower;
-  ParValue upper;
-  if (typeCode == kTypeCodeFloat) {
-    lower = ParValue::Float32(par->lowerLimitFloat);
-    upper = ParValue::Float32(par->upperLimitFloat);
-  } else {
-    lower = ParValue::Int32(par->lowerLimitInteger);
-    upper = ParValue::Int32(par->upperLimitInteger);
-  }
-
-  record.SetReadOnly(IsBitSet(attrWord, attr::kReadOnly));
-  record.SetIsIndexed(IsBitSet(attrWord, attr::kIndexed));
-  record.SetNoOfDecimalDigits(GetBitField(linkWord, link::kFirstDecimalBit, link::kLastDecimalBit));
-  record.SetDataType2(GetBitField(attrWord, 0, 7));
-  record.SetLowerLimit(lower);
-  record.SetUpperLimit(upper);
-  record.SetIsBinectorIn(IsBitSet(linkWord, link::kBinectorIn));
-  record.SetIsConnectorIn(IsBitSet(linkWord, link::kConnectorIn));
-  record.SetIsBinectorOut(IsBitSet(linkWord, link::kBinectorOut));
-  record.SetIsConnectorOut(IsBitSet(linkWord, link::kConnectorOut));
-
-  const bool textsPresent = IsBitSet(attrWord, attr::kTextsPresent);
-  if (textsPresent && record.isIndexed() && record.index() < par->IndexTextCount) {
-    record.SetIndexText(std::string());
-    if (record.key() == "947.7" || record.key() == "949.7") {
-      record.SetIndexText("?????");
+    ParValue lower;
+    ParValue upper;
+    if (typeCode == kTypeCodeFloat) {
+        lower = ParValue::Float32(par->lowerLimitFloat);
+        upper = ParValue::Float32(par->upperLimitFloat);
     } else {
-      const std::int64_t position =
-          element.ptrFirstIndexText() + kTextSlotSize * static_cast<std::int64_t>(record.index());
-      if (const auto field = ReadTextField(files_.text, position)) {
-        record.SetIndexText(DecodeTextField(*field));
-      }
+        lower = ParValue::Int32(par->lowerLimitInteger);
+        upper = ParValue::Int32(par->upperLimitInteger);
     }
-  }
 
-  const bool valueTexts =
-      record.isIndexed() ? IsBitSet(linkWord, link::kIndexedValueTexts) : textsPresent;
-  if (valueTexts) {
-    record.SetFileNrParText(textHandle_);
-    record.SetEnumTextSource(textFiles_.get());
-    record.SetPtrFirstEnumText(element.ptrFirstEnumText());
-    if (typeCode == kTypeCodeEnumeration) {
-      record.SetParType2(1);
-      const std::int64_t lines = static_cast<std::int64_t>(par->upperLimitInteger) + 1;
-      record.SetNumberOfEnumLines(static_cast<std::int32_t>(
-          std::min<std::int64_t>(lines, std::numeric_limits<std::int32_t>::max())));
-    } else if (typeCode == kTypeCodeBitField) {
-      record.SetParType2(2);
-      record.SetNumberOfEnumLines(2 * HighestBit(par->upperLimitInteger) + 2);
+    record.SetReadOnly(IsBitSet(attrWord, attr::kReadOnly));
+    record.SetIsIndexed(IsBitSet(attrWord, attr::kIndexed));
+    record.SetNoOfDecimalDigits(
+        GetBitField(linkWord, link::kFirstDecimalBit, link::kLastDecimalBit));
+    record.SetDataType2(GetBitField(attrWord, 0, 7));
+    record.SetLowerLimit(lower);
+    record.SetUpperLimit(upper);
+    record.SetIsBinectorIn(IsBitSet(linkWord, link::kBinectorIn));
+    record.SetIsConnectorIn(IsBitSet(linkWord, link::kConnectorIn));
+    record.SetIsBinectorOut(IsBitSet(linkWord, link::kBinectorOut));
+    record.SetIsConnectorOut(IsBitSet(linkWord, link::kConnectorOut));
+
+    const bool textsPresent = IsBitSet(attrWord, attr::kTextsPresent);
+    if (textsPresent && record.isIndexed() && record.index() < par->IndexTextCount) {
+        record.SetIndexText(std::string());
+        if (record.key() == "947.7" || record.key() == "949.7") {
+            record.SetIndexText("?????");
+        } else {
+            const std::int64_t position = element.ptrFirstIndexText() +
+                                          kTextSlotSize * static_cast<std::int64_t>(record.index());
+            if (const auto field = ReadTextField(files_.text, position)) {
+                record.SetIndexText(DecodeTextField(*field));
+            }
+        }
     }
-  }
 
-  record.GetDisplayType();
-  record.SetDimension(UnitText(static_cast<std::uint8_t>(par->quantityCode),
-                               static_cast<std::uint8_t>(par->conversionCode)));
+    const bool valueTexts =
+        record.isIndexed() ? IsBitSet(linkWord, link::kIndexedValueTexts) : textsPresent;
+    if (valueTexts) {
+        record.SetFileNrParText(textHandle_);
+        record.SetEnumTextSource(textFiles_.get());
+        record.SetPtrFirstEnumText(element.ptrFirstEnumText());
+        if (typeCode == kTypeCodeEnumeration) {
+            record.SetParType2(1);
+            const std::int64_t lines = static_cast<std::int64_t>(par->upperLimitInteger) + 1;
+            record.SetNumberOfEnumLines(static_cast<std::int32_t>(
+                std::min<std::int64_t>(lines, std::numeric_limits<std::int32_t>::max())));
+        } else if (typeCode == kTypeCodeBitField) {
+            record.SetParType2(2);
+            record.SetNumberOfEnumLines(2 * HighestBit(par->upperLimitInteger) + 2);
+        }
+    }
+
+    record.GetDisplayType();
+    record.SetDimension(UnitText(static_cast<std::uint8_t>(par->quantityCode),
+                                 static_cast<std::uint8_t>(par->conversionCode)));
 }
 
 void TargetDescription::BuildBinectorSources(const ColKR4Set& colKR4, SourceList& binectorSources) {
-  binectorSources.Clear();
-  binectorSources.AddOwned(FixedSource(0, "signal \"0\""));
-  binectorSources.AddOwned(FixedSource(1, "signal \"1\""));
-  for (CParameterKR4& record : colKR4) {
-    if (record.IsBinectorOut()) binectorSources.Add(record);
-  }
+    binectorSources.Clear();
+    binectorSources.AddOwned(FixedSource(0, "signal \"0\""));
+    binectorSources.AddOwned(FixedSource(1, "signal \"1\""));
+    for (CParameterKR4& record : colKR4) {
+        if (record.IsBinectorOut()) binectorSources.Add(record);
+    }
 }
 
 void TargetDescription::BuildConnectorSources(const ColKR4Set& colKR4,
                                               SourceList& connectorSources) {
-  connectorSources.Clear();
-  connectorSources.AddOwned(FixedSource(0, "const \"0\""));
-  connectorSources.AddOwned(FixedSource(1, "const \"100\""));
-  for (CParameterKR4& record : colKR4) {
-    if (record.IsConnectorOut()) connectorSources.Add(record);
-  }
+    connectorSources.Clear();
+    connectorSources.AddOwned(FixedSource(0, "const \"0\""));
+    connectorSources.AddOwned(FixedSource(1, "const \"100\""));
+    for (CParameterKR4& record : colKR4) {
+        if (record.IsConnectorOut()) connectorSources.Add(record);
+    }
 }
 
 void TargetDescription::CloseTargetDescriptionFiles() {
-  if (textFiles_ && textHandle_ != 0) textFiles_->CloseTextFile(textHandle_);
-  textHandle_ = 0;
-  files_.Close();
+    if (textFiles_ && textHandle_ != 0) textFiles_->CloseTextFile(textHandle_);
+    textHandle_ = 0;
+    files_.Close();
 }
 
 std::optional<std::int16_t> TargetDescription::ReopenTargetTextFile() {
-  if (!textFiles_) return std::nullopt;
-  return textFiles_->ReopenTargetTextFile();
+    if (!textFiles_) return std::nullopt;
+    return textFiles_->ReopenTargetTextFile();
 }
 
 std::filesystem::path TargetDescription::TargetTextFilePath() const {
-  return textFiles_ ? textFiles_->TargetTextFilePath() : std::filesystem::path();
+    return textFiles_ ? textFiles_->TargetTextFilePath() : std::filesystem::path();
 }
 
 bool TargetDescription::LoadTargetSet(const DescriptionFileSet& files, MessageSink& sink,
                                       TargetParameterSet& set) {
-  CloseTargetDescriptionFiles();
-  return OpenTargetDescriptionFiles(files, sink) && LoadTargetIndex(sink) &&
-         LoadTargetParameters(set, sink);
+    CloseTargetDescriptionFiles();
+    return OpenTargetDescriptionFiles(files, sink) && LoadTargetIndex(sink) &&
+           LoadTargetParameters(set, sink);
 }
 
 }  // namespace paramorph

@@ -21,10 +21,10 @@ namespace paramorph {
 // the records of value-text parameters read their texts through `textFiles`, which therefore
 // lives as long as the set (it is declared first, so it is destroyed last).
 struct TargetParameterSet {
-  std::shared_ptr<TargetTextFiles> textFiles;
-  ColKR4Set ColKR4;
-  SourceList BinectorSources;
-  SourceList ConnectorSources;
+    std::shared_ptr<TargetTextFiles> textFiles;
+    ColKR4Set ColKR4;
+    SourceList BinectorSources;
+    SourceList ConnectorSources;
 };
 
 // Builds the target parameter set from the description files of a generation-4 drive.
@@ -34,61 +34,61 @@ struct TargetParameterSet {
 // two source lists), then the conversion; the files stay open until CloseTargetDescriptionFiles.
 // LoadTargetSet runs the first four steps in one call.
 class TargetDescription {
- public:
-  // Reads index, description, text and default file; the text file's path becomes
-  // TargetTextFilePath. A missing or unreadable file: message 62 with its path, false.
-  // `files.version` is the version the version selection settled on.
-  bool OpenTargetDescriptionFiles(const DescriptionFileSet& files, MessageSink& sink);
+public:
+    // Reads index, description, text and default file; the text file's path becomes
+    // TargetTextFilePath. A missing or unreadable file: message 62 with its path, false.
+    // `files.version` is the version the version selection settled on.
+    bool OpenTargetDescriptionFiles(const DescriptionFileSet& files, MessageSink& sink);
 
-  // The same with the contents of the four files from memory (fuzzing, benchmarks); `files`
-  // names them in messages, and TargetTextFilePath is its text path as usual.
-  void OpenTargetDescriptionBytes(const DescriptionFileSet& files, DescriptionBytes bytes);
+    // The same with the contents of the four files from memory (fuzzing, benchmarks); `files`
+    // names them in messages, and TargetTextFilePath is its text path as usual.
+    void OpenTargetDescriptionBytes(const DescriptionFileSet& files, DescriptionBytes bytes);
 
-  // Builds TargetIndex. False only when the index file lists a parameter number twice.
-  bool LoadTargetIndex(MessageSink& sink);
+    // Builds TargetIndex. False only when the index file lists a parameter number twice.
+    bool LoadTargetIndex(MessageSink& sink);
 
-  // Builds a new set (records, index counts, both source lists) and, on success, moves it into
-  // `set`, replacing everything it held. On a malformed default file one message names the file
-  // and the line, the result is false and `set` is left untouched.
-  bool LoadTargetParameters(TargetParameterSet& set, MessageSink& sink);
+    // Builds a new set (records, index counts, both source lists) and, on success, moves it into
+    // `set`, replacing everything it held. On a malformed default file one message names the file
+    // and the line, the result is false and `set` is left untouched.
+    bool LoadTargetParameters(TargetParameterSet& set, MessageSink& sink);
 
-  // All description attributes of one record, found by its number in TargetIndex (the default is
-  // written by the caller afterwards). False when the index does not list the number.
-  bool DescribeTargetParameter(CParameterKR4& record) const;
+    // All description attributes of one record, found by its number in TargetIndex (the default is
+    // written by the caller afterwards). False when the index does not list the number.
+    bool DescribeTargetParameter(CParameterKR4& record) const;
 
-  // The two fixed entries and then every binector (connector) output of the set, in set order.
-  static void BuildBinectorSources(const ColKR4Set& colKR4, SourceList& binectorSources);
-  static void BuildConnectorSources(const ColKR4Set& colKR4, SourceList& connectorSources);
+    // The two fixed entries and then every binector (connector) output of the set, in set order.
+    static void BuildBinectorSources(const ColKR4Set& colKR4, SourceList& binectorSources);
+    static void BuildConnectorSources(const ColKR4Set& colKR4, SourceList& connectorSources);
 
-  // Closes the four files. Records of value-text parameters keep working: their handle then
-  // reads as closed and they reopen the text file by TargetTextFilePath.
-  void CloseTargetDescriptionFiles();
+    // Closes the four files. Records of value-text parameters keep working: their handle then
+    // reads as closed and they reopen the text file by TargetTextFilePath.
+    void CloseTargetDescriptionFiles();
 
-  // A new handle of the target language text file, opened anew; the caller closes it with
-  // TextFiles()->CloseTextFile. Nothing when no target load has named the file or it cannot be
-  // opened.
-  std::optional<std::int16_t> ReopenTargetTextFile();
+    // A new handle of the target language text file, opened anew; the caller closes it with
+    // TextFiles()->CloseTextFile. Nothing when no target load has named the file or it cannot be
+    // opened.
+    std::optional<std::int16_t> ReopenTargetTextFile();
 
-  // The full path of the target language text file of the latest load (empty before any).
-  std::filesystem::path TargetTextFilePath() const;
-  // The value-text access of the latest load (the one its records point at); null before any.
-  const std::shared_ptr<TargetTextFiles>& TextFiles() const { return textFiles_; }
+    // The full path of the target language text file of the latest load (empty before any).
+    std::filesystem::path TargetTextFilePath() const;
+    // The value-text access of the latest load (the one its records point at); null before any.
+    const std::shared_ptr<TargetTextFiles>& TextFiles() const { return textFiles_; }
 
-  const ZZZIndex& TargetIndex() const { return index_; }
-  const std::optional<LoadFault>& LastFault() const { return lastFault_; }
+    const ZZZIndex& TargetIndex() const { return index_; }
+    const std::optional<LoadFault>& LastFault() const { return lastFault_; }
 
-  // CloseTargetDescriptionFiles, OpenTargetDescriptionFiles, LoadTargetIndex and
-  // LoadTargetParameters in one call; the files stay open afterwards as after the single steps.
-  bool LoadTargetSet(const DescriptionFileSet& files, MessageSink& sink, TargetParameterSet& set);
+    // CloseTargetDescriptionFiles, OpenTargetDescriptionFiles, LoadTargetIndex and
+    // LoadTargetParameters in one call; the files stay open afterwards as after the single steps.
+    bool LoadTargetSet(const DescriptionFileSet& files, MessageSink& sink, TargetParameterSet& set);
 
- private:
-  void Describe(CParameterKR4& record, const CZZZElement& element) const;
+private:
+    void Describe(CParameterKR4& record, const CZZZElement& element) const;
 
-  DescriptionFiles files_;
-  ZZZIndex index_;
-  std::shared_ptr<TargetTextFiles> textFiles_;
-  std::int16_t textHandle_ = 0;  // the loader's handle of the text file in textFiles_
-  std::optional<LoadFault> lastFault_;
+    DescriptionFiles files_;
+    ZZZIndex index_;
+    std::shared_ptr<TargetTextFiles> textFiles_;
+    std::int16_t textHandle_ = 0;  // the loader's handle of the text file in textFiles_
+    std::optional<LoadFault> lastFault_;
 };
 
 }  // namespace paramorph

@@ -13,36 +13,36 @@ namespace paramorph {
 // The elements of one index file in file order, found by parameter number (SourceIndex,
 // TargetIndex).
 class ZZZIndex {
- public:
-  // What Load found wrong; the index is then empty.
-  struct Duplicate {
-    std::int32_t number = 0;
-    std::int64_t firstPosition = 0;  // 1-based positions of the two records
-    std::int64_t secondPosition = 0;
-  };
+public:
+    // What Load found wrong; the index is then empty.
+    struct Duplicate {
+        std::int32_t number = 0;
+        std::int64_t firstPosition = 0;  // 1-based positions of the two records
+        std::int64_t secondPosition = 0;
+    };
 
-  // Builds the index from every 18-byte record that lies wholly inside the file (a shorter tail
-  // is ignored). `withTextPointers` reads ptrFirstIndexText and ptrFirstEnumText as well (target
-  // drive types). A parameter number listed twice makes the file unusable: false, `duplicate`
-  // tells which, and the index is left empty.
-  bool Load(const BinaryFile& file, bool withTextPointers, Duplicate* duplicate = nullptr);
+    // Builds the index from every 18-byte record that lies wholly inside the file (a shorter tail
+    // is ignored). `withTextPointers` reads ptrFirstIndexText and ptrFirstEnumText as well (target
+    // drive types). A parameter number listed twice makes the file unusable: false, `duplicate`
+    // tells which, and the index is left empty.
+    bool Load(const BinaryFile& file, bool withTextPointers, Duplicate* duplicate = nullptr);
 
-  const CZZZElement* Find(std::int32_t number) const {
-    const auto it = byNumber_.find(number);
-    return it == byNumber_.end() ? nullptr : &elements_[it->second];
-  }
-  std::size_t Count() const { return elements_.size(); }
-  const CZZZElement& At(std::size_t i) const { return elements_[i]; }
-  void Clear() {
-    elements_.clear();
-    byNumber_.clear();
-  }
-  auto begin() const { return elements_.begin(); }
-  auto end() const { return elements_.end(); }
+    const CZZZElement* Find(std::int32_t number) const {
+        const auto it = byNumber_.find(number);
+        return it == byNumber_.end() ? nullptr : &elements_[it->second];
+    }
+    std::size_t Count() const { return elements_.size(); }
+    const CZZZElement& At(std::size_t i) const { return elements_[i]; }
+    void Clear() {
+        elements_.clear();
+        byNumber_.clear();
+    }
+    auto begin() const { return elements_.begin(); }
+    auto end() const { return elements_.end(); }
 
- private:
-  std::vector<CZZZElement> elements_;
-  std::unordered_map<std::int32_t, std::size_t> byNumber_;
+private:
+    std::vector<CZZZElement> elements_;
+    std::unordered_map<std::int32_t, std::size_t> byNumber_;
 };
 
 }  // namespace paramorph

@@ -22,155 +22,155 @@ constexpr std::size_t kSourceNameColumn = 45;
 constexpr std::size_t kNoteColumn = 15;
 
 const std::string& MarkerOf(int status, const LogTexts& texts) {
-  static const std::string none;
-  switch (status) {
-    case ParTypeNotConverted:
-      return texts.markerNotConverted;
-    case ParTypeConverted:
-    case ParTypeCopied:
-      return texts.markerConverted;
-    case ParTypeUserInput:
-      return texts.markerUserInput;
-    case ParTypeDefault:
-      return texts.markerDefault;
-    default:
-      return none;
-  }
+    static const std::string none;
+    switch (status) {
+        case ParTypeNotConverted:
+            return texts.markerNotConverted;
+        case ParTypeConverted:
+        case ParTypeCopied:
+            return texts.markerConverted;
+        case ParTypeUserInput:
+            return texts.markerUserInput;
+        case ParTypeDefault:
+            return texts.markerDefault;
+        default:
+            return none;
+    }
 }
 
 // "= " value, unit and name of a record that fed a value, from column `valueColumn` on.
 template <class Record>
 void WriteLinkedValue(TextFileBuilder& log, const Record& record) {
-  log.TabTo(kSourceValueColumn);
-  log.AppendAscii("= ");
-  log.Append(record.SValue());
-  log.AppendAscii(' ');
-  log.Append(record.dimension());
-  log.AppendAscii(' ');
-  log.TabTo(kSourceNameColumn);
-  log.Append(record.text());
-  log.EndLine();
+    log.TabTo(kSourceValueColumn);
+    log.AppendAscii("= ");
+    log.Append(record.SValue());
+    log.AppendAscii(' ');
+    log.Append(record.dimension());
+    log.AppendAscii(' ');
+    log.TabTo(kSourceNameColumn);
+    log.Append(record.text());
+    log.EndLine();
 }
 
 template <class Record>
 void WriteLinkedLine(TextFileBuilder& log, std::string_view label, const Record& record) {
-  log.TabTo(kSourceColumn);
-  log.AppendAscii(label);
-  log.Append(record.key());
-  WriteLinkedValue(log, record);
+    log.TabTo(kSourceColumn);
+    log.AppendAscii(label);
+    log.Append(record.key());
+    WriteLinkedValue(log, record);
 }
 
 std::string LowerAscii(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
 }
 
 }  // namespace
 
 LogTexts LogTexts::FromMessages(const std::function<std::string(int)>& message) {
-  LogTexts texts;
-  texts.markerConverted = message(200);
-  texts.markerDefault = message(201);
-  texts.markerNotConverted = message(202);
-  texts.markerUserInput = message(203);
-  texts.titleStandard = message(210);
-  texts.titleVector = message(211);
-  texts.conversionDate = message(212);
-  texts.source = message(213);
-  texts.sourceFileHeader = message(214);
-  texts.target = message(215);
-  return texts;
+    LogTexts texts;
+    texts.markerConverted = message(200);
+    texts.markerDefault = message(201);
+    texts.markerNotConverted = message(202);
+    texts.markerUserInput = message(203);
+    texts.titleStandard = message(210);
+    texts.titleVector = message(211);
+    texts.conversionDate = message(212);
+    texts.source = message(213);
+    texts.sourceFileHeader = message(214);
+    texts.target = message(215);
+    return texts;
 }
 
 void WriteLogHeader(TextFileBuilder& log, const LogHeaderInfo& info, const LogTexts& texts) {
-  log.AppendLine(info.driveLine == 2 ? texts.titleVector : texts.titleStandard);
-  log.Append(texts.conversionDate);
-  log.Append(info.dateText);
-  log.AppendAscii(' ');
-  log.AppendLine(info.timeText);
-  log.EndLine();
-  log.Append(texts.source);
-  log.AppendLine(info.sourceFile);
-  if (!info.noHeader) {
-    log.AppendLine(texts.sourceFileHeader);
-    for (const std::string& line : info.sourceHeader) log.AppendLine(line);
+    log.AppendLine(info.driveLine == 2 ? texts.titleVector : texts.titleStandard);
+    log.Append(texts.conversionDate);
+    log.Append(info.dateText);
+    log.AppendAscii(' ');
+    log.AppendLine(info.timeText);
     log.EndLine();
-  }
-  log.Append(texts.target);
-  log.AppendLine(info.targetFile);
-  log.EndLine();
+    log.Append(texts.source);
+    log.AppendLine(info.sourceFile);
+    if (!info.noHeader) {
+        log.AppendLine(texts.sourceFileHeader);
+        for (const std::string& line : info.sourceHeader) log.AppendLine(line);
+        log.EndLine();
+    }
+    log.Append(texts.target);
+    log.AppendLine(info.targetFile);
+    log.EndLine();
 }
 
 void WriteLogEntry(TextFileBuilder& log, const CParameterKR4& record, const LogTexts& texts) {
-  const CLogInfo& info = record.loginfo();
-  const int status = info.ParType();
+    const CLogInfo& info = record.loginfo();
+    const int status = info.ParType();
 
-  log.TabTo(kMarkerColumn);
-  log.Append(MarkerOf(status, texts));
-  log.TabTo(kKeyColumn);
-  log.AppendAscii("P");
-  log.Append(record.key());
-  log.TabTo(kValueColumn);
-  log.AppendAscii("= ");
-  log.Append(record.SValue());
-  log.AppendAscii(' ');
-  log.Append(record.dimension());
-  log.AppendAscii(' ');
-  log.Append(record.valueText());
-  log.TabTo(kNameColumn);
-  log.Append(record.text());
-  log.AppendAscii(' ');
-  log.Append(record.IndexText());
-  log.EndLine();
-
-  // Peek: writing the log must not create list objects in the records.
-  const KR3List* sources = info.PeekColKR3Objects();
-  if (status == ParTypeConverted) {
-    if (sources != nullptr) {
-      for (const CParameterKR3* source : *sources) {
-        if (source != nullptr) WriteLinkedLine(log, "KR3: P", *source);
-      }
-    }
-    if (const KR4List* linked = info.PeekColKR4Objects()) {
-      for (const CParameterKR4* target : *linked) {
-        if (target != nullptr) WriteLinkedLine(log, "KR4: P", *target);
-      }
-    }
-  } else if (status == ParTypeCopied && sources != nullptr && !sources->empty() &&
-             sources->front() != nullptr) {
-    const CParameterKR3& source = *sources->front();
+    log.TabTo(kMarkerColumn);
+    log.Append(MarkerOf(status, texts));
+    log.TabTo(kKeyColumn);
+    log.AppendAscii("P");
+    log.Append(record.key());
     log.TabTo(kValueColumn);
-    log.AppendAscii("= KR3: P");
-    log.Append(source.key());
-    WriteLinkedValue(log, source);
-  }
+    log.AppendAscii("= ");
+    log.Append(record.SValue());
+    log.AppendAscii(' ');
+    log.Append(record.dimension());
+    log.AppendAscii(' ');
+    log.Append(record.valueText());
+    log.TabTo(kNameColumn);
+    log.Append(record.text());
+    log.AppendAscii(' ');
+    log.Append(record.IndexText());
+    log.EndLine();
 
-  if (!info.LogText().empty()) {
-    log.TabTo(kNoteColumn);
-    log.AppendLine(info.LogText());
-  }
-  if (ValueTextTooLong(record)) {
-    log.TabTo(kNoteColumn);
-    log.AppendLine(texts.longValueNote);
-  }
+    // Peek: writing the log must not create list objects in the records.
+    const KR3List* sources = info.PeekColKR3Objects();
+    if (status == ParTypeConverted) {
+        if (sources != nullptr) {
+            for (const CParameterKR3* source : *sources) {
+                if (source != nullptr) WriteLinkedLine(log, "KR3: P", *source);
+            }
+        }
+        if (const KR4List* linked = info.PeekColKR4Objects()) {
+            for (const CParameterKR4* target : *linked) {
+                if (target != nullptr) WriteLinkedLine(log, "KR4: P", *target);
+            }
+        }
+    } else if (status == ParTypeCopied && sources != nullptr && !sources->empty() &&
+               sources->front() != nullptr) {
+        const CParameterKR3& source = *sources->front();
+        log.TabTo(kValueColumn);
+        log.AppendAscii("= KR3: P");
+        log.Append(source.key());
+        WriteLinkedValue(log, source);
+    }
+
+    if (!info.LogText().empty()) {
+        log.TabTo(kNoteColumn);
+        log.AppendLine(info.LogText());
+    }
+    if (ValueTextTooLong(record)) {
+        log.TabTo(kNoteColumn);
+        log.AppendLine(texts.longValueNote);
+    }
 }
 
 std::filesystem::path LogFileName(const std::filesystem::path& targetFile) {
-  const std::filesystem::path name = targetFile.filename();
-  const std::u8string text = name.u8string();
-  const auto point = text.rfind(u8'.');
-  std::filesystem::path logName;
-  if (point == std::u8string::npos) {
-    logName = std::filesystem::path(text + u8".log");
-  } else {
-    logName = std::filesystem::path(text.substr(0, point + 1) + u8"log");
-  }
-  // On case-insensitive file systems X.LOG and X.log are one file: compare without case.
-  if (LowerAscii(logName.string()) == LowerAscii(name.string())) {
-    logName = std::filesystem::path(text + u8".log");
-  }
-  return targetFile.parent_path() / logName;
+    const std::filesystem::path name = targetFile.filename();
+    const std::u8string text = name.u8string();
+    const auto point = text.rfind(u8'.');
+    std::filesystem::path logName;
+    if (point == std::u8string::npos) {
+        logName = std::filesystem::path(text + u8".log");
+    } else {
+        logName = std::filesystem::path(text.substr(0, point + 1) + u8"log");
+    }
+    // On case-insensitive file systems X.LOG and X.log are one file: compare without case.
+    if (LowerAscii(logName.string()) == LowerAscii(name.string())) {
+        logName = std::filesystem::path(text + u8".log");
+    }
+    return targetFile.parent_path() / logName;
 }
 
 }  // namespace paramorph

@@ -15,36 +15,36 @@ class TextFileBuilder;
 // The texts the log is written with, from the message table of the interface language in
 // force (the table lives in the application layer; this layer only takes the texts).
 struct LogTexts {
-  std::string markerConverted;     // 200, statuses 1 and 2 ("C :")
-  std::string markerDefault;       // 201, status 4 ("FS:")
-  std::string markerNotConverted;  // 202, status 0 ("NC:")
-  std::string markerUserInput;     // 203, status 3 ("UI:")
-  std::string titleStandard;       // 210
-  std::string titleVector;         // 211
-  std::string conversionDate;      // 212 "Conversion Date: "
-  std::string source;              // 213 "Source = "
-  std::string sourceFileHeader;    // 214 "Source File Header:"
-  std::string target;              // 215 "Target = "
-  // Written under a parameter whose value text does not fit the value field of the DNL
-  // line. A fixed text, as the rule messages are.
-  std::string longValueNote = std::string(kLongValueNote);
+    std::string markerConverted;     // 200, statuses 1 and 2 ("C :")
+    std::string markerDefault;       // 201, status 4 ("FS:")
+    std::string markerNotConverted;  // 202, status 0 ("NC:")
+    std::string markerUserInput;     // 203, status 3 ("UI:")
+    std::string titleStandard;       // 210
+    std::string titleVector;         // 211
+    std::string conversionDate;      // 212 "Conversion Date: "
+    std::string source;              // 213 "Source = "
+    std::string sourceFileHeader;    // 214 "Source File Header:"
+    std::string target;              // 215 "Target = "
+    // Written under a parameter whose value text does not fit the value field of the DNL
+    // line. A fixed text, as the rule messages are.
+    std::string longValueNote = std::string(kLongValueNote);
 
-  static constexpr std::string_view kLongValueNote =
-      "Attention: value text longer than 16 characters, check this value in the target file";
+    static constexpr std::string_view kLongValueNote =
+        "Attention: value text longer than 16 characters, check this value in the target file";
 
-  // All texts from message n of the message table (200-203, 210-215).
-  static LogTexts FromMessages(const std::function<std::string(int)>& message);
+    // All texts from message n of the message table (200-203, 210-215).
+    static LogTexts FromMessages(const std::function<std::string(int)>& message);
 };
 
 // What the log header says besides its fixed texts.
 struct LogHeaderInfo {
-  int driveLine = 1;     // 2 writes the title of the vector line
-  std::string dateText;  // date and time of the save, regional short formats
-  std::string timeText;
-  std::string sourceFile;
-  bool noHeader = false;  // the source had no header: no "Source File Header:" section
-  HeaderLines sourceHeader;
-  std::string targetFile;
+    int driveLine = 1;     // 2 writes the title of the vector line
+    std::string dateText;  // date and time of the save, regional short formats
+    std::string timeText;
+    std::string sourceFile;
+    bool noHeader = false;  // the source had no header: no "Source File Header:" section
+    HeaderLines sourceHeader;
+    std::string targetFile;
 };
 
 // The log's header: title; date and time; empty line; source path; the source header

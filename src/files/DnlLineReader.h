@@ -17,38 +17,38 @@ namespace paramorph {
 // line end or with binary content costs only linear time, and at most kMaxKeptLength bytes of
 // each line are kept (the rest of a longer line is read and dropped; LineWasCut tells).
 class DnlLineReader {
- public:
-  // DNL lines are 28 characters, header lines a few dozen; anything longer is not a DNL line
-  // and is cut rather than held in memory.
-  static constexpr std::size_t kMaxKeptLength = 4096;
+public:
+    // DNL lines are 28 characters, header lines a few dozen; anything longer is not a DNL line
+    // and is cut rather than held in memory.
+    static constexpr std::size_t kMaxKeptLength = 4096;
 
-  DnlLineReader() = default;
-  DnlLineReader(const DnlLineReader&) = delete;
-  DnlLineReader& operator=(const DnlLineReader&) = delete;
+    DnlLineReader() = default;
+    DnlLineReader(const DnlLineReader&) = delete;
+    DnlLineReader& operator=(const DnlLineReader&) = delete;
 
-  // Opens a regular file. Devices, pipes and folders are refused, since they could deliver
-  // endless data. On failure `error` tells why.
-  bool Open(const std::filesystem::path& path, std::error_code& error);
+    // Opens a regular file. Devices, pipes and folders are refused, since they could deliver
+    // endless data. On failure `error` tells why.
+    bool Open(const std::filesystem::path& path, std::error_code& error);
 
-  // The next line into `line`; false at the end of the file (or after a read error).
-  bool Next(std::string& line);
+    // The next line into `line`; false at the end of the file (or after a read error).
+    bool Next(std::string& line);
 
-  // The line last returned was longer than kMaxKeptLength and was cut.
-  bool LineWasCut() const { return lineWasCut_; }
+    // The line last returned was longer than kMaxKeptLength and was cut.
+    bool LineWasCut() const { return lineWasCut_; }
 
-  // Number of lines returned so far (the 1-based number of the last line).
-  std::size_t LineNumber() const { return lineNumber_; }
+    // Number of lines returned so far (the 1-based number of the last line).
+    std::size_t LineNumber() const { return lineNumber_; }
 
- private:
-  bool Fill();
+private:
+    bool Fill();
 
-  std::ifstream stream_;
-  std::vector<char> buffer_;
-  std::size_t position_ = 0;
-  std::size_t filled_ = 0;
-  std::size_t lineNumber_ = 0;
-  bool endOfFile_ = false;
-  bool lineWasCut_ = false;
+    std::ifstream stream_;
+    std::vector<char> buffer_;
+    std::size_t position_ = 0;
+    std::size_t filled_ = 0;
+    std::size_t lineNumber_ = 0;
+    bool endOfFile_ = false;
+    bool lineWasCut_ = false;
 };
 
 }  // namespace paramorph

@@ -31,30 +31,30 @@ bool IsShortCutVersion(std::string_view version) { return version == "989" || ve
 // "10.4" at columns 18 to 21 gives "104". Only three decimal digits are a usable version:
 // the version becomes part of file names, so nothing else from the file may get there.
 std::string VersionFromLine(std::string_view line) {
-  const std::string_view field = ColumnText(line, kVersionColumn, kVersionWidth);
-  if (field.size() != kVersionWidth) return {};
-  std::string version{field.substr(0, 2)};
-  version += field.back();
-  return IsVersionText(version) ? version : std::string{};
+    const std::string_view field = ColumnText(line, kVersionColumn, kVersionWidth);
+    if (field.size() != kVersionWidth) return {};
+    std::string version{field.substr(0, 2)};
+    version += field.back();
+    return IsVersionText(version) ? version : std::string{};
 }
 
 bool NamesFamily(std::string_view deviceTypeLine) {
-  return ColumnText(deviceTypeLine, kFamilyColumn, kFamilyName.size()) == kFamilyName;
+    return ColumnText(deviceTypeLine, kFamilyColumn, kFamilyName.size()) == kFamilyName;
 }
 
 void ReportCannotOpen(MessageSink& messages, const std::string& pathText) {
-  std::string text{kCannotOpen};
-  text += pathText;
-  messages.ShowText(text);
+    std::string text{kCannotOpen};
+    text += pathText;
+    messages.ShowText(text);
 }
 
 SourceFileResult Refuse(SourceFileResult result, SourceFileOutcome outcome, int message,
                         MessageSink& messages) {
-  result.ok = false;
-  result.outcome = outcome;
-  result.info.driveLine = 0;
-  messages.ShowMessage(message, result.info.sourceFile);
-  return result;
+    result.ok = false;
+    result.outcome = outcome;
+    result.info.driveLine = 0;
+    messages.ShowMessage(message, result.info.sourceFile);
+    return result;
 }
 
 }  // namespace
@@ -63,92 +63,93 @@ SourceFileResult Refuse(SourceFileResult result, SourceFileOutcome outcome, int 
 // definition here would clash when both layers are linked into one program.
 
 SourceFileResult OpenSourceFile(const std::filesystem::path& sourceFile, MessageSink& messages) {
-  SourceFileResult result;
-  result.info.sourceFile = PathText(sourceFile);
+    SourceFileResult result;
+    result.info.sourceFile = PathText(sourceFile);
 
-  DnlLineReader reader;
-  std::error_code error;
-  if (!reader.Open(sourceFile, error)) {
-    result.outcome = SourceFileOutcome::CannotOpen;
-    ReportCannotOpen(messages, result.info.sourceFile);
-    return result;
-  }
-
-  std::string line;
-  if (!reader.Next(line)) return Refuse(result, SourceFileOutcome::Empty, kMessageEmpty, messages);
-  result.scanned = true;
-
-  SourceFileInfo& info = result.info;
-  info.noHeader = !IsCommentLine(line);
-  std::int32_t lastNumber = 0;
-  bool foundR112 = false;
-  std::string r112Line;
-  do {
-    const std::size_t lineNumber = reader.LineNumber();
-    // A file without header has no header lines: its comment lines are passed over.
-    if (!info.noHeader && lineNumber <= kHeaderLineCount && IsCommentLine(line)) {
-      info.sourceHeader[lineNumber - 1] = Cp1252ToUtf8(line);
-      if (lineNumber == kDeviceTypeLine && !NamesFamily(line)) {
-        return Refuse(result, SourceFileOutcome::NotKorvel3, kMessageNotKorvel3, messages);
-      }
-      if (lineNumber == kDeviceVersionLine) info.sourceVersion = VersionFromLine(line);
-      continue;
+    DnlLineReader reader;
+    std::error_code error;
+    if (!reader.Open(sourceFile, error)) {
+        result.outcome = SourceFileOutcome::CannotOpen;
+        ReportCannotOpen(messages, result.info.sourceFile);
+        return result;
     }
-    if (IsShortCutVersion(info.sourceVersion)) break;
-    if (const auto number = ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth)) {
-      lastNumber = *number;
-    }
-    if (lastNumber == kDriveTypeParameter) {
-      foundR112 = true;
-      r112Line = line;
-      break;
-    }
-  } while (reader.Next(line));
 
-  std::optional<std::int32_t> r112;
-  if (IsShortCutVersion(info.sourceVersion)) {
-    r112 = kR112Standard;
-  } else if (foundR112) {
-    r112 = ReadWholeNumber(ColumnText(r112Line, kDnlValueColumn, kDnlValueWidth));
-  } else {
-    return Refuse(result, SourceFileOutcome::R112NotFound, kMessageR112NotFound, messages);
-  }
+    std::string line;
+    if (!reader.Next(line))
+        return Refuse(result, SourceFileOutcome::Empty, kMessageEmpty, messages);
+    result.scanned = true;
 
-  if (r112 == kR112Standard) {
-    result.ok = true;
-    result.outcome = SourceFileOutcome::Accepted;
-    info.driveLine = 1;
-    return result;
-  }
-  if (r112 == kR112Vector) {
-    return Refuse(result, SourceFileOutcome::VectorLine, kMessageVectorLine, messages);
-  }
-  return Refuse(result, SourceFileOutcome::UnknownType, kMessageUnknownType, messages);
+    SourceFileInfo& info = result.info;
+    info.noHeader = !IsCommentLine(line);
+    std::int32_t lastNumber = 0;
+    bool foundR112 = false;
+    std::string r112Line;
+    do {
+        const std::size_t lineNumber = reader.LineNumber();
+        // A file without header has no header lines: its comment lines are passed over.
+        if (!info.noHeader && lineNumber <= kHeaderLineCount && IsCommentLine(line)) {
+            info.sourceHeader[lineNumber - 1] = Cp1252ToUtf8(line);
+            if (lineNumber == kDeviceTypeLine && !NamesFamily(line)) {
+                return Refuse(result, SourceFileOutcome::NotKorvel3, kMessageNotKorvel3, messages);
+            }
+            if (lineNumber == kDeviceVersionLine) info.sourceVersion = VersionFromLine(line);
+            continue;
+        }
+        if (IsShortCutVersion(info.sourceVersion)) break;
+        if (const auto number = ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth)) {
+            lastNumber = *number;
+        }
+        if (lastNumber == kDriveTypeParameter) {
+            foundR112 = true;
+            r112Line = line;
+            break;
+        }
+    } while (reader.Next(line));
+
+    std::optional<std::int32_t> r112;
+    if (IsShortCutVersion(info.sourceVersion)) {
+        r112 = kR112Standard;
+    } else if (foundR112) {
+        r112 = ReadWholeNumber(ColumnText(r112Line, kDnlValueColumn, kDnlValueWidth));
+    } else {
+        return Refuse(result, SourceFileOutcome::R112NotFound, kMessageR112NotFound, messages);
+    }
+
+    if (r112 == kR112Standard) {
+        result.ok = true;
+        result.outcome = SourceFileOutcome::Accepted;
+        info.driveLine = 1;
+        return result;
+    }
+    if (r112 == kR112Vector) {
+        return Refuse(result, SourceFileOutcome::VectorLine, kMessageVectorLine, messages);
+    }
+    return Refuse(result, SourceFileOutcome::UnknownType, kMessageUnknownType, messages);
 }
 
 bool ReadSourceValues(const std::filesystem::path& sourceFile, ColKR3Set& sourceSet,
                       MessageSink& messages) {
-  DnlLineReader reader;
-  std::error_code error;
-  if (!reader.Open(sourceFile, error)) {
-    ReportCannotOpen(messages, PathText(sourceFile));
-    return false;
-  }
-  std::string line;
-  while (reader.Next(line)) {
-    if (IsCommentLine(line)) continue;
-    const auto number = ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth);
-    const auto index = ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth);
-    if (!number || !index) continue;
-    const std::string key = ParameterKey(*number, *index);
-    CParameterKR3* record = sourceSet.Find(key);
-    if (record == nullptr) {
-      messages.ShowMessage(kMessageUnexpectedKey, key);
-      continue;
+    DnlLineReader reader;
+    std::error_code error;
+    if (!reader.Open(sourceFile, error)) {
+        ReportCannotOpen(messages, PathText(sourceFile));
+        return false;
     }
-    record->SetSValue(Cp1252ToUtf8(ColumnText(line, kDnlValueColumn, kDnlValueWidth)));
-  }
-  return true;
+    std::string line;
+    while (reader.Next(line)) {
+        if (IsCommentLine(line)) continue;
+        const auto number = ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth);
+        const auto index = ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth);
+        if (!number || !index) continue;
+        const std::string key = ParameterKey(*number, *index);
+        CParameterKR3* record = sourceSet.Find(key);
+        if (record == nullptr) {
+            messages.ShowMessage(kMessageUnexpectedKey, key);
+            continue;
+        }
+        record->SetSValue(Cp1252ToUtf8(ColumnText(line, kDnlValueColumn, kDnlValueWidth)));
+    }
+    return true;
 }
 
 }  // namespace paramorph

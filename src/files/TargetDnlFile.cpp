@@ -15,27 +15,28 @@ static_assert(sizeof kBlanks - 1 == kDnlValueWidth);
 // Decimal text of a number, zero-padded on the left to `width` digits (numbers that need
 // more digits, or a sign, are written as they are): at most 11 characters at `out`.
 std::size_t AppendPadded(char* out, std::int32_t value, std::size_t width) {
-  char digits[12];
-  std::size_t count = 0;
-  const bool negative = value < 0;
-  auto rest = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  do {
-    digits[count++] = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  std::size_t used = 0;
-  if (negative) out[used++] = '-';
-  for (std::size_t pad = count + used; pad < width; ++pad) out[used++] = '0';
-  while (count > 0) out[used++] = digits[--count];
-  return used;
+    char digits[12];
+    std::size_t count = 0;
+    const bool negative = value < 0;
+    auto rest =
+        negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    std::size_t used = 0;
+    if (negative) out[used++] = '-';
+    for (std::size_t pad = count + used; pad < width; ++pad) out[used++] = '0';
+    while (count > 0) out[used++] = digits[--count];
+    return used;
 }
 
 std::string DisplayVersion(std::string_view version) {
-  if (!IsVersionText(version)) return std::string{version};
-  std::string text{version.substr(0, 2)};
-  text += '.';
-  text += version.back();
-  return text;
+    if (!IsVersionText(version)) return std::string{version};
+    std::string text{version.substr(0, 2)};
+    text += '.';
+    text += version.back();
+    return text;
 }
 
 }  // namespace
@@ -43,47 +44,48 @@ std::string DisplayVersion(std::string_view version) {
 HeaderLines BuildTargetHeader(const std::tm& moment, const Locale& locale,
                               const HeaderLines& sourceHeader, int driveLine,
                               std::string_view targetVersion) {
-  HeaderLines header;
-  header[0] = ";Date:\t" + locale.ShortDate(moment) + "\tTime:\t" + locale.ShortTime(moment);
-  header[1] = ";Device identification: no";
-  header[2] = sourceHeader[2];
-  header[3] =
-      std::string(";Device type:\t") + (driveLine == 2 ? "KORVEL 4 Vector" : "KORVEL 4 Standard");
-  header[4] = ";Device version:\t" + DisplayVersion(targetVersion);
-  header[5] = sourceHeader[5];
-  header[6] = sourceHeader[6];
-  return header;
+    HeaderLines header;
+    header[0] = ";Date:\t" + locale.ShortDate(moment) + "\tTime:\t" + locale.ShortTime(moment);
+    header[1] = ";Device identification: no";
+    header[2] = sourceHeader[2];
+    header[3] =
+        std::string(";Device type:\t") + (driveLine == 2 ? "KORVEL 4 Vector" : "KORVEL 4 Standard");
+    header[4] = ";Device version:\t" + DisplayVersion(targetVersion);
+    header[5] = sourceHeader[5];
+    header[6] = sourceHeader[6];
+    return header;
 }
 
 HeaderLines BuildTargetHeader(const Clock& clock, const Locale& locale,
                               const HeaderLines& sourceHeader, int driveLine,
                               std::string_view targetVersion) {
-  return BuildTargetHeader(clock.Now(), locale, sourceHeader, driveLine, targetVersion);
+    return BuildTargetHeader(clock.Now(), locale, sourceHeader, driveLine, targetVersion);
 }
 
 void AppendTargetLine(TextFileBuilder& file, const CParameterKR4& record) {
-  char start[32];  // "nnnn|iii|00|", with room for wider numbers
-  std::size_t used = AppendPadded(start, record.number(), kDnlNumberWidth);
-  start[used++] = '|';
-  used += AppendPadded(start + used, record.index(), kDnlIndexWidth);
-  for (const char c : {'|', '0', '0', '|'}) start[used++] = c;
-  file.AppendAscii(std::string_view(start, used));
-  const std::size_t length = CodePageLength(record.SValue());
-  if (length < kDnlValueWidth) file.AppendAscii(std::string_view(kBlanks, kDnlValueWidth - length));
-  file.Append(record.SValue());
-  file.EndLine();
+    char start[32];  // "nnnn|iii|00|", with room for wider numbers
+    std::size_t used = AppendPadded(start, record.number(), kDnlNumberWidth);
+    start[used++] = '|';
+    used += AppendPadded(start + used, record.index(), kDnlIndexWidth);
+    for (const char c : {'|', '0', '0', '|'}) start[used++] = c;
+    file.AppendAscii(std::string_view(start, used));
+    const std::size_t length = CodePageLength(record.SValue());
+    if (length < kDnlValueWidth)
+        file.AppendAscii(std::string_view(kBlanks, kDnlValueWidth - length));
+    file.Append(record.SValue());
+    file.EndLine();
 }
 
 std::string FormatTargetLine(const CParameterKR4& record) {
-  TextFileBuilder line;
-  AppendTargetLine(line, record);
-  std::string_view bytes = line.Bytes();
-  bytes.remove_suffix(2);  // CR LF
-  return Cp1252ToUtf8(bytes);
+    TextFileBuilder line;
+    AppendTargetLine(line, record);
+    std::string_view bytes = line.Bytes();
+    bytes.remove_suffix(2);  // CR LF
+    return Cp1252ToUtf8(bytes);
 }
 
 bool ValueTextTooLong(const CParameterKR4& record) {
-  return CodePageLength(record.SValue()) > kDnlValueWidth;
+    return CodePageLength(record.SValue()) > kDnlValueWidth;
 }
 
 }  // namespace paramorph

@@ -16,29 +16,29 @@ class MessageSink;
 // Everything a save needs besides the clock and the locale. The save dialog, its filter and
 // its cancel case belong to the caller, which passes the chosen path.
 struct TargetSaveRequest {
-  std::filesystem::path targetFile;
-  // The target set in set order; nullptr or empty (after the target parameters were
-  // deleted) gives a target file and a log that hold only their headers.
-  const ColKR4Set* targetSet = nullptr;
-  bool noHeader = false;     // the source had no header: no target header, no source section
-  HeaderLines targetHeader;  // from BuildTargetHeader
-  int driveLine = 1;
-  std::string sourceFile;
-  HeaderLines sourceHeader;
-  LogTexts texts;  // of the interface language in force
+    std::filesystem::path targetFile;
+    // The target set in set order; nullptr or empty (after the target parameters were
+    // deleted) gives a target file and a log that hold only their headers.
+    const ColKR4Set* targetSet = nullptr;
+    bool noHeader = false;     // the source had no header: no target header, no source section
+    HeaderLines targetHeader;  // from BuildTargetHeader
+    int driveLine = 1;
+    std::string sourceFile;
+    HeaderLines sourceHeader;
+    LogTexts texts;  // of the interface language in force
 };
 
 // The bytes of both files (Windows-1252, CR LF).
 struct TargetSaveContent {
-  std::string targetBytes;
-  std::string logBytes;
+    std::string targetBytes;
+    std::string logBytes;
 };
 
 struct TargetSaveResult {
-  bool ok = false;
-  std::filesystem::path targetFile;
-  std::filesystem::path logFile;
-  std::string message;  // on failure: the text that was shown
+    bool ok = false;
+    std::filesystem::path targetFile;
+    std::filesystem::path logFile;
+    std::string message;  // on failure: the text that was shown
 };
 
 // Builds the target file and the log in memory: the target header (unless noHeader), then

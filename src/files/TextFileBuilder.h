@@ -12,45 +12,45 @@ namespace paramorph {
 // characters, which are bytes here. The target file and the log are built with it and then
 // written in one go.
 class TextFileBuilder {
- public:
-  void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+public:
+    void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
 
-  // Appends an item to the current line. Characters the code page lacks become "?"; a CR or
-  // LF inside an item becomes a blank, so that no item can start a line of its own.
-  void Append(std::string_view utf8);
+    // Appends an item to the current line. Characters the code page lacks become "?"; a CR or
+    // LF inside an item becomes a blank, so that no item can start a line of its own.
+    void Append(std::string_view utf8);
 
-  // Appends ASCII text that holds no line-end characters, as it is (the fixed parts of lines).
-  void AppendAscii(std::string_view ascii) { bytes_.append(ascii); }
-  void AppendAscii(char ascii) { bytes_.push_back(ascii); }
+    // Appends ASCII text that holds no line-end characters, as it is (the fixed parts of lines).
+    void AppendAscii(std::string_view ascii) { bytes_.append(ascii); }
+    void AppendAscii(char ascii) { bytes_.push_back(ascii); }
 
-  // Tab to column n (from 1), as a line printer with tab stops: pad with blanks up to n - 1
-  // characters; with exactly n - 1 do nothing; with more, end the line and start the next
-  // one with n - 1 blanks.
-  void TabTo(std::size_t column);
+    // Tab to column n (from 1), as a line printer with tab stops: pad with blanks up to n - 1
+    // characters; with exactly n - 1 do nothing; with more, end the line and start the next
+    // one with n - 1 blanks.
+    void TabTo(std::size_t column);
 
-  // Ends the current line with CR LF.
-  void EndLine();
+    // Ends the current line with CR LF.
+    void EndLine();
 
-  // Append and EndLine.
-  void AppendLine(std::string_view utf8) {
-    Append(utf8);
-    EndLine();
-  }
+    // Append and EndLine.
+    void AppendLine(std::string_view utf8) {
+        Append(utf8);
+        EndLine();
+    }
 
-  // Characters on the current line so far.
-  std::size_t LineLength() const { return bytes_.size() - lineStart_; }
+    // Characters on the current line so far.
+    std::size_t LineLength() const { return bytes_.size() - lineStart_; }
 
-  const std::string& Bytes() const { return bytes_; }
-  // Hands the bytes over and starts afresh.
-  std::string TakeBytes() {
-    lineStart_ = 0;
-    return std::exchange(bytes_, std::string{});
-  }
+    const std::string& Bytes() const { return bytes_; }
+    // Hands the bytes over and starts afresh.
+    std::string TakeBytes() {
+        lineStart_ = 0;
+        return std::exchange(bytes_, std::string{});
+    }
 
- private:
-  std::string bytes_;
-  std::string scratch_;
-  std::size_t lineStart_ = 0;
+private:
+    std::string bytes_;
+    std::string scratch_;
+    std::size_t lineStart_ = 0;
 };
 
 // Number of Windows-1252 characters that a UTF-8 text gives when written (each character the

@@ -100,7 +100,9 @@ void CParameterKR4::SetDataType2(std::int32_t v) {
 
 void CParameterKR4::SetDataTypeFromDataType2() {
     switch (dataType2_) {
-        case 7: dataType_ = FormatText; break;
+        case 7:
+            dataType_ = FormatText;
+            break;
         case 8: {
             // 1..5 decimals give 2..6; 0, 6 and 7 decimals (the field has three bits) give
             // our decimal formats 9..11 so that every float parameter has a value text.
@@ -108,8 +110,12 @@ void CParameterKR4::SetDataTypeFromDataType2() {
             if (code != FormatNone) dataType_ = code;
             break;
         }
-        case 35: dataType_ = FormatBits; break;
-        default: dataType_ = FormatInteger; break;
+        case 35:
+            dataType_ = FormatBits;
+            break;
+        default:
+            dataType_ = FormatInteger;
+            break;
     }
 }
 
@@ -132,16 +138,21 @@ void CParameterKR4::SetUpperLimit(ParValue v) {
 }
 
 void CParameterKR4::GetDisplayType() {
-    if (readOnly_) displayType_ = 1;
-    else if (isBinectorIn_) displayType_ = 2;
-    else if (isConnectorIn_) displayType_ = 3;
-    else displayType_ = 0;
+    if (readOnly_)
+        displayType_ = 1;
+    else if (isBinectorIn_)
+        displayType_ = 2;
+    else if (isConnectorIn_)
+        displayType_ = 3;
+    else
+        displayType_ = 0;
 }
 
 bool CParameterKR4::CheckLimits(const ParValue& value) {
     badValue_ = false;
     switch (CompareWithLimits(dataType_, value, lowerLimit_, upperLimit_)) {
-        case LimitCheck::NotChecked: return true;
+        case LimitCheck::NotChecked:
+            return true;
         case LimitCheck::BelowMin:
             badValue_ = true;
             SetFault(&kFaultBelowMin);
@@ -150,13 +161,15 @@ bool CParameterKR4::CheckLimits(const ParValue& value) {
             badValue_ = true;
             SetFault(&kFaultAboveMax);
             return false;
-        case LimitCheck::Within: break;
+        case LimitCheck::Within:
+            break;
     }
     SetFault(&kNoFault);
     return true;
 }
 
-bool CParameterKR4::ReadField(std::int64_t position, std::string& field, std::optional<std::int16_t>& reopened) {
+bool CParameterKR4::ReadField(std::int64_t position, std::string& field,
+                              std::optional<std::int16_t>& reopened) {
     field.clear();
     if (!enumTextSource_) return false;
     auto result = enumTextSource_->ReadTextField(fileNrParText_, position, field);
@@ -180,8 +193,10 @@ bool CParameterKR4::ReadField(std::int64_t position, std::string& field, std::op
 std::string CParameterKR4::ReadValueText() {
     if (parType2_ != 1 || !value_.IsNumber() || !enumTextSource_) return {};
     const double v = value_.AsDouble();
-    if (!(v >= 0) || v > static_cast<double>(numberOfEnumLines_) - 1 || v != std::floor(v)) return {};
-    const std::int64_t position = static_cast<std::int64_t>(ptrFirstEnumText_) + kEnumSlot * static_cast<std::int64_t>(v);
+    if (!(v >= 0) || v > static_cast<double>(numberOfEnumLines_) - 1 || v != std::floor(v))
+        return {};
+    const std::int64_t position =
+        static_cast<std::int64_t>(ptrFirstEnumText_) + kEnumSlot * static_cast<std::int64_t>(v);
     std::optional<std::int16_t> reopened;
     std::string field;
     ReadField(position, field, reopened);

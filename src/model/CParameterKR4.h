@@ -155,7 +155,8 @@ private:
     void SetFault(const std::string* text) { faultText_ = text; }
     // Reads one field, reopening the file once per call if the handle is closed.
     // `reopened` holds the reopened handle (closed by the caller).
-    bool ReadField(std::int64_t position, std::string& field, std::optional<std::int16_t>& reopened);
+    bool ReadField(std::int64_t position, std::string& field,
+                   std::optional<std::int16_t>& reopened);
 
     std::string key_;
     std::string sValue_;

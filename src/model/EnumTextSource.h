@@ -24,7 +24,8 @@ public:
 
     // Reads the 32-byte text field at the 1-based byte `position` of the file behind
     // `handle` into `field`, converted to UTF-8, with its trailing spaces kept.
-    virtual ReadResult ReadTextField(std::int16_t handle, std::int64_t position, std::string& field) = 0;
+    virtual ReadResult ReadTextField(std::int16_t handle, std::int64_t position,
+                                     std::string& field) = 0;
 
     // Opens the target language text file again by its path (TargetTextFilePath) under a
     // new handle; nullopt when it cannot be opened. The caller closes the handle.

@@ -19,7 +19,8 @@ std::string TwoDigits(int v) {
 
 }  // namespace
 
-std::optional<double> ParseLocaleNumber(std::string_view text, char decimalSeparator, char groupSeparator) {
+std::optional<double> ParseLocaleNumber(std::string_view text, char decimalSeparator,
+                                        char groupSeparator) {
     // Surrounding blanks are tolerated, as the platform's conversion does.
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -92,21 +93,36 @@ std::string FormatDateTimePattern(const std::tm& time, std::string_view pattern)
         std::size_t run = 1;
         while (i + run < pattern.size() && pattern[i + run] == c) ++run;
         switch (c) {
-            case 'd': out += run >= 2 ? TwoDigits(time.tm_mday) : std::to_string(time.tm_mday); break;
-            case 'M': out += run >= 2 ? TwoDigits(time.tm_mon + 1) : std::to_string(time.tm_mon + 1); break;
-            case 'y':
-                out += run >= 3 ? std::to_string(time.tm_year + 1900) : TwoDigits((time.tm_year + 1900) % 100);
+            case 'd':
+                out += run >= 2 ? TwoDigits(time.tm_mday) : std::to_string(time.tm_mday);
                 break;
-            case 'H': out += run >= 2 ? TwoDigits(time.tm_hour) : std::to_string(time.tm_hour); break;
+            case 'M':
+                out += run >= 2 ? TwoDigits(time.tm_mon + 1) : std::to_string(time.tm_mon + 1);
+                break;
+            case 'y':
+                out += run >= 3 ? std::to_string(time.tm_year + 1900)
+                                : TwoDigits((time.tm_year + 1900) % 100);
+                break;
+            case 'H':
+                out += run >= 2 ? TwoDigits(time.tm_hour) : std::to_string(time.tm_hour);
+                break;
             case 'h': {
                 const int h12 = time.tm_hour % 12 == 0 ? 12 : time.tm_hour % 12;
                 out += run >= 2 ? TwoDigits(h12) : std::to_string(h12);
                 break;
             }
-            case 'm': out += run >= 2 ? TwoDigits(time.tm_min) : std::to_string(time.tm_min); break;
-            case 's': out += run >= 2 ? TwoDigits(time.tm_sec) : std::to_string(time.tm_sec); break;
-            case 't': out += time.tm_hour < 12 ? (run >= 2 ? "AM" : "A") : (run >= 2 ? "PM" : "P"); break;
-            default: out.append(run, c); break;
+            case 'm':
+                out += run >= 2 ? TwoDigits(time.tm_min) : std::to_string(time.tm_min);
+                break;
+            case 's':
+                out += run >= 2 ? TwoDigits(time.tm_sec) : std::to_string(time.tm_sec);
+                break;
+            case 't':
+                out += time.tm_hour < 12 ? (run >= 2 ? "AM" : "A") : (run >= 2 ? "PM" : "P");
+                break;
+            default:
+                out.append(run, c);
+                break;
         }
         i += run;
     }
@@ -122,13 +138,18 @@ std::optional<double> FixedLocale::TextToDouble(std::string_view text) const {
     return ParseLocaleNumber(text, decimalSeparator_, decimalSeparator_ == ',' ? '.' : ',');
 }
 
-std::string FixedLocale::ShortDate(const std::tm& time) const { return FormatDateTimePattern(time, datePattern_); }
+std::string FixedLocale::ShortDate(const std::tm& time) const {
+    return FormatDateTimePattern(time, datePattern_);
+}
 
-std::string FixedLocale::ShortTime(const std::tm& time) const { return FormatDateTimePattern(time, timePattern_); }
+std::string FixedLocale::ShortTime(const std::tm& time) const {
+    return FormatDateTimePattern(time, timePattern_);
+}
 
 std::optional<double> CLocale::TextToDouble(std::string_view text) const {
     const std::lconv* conv = std::localeconv();
-    const char decimal = conv && conv->decimal_point && conv->decimal_point[0] ? conv->decimal_point[0] : '.';
+    const char decimal =
+        conv && conv->decimal_point && conv->decimal_point[0] ? conv->decimal_point[0] : '.';
     return ParseLocaleNumber(text, decimal, decimal == ',' ? '.' : ',');
 }
 

@@ -55,7 +55,8 @@ public:
 
 // Shared number grammar of the locales: [sign] digits-with-grouping [sep digits] [e[sign]digits].
 // Grouping characters are accepted only in the integer part. nullopt when not a number.
-std::optional<double> ParseLocaleNumber(std::string_view text, char decimalSeparator, char groupSeparator);
+std::optional<double> ParseLocaleNumber(std::string_view text, char decimalSeparator,
+                                        char groupSeparator);
 
 // Formats a date/time with a pattern as FixedLocale describes.
 std::string FormatDateTimePattern(const std::tm& time, std::string_view pattern);

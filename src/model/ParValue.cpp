@@ -26,19 +26,27 @@ std::string ShortestText(F v) {
 
 double ParValue::AsDouble() const {
     switch (data_.index()) {
-        case 1: return std::get<1>(data_);
-        case 2: return std::get<2>(data_);
-        case 3: return static_cast<double>(std::get<3>(data_));
-        case 4: return std::get<4>(data_);
-        default: return 0.0;
+        case 1:
+            return std::get<1>(data_);
+        case 2:
+            return std::get<2>(data_);
+        case 3:
+            return static_cast<double>(std::get<3>(data_));
+        case 4:
+            return std::get<4>(data_);
+        default:
+            return 0.0;
     }
 }
 
 std::optional<std::int32_t> ParValue::ToInt32() const {
     switch (data_.index()) {
-        case 0: return 0;
-        case 1: return std::get<1>(data_);
-        case 2: return std::get<2>(data_);
+        case 0:
+            return 0;
+        case 1:
+            return std::get<1>(data_);
+        case 2:
+            return std::get<2>(data_);
         case 3:
         case 4: {
             const double v = AsDouble();
@@ -52,18 +60,25 @@ std::optional<std::int32_t> ParValue::ToInt32() const {
                 return std::nullopt;
             return static_cast<std::int32_t>(r);
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
 std::string ParValue::AsText() const {
     switch (data_.index()) {
-        case 1: return std::to_string(std::get<1>(data_));
-        case 2: return std::to_string(std::get<2>(data_));
-        case 3: return ShortestText(std::get<3>(data_));
-        case 4: return ShortestText(std::get<4>(data_));
-        case 5: return std::get<5>(data_);
-        default: return {};
+        case 1:
+            return std::to_string(std::get<1>(data_));
+        case 2:
+            return std::to_string(std::get<2>(data_));
+        case 3:
+            return ShortestText(std::get<3>(data_));
+        case 4:
+            return ShortestText(std::get<4>(data_));
+        case 5:
+            return std::get<5>(data_);
+        default:
+            return {};
     }
 }
 

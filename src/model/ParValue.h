@@ -21,7 +21,9 @@ public:
     static ParValue Int32(std::int32_t v) { return ParValue(Storage(std::in_place_index<2>, v)); }
     static ParValue Float32(float v) { return ParValue(Storage(std::in_place_index<3>, v)); }
     static ParValue Float64(double v) { return ParValue(Storage(std::in_place_index<4>, v)); }
-    static ParValue Text(std::string s) { return ParValue(Storage(std::in_place_index<5>, std::move(s))); }
+    static ParValue Text(std::string s) {
+        return ParValue(Storage(std::in_place_index<5>, std::move(s)));
+    }
 
     ParValueKind Kind() const { return static_cast<ParValueKind>(data_.index()); }
     bool IsEmpty() const { return data_.index() == 0; }
@@ -51,7 +53,8 @@ public:
     friend bool operator==(const ParValue& a, const ParValue& b);
 
 private:
-    using Storage = std::variant<std::monostate, std::int16_t, std::int32_t, float, double, std::string>;
+    using Storage =
+        std::variant<std::monostate, std::int16_t, std::int32_t, float, double, std::string>;
     explicit ParValue(Storage s) : data_(std::move(s)) {}
     Storage data_;
 };

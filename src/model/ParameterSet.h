@@ -68,9 +68,17 @@ public:
         explicit iterator(Base b) : base_(b) {}
         T& operator*() const { return **base_; }
         T* operator->() const { return base_->get(); }
-        iterator& operator++() { ++base_; return *this; }
-        iterator operator++(int) { iterator t = *this; ++base_; return t; }
+        iterator& operator++() {
+            ++base_;
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator t = *this;
+            ++base_;
+            return t;
+        }
         friend bool operator==(const iterator& a, const iterator& b) { return a.base_ == b.base_; }
+
     private:
         Base base_{};
     };
@@ -80,7 +88,9 @@ public:
 private:
     struct KeyHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
     };
     std::vector<std::unique_ptr<T>> items_;
     std::unordered_map<std::string, T*, KeyHash, std::equal_to<>> index_;

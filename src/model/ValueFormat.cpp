@@ -59,14 +59,19 @@ std::string RoundToDecimals(bool negative, const DecimalDigits& value, int decim
     } else {
         const auto k = static_cast<std::size_t>(keep);
         n.assign(digits.substr(0, k));
-        if (k > digits.size()) n.append(k - digits.size(), '0');
-        else if (k < digits.size()) roundUp = digits[k] >= '5';
+        if (k > digits.size())
+            n.append(k - digits.size(), '0');
+        else if (k < digits.size())
+            roundUp = digits[k] >= '5';
     }
     if (roundUp) {
         int i = static_cast<int>(n.size()) - 1;
-        while (i >= 0 && n[static_cast<std::size_t>(i)] == '9') n[static_cast<std::size_t>(i--)] = '0';
-        if (i < 0) n.insert(n.begin(), '1');
-        else ++n[static_cast<std::size_t>(i)];
+        while (i >= 0 && n[static_cast<std::size_t>(i)] == '9')
+            n[static_cast<std::size_t>(i--)] = '0';
+        if (i < 0)
+            n.insert(n.begin(), '1');
+        else
+            ++n[static_cast<std::size_t>(i)];
     }
     if (n.size() < d + 1) n.insert(0, d + 1 - n.size(), '0');
     std::string out;
@@ -101,7 +106,8 @@ std::optional<std::string> FixedDecimals(F v, int decimals) {
 // from such a text has exactly these digits as its shortest form, so a value just parsed
 // from the text can be rounded without formatting the double again. False for any other
 // text (the caller then formats the double).
-bool DigitsOfPlainDecimal(std::string_view text, char separator, bool& negative, DecimalDigits& out) {
+bool DigitsOfPlainDecimal(std::string_view text, char separator, bool& negative,
+                          DecimalDigits& out) {
     text = TrimSpaces(text);
     negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -157,8 +163,11 @@ std::optional<std::string> FixedDecimals(const ParValue& value, int decimals) {
     thread_local std::array<Recent, 64> recent;
     const double v = value.AsDouble();
     const auto bits = std::bit_cast<std::uint64_t>(v);
-    Recent& slot = recent[(bits ^ (bits >> 23) ^ (bits >> 47) ^ static_cast<std::uint64_t>(decimals)) % recent.size()];
-    if (slot.decimals == decimals && slot.bits == bits && slot.kind == value.Kind()) return slot.text;
+    Recent& slot =
+        recent[(bits ^ (bits >> 23) ^ (bits >> 47) ^ static_cast<std::uint64_t>(decimals)) %
+               recent.size()];
+    if (slot.decimals == decimals && slot.bits == bits && slot.kind == value.Kind())
+        return slot.text;
     std::optional<std::string> text = value.Kind() == ParValueKind::Float32
                                           ? FixedDecimals(static_cast<float>(v), decimals)
                                           : FixedDecimals(v, decimals);
@@ -194,7 +203,8 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
         if (magnitude > 2147483648LL) return std::nullopt;
     }
     const std::int64_t v = negative ? -magnitude : magnitude;
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+    if (v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<std::int32_t>(v);
 }
@@ -214,24 +224,34 @@ std::optional<double> ParseDecimal(std::string_view text) {
 int DecimalsOfFormat(int dataType) {
     if (dataType >= 2 && dataType <= 6) return dataType - 1;
     switch (dataType) {
-        case FormatDecimal0: return 0;
-        case FormatDecimal6: return 6;
-        case FormatDecimal7: return 7;
-        default: return -1;
+        case FormatDecimal0:
+            return 0;
+        case FormatDecimal6:
+            return 6;
+        case FormatDecimal7:
+            return 7;
+        default:
+            return -1;
     }
 }
 
 int DecimalFormatFor(int decimals) {
     if (decimals >= 1 && decimals <= 5) return decimals + 1;
     switch (decimals) {
-        case 0: return FormatDecimal0;
-        case 6: return FormatDecimal6;
-        case 7: return FormatDecimal7;
-        default: return FormatNone;
+        case 0:
+            return FormatDecimal0;
+        case 6:
+            return FormatDecimal6;
+        case 7:
+            return FormatDecimal7;
+        default:
+            return FormatNone;
     }
 }
 
-bool IsNumericFormat(int dataType) { return dataType == FormatInteger || DecimalsOfFormat(dataType) >= 0; }
+bool IsNumericFormat(int dataType) {
+    return dataType == FormatInteger || DecimalsOfFormat(dataType) >= 0;
+}
 
 std::string_view TrimSpaces(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
@@ -313,7 +333,8 @@ bool ParseValueSource(int dataType, std::string_view text, ParValue& out) {
     return true;
 }
 
-bool ParseValueTarget(int dataType, std::string_view text, std::optional<ParValue>& out, std::string& normalised) {
+bool ParseValueTarget(int dataType, std::string_view text, std::optional<ParValue>& out,
+                      std::string& normalised) {
     normalised.assign(text);
     if (text.empty()) return true;
     if (dataType == FormatText || dataType == FormatInteger || DecimalsOfFormat(dataType) >= 0) {
@@ -322,7 +343,8 @@ bool ParseValueTarget(int dataType, std::string_view text, std::optional<ParValu
         if (const int decimals = DecimalsOfFormat(dataType); decimals >= 0) {
             bool negative = false;
             DecimalDigits digits;
-            if (v.IsNumber() && DigitsOfPlainDecimal(text, DecimalSeparatorChar(), negative, digits)) {
+            if (v.IsNumber() &&
+                DigitsOfPlainDecimal(text, DecimalSeparatorChar(), negative, digits)) {
                 normalised = RoundToDecimals(negative, digits, decimals);
             } else {
                 std::string formatted;
@@ -341,7 +363,8 @@ bool ParseValueTarget(int dataType, std::string_view text, std::optional<ParValu
     return true;
 }
 
-LimitCheck CompareWithLimits(int dataType, const ParValue& value, const ParValue& lower, const ParValue& upper) {
+LimitCheck CompareWithLimits(int dataType, const ParValue& value, const ParValue& lower,
+                             const ParValue& upper) {
     if (!IsNumericFormat(dataType)) return LimitCheck::NotChecked;
     const double v = value.AsDouble();  // empty compares as 0
     if (v < lower.AsDouble()) return LimitCheck::BelowMin;
@@ -373,7 +396,8 @@ std::string IntToBitString(std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
     // First position: the sign for negative values, else bit 15 (keeps 32768..65535 whole).
     out[0] = (value < 0 || (bits & 0x8000u)) ? '1' : '0';
-    for (int b = 14; b >= 0; --b) out[static_cast<std::size_t>(15 - b)] = ((bits >> b) & 1u) ? '1' : '0';
+    for (int b = 14; b >= 0; --b)
+        out[static_cast<std::size_t>(15 - b)] = ((bits >> b) & 1u) ? '1' : '0';
     return out;
 }
 

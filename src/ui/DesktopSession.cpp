@@ -7,11 +7,13 @@
 
 namespace paramorph {
 
-DesktopSession::DesktopSession(Host& host, HostEvents& events, std::unique_ptr<Registry> registry, Options options)
+DesktopSession::DesktopSession(Host& host, HostEvents& events, std::unique_ptr<Registry> registry,
+                               Options options)
     : events_(events), registry_(std::move(registry)) {
     context_ = std::make_unique<AppContext>(host, *registry_);
-    workflow_ = std::make_unique<Workflow>(*context_, options.locale ? *options.locale : systemLocale_,
-                                           options.clock ? *options.clock : systemClock_);
+    workflow_ =
+        std::make_unique<Workflow>(*context_, options.locale ? *options.locale : systemLocale_,
+                                   options.clock ? *options.clock : systemClock_);
     window_ = std::make_unique<frmParamorph>(*workflow_);
     frmParamorph* window = window_.get();
     events_.SetListener([window](WorkflowEvent event) { window->OnWorkflowEvent(event); });

@@ -26,8 +26,10 @@ public:
     // `host` must outlive the session and implement both Host and HostEvents.
     template <class H>
     DesktopSession(H& host, std::unique_ptr<Registry> registry, Options options = {})
-        : DesktopSession(static_cast<Host&>(host), static_cast<HostEvents&>(host), std::move(registry), options) {}
-    DesktopSession(Host& host, HostEvents& events, std::unique_ptr<Registry> registry, Options options);
+        : DesktopSession(static_cast<Host&>(host), static_cast<HostEvents&>(host),
+                         std::move(registry), options) {}
+    DesktopSession(Host& host, HostEvents& events, std::unique_ptr<Registry> registry,
+                   Options options);
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;

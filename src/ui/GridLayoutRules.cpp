@@ -5,7 +5,9 @@
 
 namespace paramorph {
 
-int SourceLastColumnWidth(int gridWidth) { return std::max(gridWidth - (390 + 1530 + 470) - 300, 2715); }
+int SourceLastColumnWidth(int gridWidth) {
+    return std::max(gridWidth - (390 + 1530 + 470) - 300, 2715);
+}
 
 int TargetLastColumnWidth(int gridWidth) {
     return std::max(gridWidth - (450 + 300 + 240 + 3000 + 470 + 1530 + 2800) - 300, 2800);
@@ -31,7 +33,8 @@ MainLayout ComputeMainLayout(const MainLayout& previous, int width, int height, 
     if (height - 1000 >= 0) target.height = height - 1000;
     const int targetWidth = onlyTarget ? width - 300 : width - 400 - source.width;
     if (targetWidth >= 0) target.width = targetWidth;
-    layout.targetColumns = {450, 300, 240, 3000, 470, 1530, 2800, TargetLastColumnWidth(target.width)};
+    layout.targetColumns = {450, 300,  240,  3000,
+                            470, 1530, 2800, TargetLastColumnWidth(target.width)};
     return layout;
 }
 

@@ -12,7 +12,9 @@ namespace paramorph {
 class HostEvents {
 public:
     virtual ~HostEvents() = default;
-    void SetListener(std::function<void(WorkflowEvent)> listener) { listener_ = std::move(listener); }
+    void SetListener(std::function<void(WorkflowEvent)> listener) {
+        listener_ = std::move(listener);
+    }
 
 protected:
     void Forward(WorkflowEvent event) {

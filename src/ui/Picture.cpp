@@ -55,7 +55,8 @@ void Picture::Arrange() {
         boxHeight = height();
         boxWidth = static_cast<int>(boxHeight / ratio_);
     }
-    picture1_->setGeometry((width() - boxWidth) / 2, (height() - boxHeight) / 2, boxWidth, boxHeight);
+    picture1_->setGeometry((width() - boxWidth) / 2, (height() - boxHeight) / 2, boxWidth,
+                           boxHeight);
 
     image1_->hide();
     const double scaleX = static_cast<double>(boxWidth) / designedBox_.width();
@@ -71,7 +72,8 @@ void Picture::Arrange() {
     if (labelLeft <= 0) {
         lblCopyright_->hide();
     } else {
-        lblCopyright_->move(labelLeft, image.top() + image.height() - lblCopyright_->height() - margin);
+        lblCopyright_->move(labelLeft,
+                            image.top() + image.height() - lblCopyright_->height() - margin);
         lblCopyright_->show();
         lblCopyright_->raise();
     }

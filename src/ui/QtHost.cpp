@@ -15,7 +15,9 @@
 namespace paramorph {
 
 namespace {
-QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 }  // namespace
 
 QString QtHost::QtFilter(std::string_view filter) {
@@ -40,7 +42,8 @@ QString QtHost::QtFilter(std::string_view filter) {
 }
 
 void QtHost::ShowMessageBox(std::string_view text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Paramorph"), ToQString(text), QMessageBox::Ok, owner_);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Paramorph"), ToQString(text),
+                    QMessageBox::Ok, owner_);
     box.exec();
 }
 
@@ -51,18 +54,21 @@ bool QtHost::AskRetry(std::string_view text) {
 }
 
 void QtHost::ShowError(std::string_view text) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Paramorph"), ToQString(text), QMessageBox::Ok, owner_);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Paramorph"), ToQString(text),
+                    QMessageBox::Ok, owner_);
     box.exec();
 }
 
 std::string QtHost::GetOpenFileName(std::string_view filter) {
-    const QString path = QFileDialog::getOpenFileName(owner_, QString(), QString(), QtFilter(filter));
+    const QString path =
+        QFileDialog::getOpenFileName(owner_, QString(), QString(), QtFilter(filter));
     return path.toStdString();
 }
 
 std::string QtHost::GetSaveFileName(std::string_view filter, std::string_view initialName) {
     // The dialog asks before an existing file is replaced (Qt's default).
-    const QString path = QFileDialog::getSaveFileName(owner_, QString(), ToQString(initialName), QtFilter(filter));
+    const QString path =
+        QFileDialog::getSaveFileName(owner_, QString(), ToQString(initialName), QtFilter(filter));
     return path.toStdString();
 }
 
@@ -75,10 +81,14 @@ std::optional<int> QtHost::ChooseLanguage(int current) {
     std::optional<int> chosen;
     const auto languages = Languages();
     const std::string extension =
-        current >= 0 && static_cast<std::size_t>(current) < languages.size() ? std::string(languages[current].extension)
-                                                                           : std::string();
+        current >= 0 && static_cast<std::size_t>(current) < languages.size()
+            ? std::string(languages[current].extension)
+            : std::string();
     frmSelectLanguage dialog(
-        extension, [&](const std::string& textExtension, int) { chosen = LanguagePositionForExtension(textExtension); },
+        extension,
+        [&](const std::string& textExtension, int) {
+            chosen = LanguagePositionForExtension(textExtension);
+        },
         owner_);
     dialog.exec();
     return chosen;

@@ -1,13 +1,12 @@
 #include "ui/SelectorSupport.h"
 
-#include <charconv>
-#include <string>
-
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QPalette>
+#include <QPushButton>
 #include <QTreeWidget>
+#include <charconv>
+#include <string>
 
 #include "model/CParameterKR4.h"
 #include "model/ValueFormat.h"
@@ -65,7 +64,8 @@ void SetListViewOnly(QTreeWidget* list, bool viewOnly) {
 
 void KeepSelectionVisible(QTreeWidget* list) {
     QPalette palette = list->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     list->setPalette(palette);

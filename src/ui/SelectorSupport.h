@@ -1,9 +1,8 @@
 #pragma once
 
-#include <string_view>
-
 #include <QString>
 #include <QStringList>
+#include <string_view>
 
 class QHBoxLayout;
 class QPushButton;

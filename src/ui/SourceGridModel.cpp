@@ -40,29 +40,32 @@ QVariant SourceGridModel::data(const QModelIndex& index, int role) const {
     const CParameterKR3* record = Record(index.row());
     if (!record) return {};
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        switch (index.column()) {
-        case 0:
-            return record->isIndexed() ? QString::fromStdString(record->key()) : QString::number(record->number());
-        case 1:
-            return QString::fromStdString(record->SValue());
-        case 2:
-            return QString::fromStdString(record->dimension());
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            switch (index.column()) {
+                case 0:
+                    return record->isIndexed() ? QString::fromStdString(record->key())
+                                               : QString::number(record->number());
+                case 1:
+                    return QString::fromStdString(record->SValue());
+                case 2:
+                    return QString::fromStdString(record->dimension());
+                default:
+                    return QString::fromStdString(record->text());
+            }
+        case Qt::BackgroundRole:
+            return record->ReadOnly() ? ColourLightYellow : ColourLightGreen;
+        case Qt::ForegroundRole:
+            return QColor(
+                Qt::black);  // the cell colours are light: keep the text dark on any theme
         default:
-            return QString::fromStdString(record->text());
-        }
-    case Qt::BackgroundRole:
-        return record->ReadOnly() ? ColourLightYellow : ColourLightGreen;
-    case Qt::ForegroundRole:
-        return QColor(Qt::black);  // the cell colours are light: keep the text dark on any theme
-    default:
-        return {};
+            return {};
     }
 }
 
 QVariant SourceGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < captions_.size())
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < captions_.size())
         return captions_[section];
     if (orientation == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
     return QAbstractTableModel::headerData(section, orientation, role);

@@ -35,7 +35,8 @@ SourceSelector::SourceSelector(ValueReceiver* receiver, const Design& design, QW
     setModal(true);
 
     outputLabel_ = MakeLabel(this, design.outputLabelName);
-    outputList_ = MakeReportList(this, design.outputListName, {QStringLiteral("Nummer"), QStringLiteral("Name")});
+    outputList_ = MakeReportList(this, design.outputListName,
+                                 {QStringLiteral("Nummer"), QStringLiteral("Name")});
     outputList_->header()->setStretchLastSection(true);
     KeepSelectionVisible(outputList_);
     subLabel_ = MakeLabel(this, design.subLabelName);
@@ -50,7 +51,8 @@ SourceSelector::SourceSelector(ValueReceiver* receiver, const Design& design, QW
     numberField_->setFocusPolicy(Qt::NoFocus);
     {
         QPalette palette = numberField_->palette();
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Button));
         numberField_->setPalette(palette);
     }
@@ -91,7 +93,8 @@ SourceSelector::SourceSelector(ValueReceiver* receiver, const Design& design, QW
 
     connect(outputList_, &QTreeWidget::itemClicked, this, &SourceSelector::OutputList_ItemClick);
     connect(subList_, &QTreeWidget::itemClicked, this, &SourceSelector::SubList_ItemClick);
-    connect(outputList_, &QTreeWidget::itemDoubleClicked, this, &SourceSelector::OutputList_DblClick);
+    connect(outputList_, &QTreeWidget::itemDoubleClicked, this,
+            &SourceSelector::OutputList_DblClick);
     connect(subList_, &QTreeWidget::itemDoubleClicked, this, &SourceSelector::SubList_DblClick);
     connect(cmdOk_, &QPushButton::clicked, this, &SourceSelector::cmdOk_Click);
     connect(cmdAccept_, &QPushButton::clicked, this, &SourceSelector::cmdAccept_Click);
@@ -132,7 +135,8 @@ void SourceSelector::ShowSources(CParameterKR4& objPar, const SourceList& output
     for (CParameterKR4* entry : outputs) {
         if (!entry || entry->index() != 0) continue;
         auto* item = new QTreeWidgetItem(outputList_);
-        item->setText(0, design_.rowPrefix + QString::number(entry->number()) + QStringLiteral(":"));
+        item->setText(0,
+                      design_.rowPrefix + QString::number(entry->number()) + QStringLiteral(":"));
         item->setText(1, QString::fromStdString(entry->text()));
         item->setData(0, kRowRole, static_cast<qulonglong>(rows_.size()));
         rows_.push_back(entry);

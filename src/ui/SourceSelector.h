@@ -1,10 +1,9 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <QDialog>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -34,13 +33,13 @@ public:
         const char* subListName;
         const char* numberLabelName;
         const char* numberFieldName;
-        QStringList subTitles;         // column titles of the second list
-        QString rowPrefix;             // "K " or "B " before the output number
-        QString captionSuffix;         // ": Konnektoren" or ": Binektoren"
-        int outputLabelMessage;        // captions: message numbers
+        QStringList subTitles;   // column titles of the second list
+        QString rowPrefix;       // "K " or "B " before the output number
+        QString captionSuffix;   // ": Konnektoren" or ": Binektoren"
+        int outputLabelMessage;  // captions: message numbers
         int subLabelMessage;
         int numberLabelMessage;
-        bool listsStacked;             // second list below the first rather than beside it
+        bool listsStacked;  // second list below the first rather than beside it
     };
 
     // The output the user clicked last (or the preselected one), null when none.

@@ -99,7 +99,8 @@ void TargetGridModel::SetTargetEditing(bool on) {
     if (editing_ == on) return;
     editing_ = on;
     if (!rows_.empty())
-        emit dataChanged(index(0, ColumnValue), index(static_cast<int>(rows_.size()) - 1, ColumnValue));
+        emit dataChanged(index(0, ColumnValue),
+                         index(static_cast<int>(rows_.size()) - 1, ColumnValue));
 }
 
 void TargetGridModel::SetCaptions(const QStringList& captions) {
@@ -124,25 +125,25 @@ QVariant TargetGridModel::Background(const CParameterKR4& record, int column, bo
     if (record.DisplayType() == 1) return ColourLightYellow;
     if (column == ColumnValue) {
         switch (record.loginfo().ParType()) {
-        case ParTypeNotConverted:
-            return ColourLightRed;
-        case ParTypeUserInput:
-            return ColourOrange;
-        case ParTypeDefault:
-            return ColourSilver;
-        default:
-            return {};  // converted or copied values keep the grid's own background
+            case ParTypeNotConverted:
+                return ColourLightRed;
+            case ParTypeUserInput:
+                return ColourOrange;
+            case ParTypeDefault:
+                return ColourSilver;
+            default:
+                return {};  // converted or copied values keep the grid's own background
         }
     }
     switch (record.DisplayType()) {
-    case 0:
-        return ColourLightGreen;
-    case 2:
-        return ColourCyan;
-    case 3:
-        return ColourLightCyan;
-    default:
-        return {};
+        case 0:
+            return ColourLightGreen;
+        case 2:
+            return ColourCyan;
+        case 3:
+            return ColourLightCyan;
+        default:
+            return {};
     }
 }
 
@@ -153,45 +154,50 @@ QVariant TargetGridModel::data(const QModelIndex& index, int role) const {
     const bool indexed = record->isIndexed();
     const bool headRow = indexed && record->index() == 0;
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        switch (index.column()) {
-        case 0:
-            return QString::number(record->number());
-        case 1:
-            return indexed ? QString::number(record->index()) : QString();
-        case 2:
-            return QString();
-        case 3:
-            return ValueCellText(*record);
-        case 4:
-            return QString::fromStdString(record->dimension());
-        case 5:
-            return QString::fromStdString(record->SDefault());
-        case 6:
-            return !indexed || record->index() == 0 ? QString::fromStdString(record->text()) : QString();
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            switch (index.column()) {
+                case 0:
+                    return QString::number(record->number());
+                case 1:
+                    return indexed ? QString::number(record->index()) : QString();
+                case 2:
+                    return QString();
+                case 3:
+                    return ValueCellText(*record);
+                case 4:
+                    return QString::fromStdString(record->dimension());
+                case 5:
+                    return QString::fromStdString(record->SDefault());
+                case 6:
+                    return !indexed || record->index() == 0 ? QString::fromStdString(record->text())
+                                                            : QString();
+                default:
+                    return indexed ? QString::fromStdString(record->IndexText()) : QString();
+            }
+        case Qt::DecorationRole:
+            if (index.column() == ColumnFoldSign && headRow)
+                return record->isExpanded() ? foldMinus_ : foldPlus_;
+            return {};
+        case FoldSignRole:
+            if (index.column() == ColumnFoldSign && headRow)
+                return record->isExpanded() ? 102 : 101;
+            return {};
+        case Qt::BackgroundRole:
+            return Background(*record, index.column(), headRow);
+        case Qt::ForegroundRole:
+            return QColor(
+                Qt::black);  // the cell colours are light: keep the text dark on any theme
+        case LockedRole:
+            return record->DisplayType() == 1;
         default:
-            return indexed ? QString::fromStdString(record->IndexText()) : QString();
-        }
-    case Qt::DecorationRole:
-        if (index.column() == ColumnFoldSign && headRow) return record->isExpanded() ? foldMinus_ : foldPlus_;
-        return {};
-    case FoldSignRole:
-        if (index.column() == ColumnFoldSign && headRow) return record->isExpanded() ? 102 : 101;
-        return {};
-    case Qt::BackgroundRole:
-        return Background(*record, index.column(), headRow);
-    case Qt::ForegroundRole:
-        return QColor(Qt::black);  // the cell colours are light: keep the text dark on any theme
-    case LockedRole:
-        return record->DisplayType() == 1;
-    default:
-        return {};
+            return {};
     }
 }
 
 QVariant TargetGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < captions_.size())
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < captions_.size())
         return captions_[section];
     if (orientation == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
     return QAbstractTableModel::headerData(section, orientation, role);

@@ -35,7 +35,8 @@ void ValueButtonDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     style->drawControl(QStyle::CE_PushButton, &button, painter, view_);
 }
 
-bool ValueButtonDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+bool ValueButtonDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                      const QStyleOptionViewItem& option,
                                       const QModelIndex& index) {
     // The view makes the pressed row current before it hands the release to the delegate.
     if (event->type() == QEvent::MouseButtonRelease) {

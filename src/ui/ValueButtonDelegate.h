@@ -18,7 +18,8 @@ public:
     // The button's rectangle inside a value cell.
     static QRect ButtonRect(const QRect& cell);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
 signals:
     // The button of the value cell in `row` was clicked.

@@ -7,12 +7,15 @@
 
 namespace paramorph {
 
-std::string ChooseVersionWithDialog(QWidget* owner, VersionKind kind, const std::vector<std::string>& candidates,
+std::string ChooseVersionWithDialog(QWidget* owner, VersionKind kind,
+                                    const std::vector<std::string>& candidates,
                                     std::string_view preselected) {
-    const std::string chosen = kind == VersionKind::Source ? frmInputKR3Version::Choose(candidates, owner)
-                                                           : frmInputKR4Version::Choose(candidates, owner);
+    const std::string chosen = kind == VersionKind::Source
+                                   ? frmInputKR3Version::Choose(candidates, owner)
+                                   : frmInputKR4Version::Choose(candidates, owner);
     // The dialogs offer only the candidates; anything else means the list was empty.
-    if (std::find(candidates.begin(), candidates.end(), chosen) == candidates.end()) return std::string(preselected);
+    if (std::find(candidates.begin(), candidates.end(), chosen) == candidates.end())
+        return std::string(preselected);
     return chosen;
 }
 

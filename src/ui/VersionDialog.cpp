@@ -1,13 +1,12 @@
 #include "ui/VersionDialog.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cctype>
 
 #include "ui/UiText.h"
 
@@ -15,8 +14,9 @@ namespace paramorph {
 
 namespace {
 bool AllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    });
 }
 }  // namespace
 
@@ -37,7 +37,8 @@ std::string VersionFromDisplayForm(std::string_view displayForm) {
     return digits;
 }
 
-VersionDialog::VersionDialog(const char* formName, const char* comboName, int promptMessage, QWidget* parent)
+VersionDialog::VersionDialog(const char* formName, const char* comboName, int promptMessage,
+                             QWidget* parent)
     : QDialog(parent), promptMessage_(promptMessage) {
     setObjectName(QString::fromLatin1(formName));
     setModal(true);
@@ -86,7 +87,8 @@ void VersionDialog::done(int result) {
     if (current >= 0) {
         chosenVersion_ = VersionFromDisplayForm(versions_->currentText().toStdString());
         // Only a listed version may become part of a file name.
-        if (std::find(candidates_.begin(), candidates_.end(), chosenVersion_) == candidates_.end() &&
+        if (std::find(candidates_.begin(), candidates_.end(), chosenVersion_) ==
+                candidates_.end() &&
             static_cast<std::size_t>(current) < candidates_.size())
             chosenVersion_ = candidates_[static_cast<std::size_t>(current)];
     }

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QDialog>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <QDialog>
 
 class QComboBox;
 class QLabel;

@@ -16,7 +16,8 @@ QString frmDriveInfo::EntryOf(const std::string& headerLine) {
     return entry;
 }
 
-frmDriveInfo::frmDriveInfo(const std::vector<std::string>& sourceHeader, QWidget* parent) : QDialog(parent) {
+frmDriveInfo::frmDriveInfo(const std::vector<std::string>& sourceHeader, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("frmDriveInfo"));
     setModal(true);
     lstDriveInfo_ = new QListWidget(this);

@@ -5,7 +5,8 @@ namespace paramorph {
 frmInputKR4Version::frmInputKR4Version(QWidget* parent)
     : VersionDialog("frmInputKR4Version", "cboKR4Versions", 320, parent) {}
 
-std::string frmInputKR4Version::Choose(const std::vector<std::string>& candidates, QWidget* parent) {
+std::string frmInputKR4Version::Choose(const std::vector<std::string>& candidates,
+                                       QWidget* parent) {
     frmInputKR4Version dialog(parent);
     dialog.SetColKR4Versions(candidates);
     dialog.Initialize();

@@ -24,7 +24,8 @@ public:
     QComboBox* cboKR4Versions() const { return versions_; }
 
     // Loads the dialog for the candidates, shows it modal and returns the version taken.
-    static std::string Choose(const std::vector<std::string>& candidates, QWidget* parent = nullptr);
+    static std::string Choose(const std::vector<std::string>& candidates,
+                              QWidget* parent = nullptr);
 };
 
 }  // namespace paramorph

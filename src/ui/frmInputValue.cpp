@@ -24,7 +24,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name) {
 }
 }  // namespace
 
-frmInputValue::frmInputValue(ValueReceiver* receiver, QWidget* parent) : QDialog(parent), receiver_(receiver) {
+frmInputValue::frmInputValue(ValueReceiver* receiver, QWidget* parent)
+    : QDialog(parent), receiver_(receiver) {
     setObjectName(QStringLiteral("frmInputValue"));
     setModal(true);
 
@@ -110,7 +111,8 @@ void frmInputValue::SetCaptions() {
 void frmInputValue::ShowValues(CParameterKR4* objPar) {
     objPar_ = objPar;
     if (!objPar_) return;
-    const std::string id = objPar_->isIndexed() ? objPar_->key() : std::to_string(objPar_->number());
+    const std::string id =
+        objPar_->isIndexed() ? objPar_->key() : std::to_string(objPar_->number());
     setWindowTitle(QString::fromStdString("P" + id + "  " + objPar_->text()));
     const QString value = QString::fromStdString(objPar_->SValue());
     lblCurrentValue_->setText(value);
@@ -119,7 +121,8 @@ void frmInputValue::ShowValues(CParameterKR4* objPar) {
     lblLowerLimit_->setText(QString::fromStdString(objPar_->SLowerLimitText()));
     lblUpperLimit_->setText(QString::fromStdString(objPar_->SUpperLimitText()));
     const QString unit = QString::fromStdString(objPar_->dimension());
-    for (QLabel* label : {lblDimension1_, lblDimension2_, lblDimension3_, lblDimension4_}) label->setText(unit);
+    for (QLabel* label : {lblDimension1_, lblDimension2_, lblDimension3_, lblDimension4_})
+        label->setText(unit);
 }
 
 bool frmInputValue::ValidateNewValue() {

@@ -111,7 +111,8 @@ void frmParamorph::BuildMenus() {
     QMenuBar* bar = menuBar();
     for (const MenuItemInfo& info : MenuItems()) {
         const auto slot = static_cast<std::size_t>(info.item);
-        const QString name = QString::fromLatin1(info.name.data(), static_cast<qsizetype>(info.name.size()));
+        const QString name =
+            QString::fromLatin1(info.name.data(), static_cast<qsizetype>(info.name.size()));
         if (!info.parent) {
             QMenu* menu = bar->addMenu(name);
             menu->setObjectName(name);
@@ -146,7 +147,8 @@ void frmParamorph::BuildMenus() {
         {M::mnuReadMe, &frmParamorph::mnuReadMe_Click},
         {M::mnuVersionInfo, &frmParamorph::mnuVersionInfo_Click},
     };
-    for (const Command& command : kCommands) connect(Action(command.item), &QAction::triggered, this, command.slot);
+    for (const Command& command : kCommands)
+        connect(Action(command.item), &QAction::triggered, this, command.slot);
 
     Action(M::mnuKR4ParOnly)->setCheckable(true);
     // The platform's keys where it has them, the common ones otherwise.
@@ -192,14 +194,15 @@ void frmParamorph::BuildGrids() {
     SetupGrid(gridKR4_);
     auto* delegate = new ValueButtonDelegate(gridKR4_, targetModel_);
     gridKR4_->setItemDelegate(delegate);
-    connect(delegate, &ValueButtonDelegate::buttonClicked, this, [this](int) { TDBGridKR4_ButtonClick(); });
+    connect(delegate, &ValueButtonDelegate::buttonClicked, this,
+            [this](int) { TDBGridKR4_ButtonClick(); });
     connect(gridKR4_, &QTableView::clicked, this, &frmParamorph::TDBGridKR4_Click);
     connect(gridKR4_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.column() == TargetGridModel::ColumnValue) TDBGridKR4_ButtonClick();
     });
     // The edit button follows the current row.
-    connect(gridKR4_->selectionModel(), &QItemSelectionModel::currentRowChanged, gridKR4_->viewport(),
-            qOverload<>(&QWidget::update));
+    connect(gridKR4_->selectionModel(), &QItemSelectionModel::currentRowChanged,
+            gridKR4_->viewport(), qOverload<>(&QWidget::update));
     gridKR4_->installEventFilter(this);
 }
 
@@ -216,23 +219,23 @@ bool frmParamorph::Initialise() {
 
 void frmParamorph::OnWorkflowEvent(WorkflowEvent event) {
     switch (event) {
-    case WorkflowEvent::MenuChanged:
-        ApplyMenuState();
-        break;
-    case WorkflowEvent::SourceGridFilled:
-        sourceModel_->Fill(workflow_.ColKR3());
-        break;
-    case WorkflowEvent::TargetGridFilled:
-        FillTargetGrid();
-        break;
-    case WorkflowEvent::TargetGridCleared:
-        targetModel_->Clear();
-        targetModel_->SetTargetEditing(false);
-        break;
-    case WorkflowEvent::LayoutChanged:
-        ApplyVisibility();
-        LayoutWindow();
-        break;
+        case WorkflowEvent::MenuChanged:
+            ApplyMenuState();
+            break;
+        case WorkflowEvent::SourceGridFilled:
+            sourceModel_->Fill(workflow_.ColKR3());
+            break;
+        case WorkflowEvent::TargetGridFilled:
+            FillTargetGrid();
+            break;
+        case WorkflowEvent::TargetGridCleared:
+            targetModel_->Clear();
+            targetModel_->SetTargetEditing(false);
+            break;
+        case WorkflowEvent::LayoutChanged:
+            ApplyVisibility();
+            LayoutWindow();
+            break;
     }
 }
 
@@ -253,7 +256,9 @@ void frmParamorph::ApplyMenuState() {
     for (const MenuItemInfo& info : MenuItems()) {
         const MenuItemState& state = menu[info.item];
         QAction* action = Action(info.item);
-        if (!info.separator) action->setText(Caption(state.caption.empty() ? std::string(info.name) : state.caption));
+        if (!info.separator)
+            action->setText(
+                Caption(state.caption.empty() ? std::string(info.name) : state.caption));
         action->setEnabled(state.enabled);
         action->setVisible(state.visible);
         if (action->isCheckable()) action->setChecked(state.checked);
@@ -279,7 +284,8 @@ void frmParamorph::ApplyVisibility() {
 void frmParamorph::LayoutWindow() {
     const double dpi = LogicalDpi(this);
     const QSize outer = frameGeometry().size();
-    layout_ = ComputeMainLayout(layout_, PixelsToTwips(outer.width(), dpi), PixelsToTwips(outer.height(), dpi),
+    layout_ = ComputeMainLayout(layout_, PixelsToTwips(outer.width(), dpi),
+                                PixelsToTwips(outer.height(), dpi),
                                 Action(M::mnuKR4ParOnly)->isChecked());
     auto px = [dpi](int twips) { return TwipsToPixels(twips, dpi); };
 
@@ -291,14 +297,17 @@ void frmParamorph::LayoutWindow() {
     auto place = [&](QLabel* caption, QTableView* grid, const TwipsRect& rect) {
         const QRect area(px(rect.left), px(rect.top), px(rect.width), px(rect.height));
         caption->setGeometry(area.left(), area.top(), area.width(), captionHeight);
-        grid->setGeometry(area.left(), area.top() + captionHeight, area.width(), qMax(0, area.height() - captionHeight));
+        grid->setGeometry(area.left(), area.top() + captionHeight, area.width(),
+                          qMax(0, area.height() - captionHeight));
     };
     place(captionKR3_, gridKR3_, layout_.sourceGrid);
     place(captionKR4_, gridKR4_, layout_.targetGrid);
     // The number columns keep their designed width unless a four-digit number (with its
     // index, in the source grid) would not fit in the font of this screen.
     const QFontMetrics metrics(gridKR3_->font());
-    const int margin = 2 * (gridKR3_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, gridKR3_) + 1) + 2;
+    const int margin =
+        2 * (gridKR3_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, gridKR3_) + 1) +
+        2;
     const int sourceNumber = metrics.horizontalAdvance(QStringLiteral("0000.00")) + margin;
     const int targetNumber = metrics.horizontalAdvance(QStringLiteral("0000")) + margin;
     for (int column = 0; column < SourceGridModel::ColumnCount; ++column) {
@@ -358,7 +367,8 @@ void frmParamorph::mnuLanguage_Click() {
 void frmParamorph::ChangeLanguage() { workflow_.ChangeLanguage(); }
 
 void frmParamorph::mnuDriveInfo_Click() {
-    const std::vector<std::string> header(context_.sourceHeader.begin(), context_.sourceHeader.end());
+    const std::vector<std::string> header(context_.sourceHeader.begin(),
+                                          context_.sourceHeader.end());
     frmDriveInfo dialog(header, this);
     dialog.exec();
 }
@@ -450,7 +460,8 @@ QString frmParamorph::DroppedSourceFile(const QDropEvent* event) {
 }
 
 void frmParamorph::dragEnterEvent(QDragEnterEvent* event) {
-    if (workflow_.Menu().Usable(M::mnuOpen) && !DroppedSourceFile(event).isEmpty()) event->acceptProposedAction();
+    if (workflow_.Menu().Usable(M::mnuOpen) && !DroppedSourceFile(event).isEmpty())
+        event->acceptProposedAction();
 }
 
 void frmParamorph::dropEvent(QDropEvent* event) {

@@ -13,7 +13,8 @@ namespace paramorph {
 class frmReadMe : public QDialog {
     Q_OBJECT
 public:
-    frmReadMe(const QString& programFolder, const QString& textExtension, QWidget* parent = nullptr);
+    frmReadMe(const QString& programFolder, const QString& textExtension,
+              QWidget* parent = nullptr);
 
     // The readme file the dialog reads.
     static QString ReadMePath(const QString& programFolder, const QString& textExtension);

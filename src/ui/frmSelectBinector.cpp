@@ -1,9 +1,8 @@
 #include "ui/frmSelectBinector.h"
 
-#include <vector>
-
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <vector>
 
 #include "model/CParameterKR4.h"
 #include "ui/SelectorSupport.h"
@@ -33,7 +32,9 @@ SourceSelector::Design BinectorDesign() {
 
 // The two fixed signals "0" and "1" have a single bit.
 constexpr int kHighestBit = 15;
-bool IsFixedSignal(const CParameterKR4& output) { return output.number() == 0 || output.number() == 1; }
+bool IsFixedSignal(const CParameterKR4& output) {
+    return output.number() == 0 || output.number() == 1;
+}
 }  // namespace
 
 frmSelectBinector::frmSelectBinector(ValueReceiver* receiver, QWidget* parent)

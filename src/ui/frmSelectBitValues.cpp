@@ -27,7 +27,8 @@ frmSelectBitValues::frmSelectBitValues(ValueReceiver* receiver, QWidget* parent)
     setObjectName(QStringLiteral("frmSelectBitValues"));
     setModal(true);
 
-    lvwBitValues_ = MakeReportList(this, "lvwBitValues", {QString(), QString(), QString(), QString()});
+    lvwBitValues_ =
+        MakeReportList(this, "lvwBitValues", {QString(), QString(), QString(), QString()});
     // Bit number and state keep their designed widths; the two meaning columns share the
     // rest of the list's width equally.
     QHeaderView* header = lvwBitValues_->header();
@@ -50,10 +51,12 @@ frmSelectBitValues::frmSelectBitValues(ValueReceiver* receiver, QWidget* parent)
     layout->addLayout(buttons.row);
     resize(TwipsToPixels(9000, LogicalDpi(this)), TwipsToPixels(5600, LogicalDpi(this)));
 
-    connect(lvwBitValues_, &QTreeWidget::itemClicked, this, &frmSelectBitValues::lvwBitValues_ItemClick);
+    connect(lvwBitValues_, &QTreeWidget::itemClicked, this,
+            &frmSelectBitValues::lvwBitValues_ItemClick);
     // A double click has no action of its own, but its second press is a click like any
     // other (the list reports it only as the double click).
-    connect(lvwBitValues_, &QTreeWidget::itemDoubleClicked, this, &frmSelectBitValues::lvwBitValues_ItemClick);
+    connect(lvwBitValues_, &QTreeWidget::itemDoubleClicked, this,
+            &frmSelectBitValues::lvwBitValues_ItemClick);
     connect(cmdOk_, &QPushButton::clicked, this, &frmSelectBitValues::cmdOk_Click);
     connect(cmdAccept_, &QPushButton::clicked, this, &frmSelectBitValues::cmdAccept_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);  // so does the close box
@@ -111,7 +114,8 @@ void frmSelectBitValues::lvwBitValues_ItemClick(QTreeWidgetItem* item) {
 
 std::string frmSelectBitValues::ComposedBitText() const {
     std::string digits;
-    for (const CEnumBitText& line : lines_) digits.insert(digits.begin(), line.Value != 0 ? '1' : '0');
+    for (const CEnumBitText& line : lines_)
+        digits.insert(digits.begin(), line.Value != 0 ? '1' : '0');
     if (digits.size() < kDigits) digits.insert(0, kDigits - digits.size(), '0');
     return digits;
 }

@@ -1,9 +1,8 @@
 #include "ui/frmSelectConnector.h"
 
-#include <string>
-
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <string>
 
 #include "description/SourceList.h"
 #include "model/CParameterKR4.h"
@@ -50,9 +49,11 @@ void frmSelectConnector::FillSubList(CParameterKR4& output) {
     if (!output.isIndexed() || !outputs()) return;
     for (int i = 1; i < output.indexCount(); ++i) {
         // Indices without an element in the list get no row.
-        const CParameterKR4* element = outputs()->Find(std::to_string(output.number()) + "." + std::to_string(i));
+        const CParameterKR4* element =
+            outputs()->Find(std::to_string(output.number()) + "." + std::to_string(i));
         if (!element) continue;
-        AddSubRow(i, {QString::number(i) + QStringLiteral(":"), QString::fromStdString(element->IndexText())});
+        AddSubRow(i, {QString::number(i) + QStringLiteral(":"),
+                      QString::fromStdString(element->IndexText())});
     }
 }
 

@@ -54,8 +54,10 @@ frmSelectEnumValues::frmSelectEnumValues(ValueReceiver* receiver, QWidget* paren
     layout->addLayout(buttons.row);
     resize(TwipsToPixels(6000, LogicalDpi(this)), TwipsToPixels(5200, LogicalDpi(this)));
 
-    connect(lvwEnumValues_, &QTreeWidget::itemClicked, this, &frmSelectEnumValues::lvwEnumValues_ItemClick);
-    connect(lvwEnumValues_, &QTreeWidget::itemDoubleClicked, this, &frmSelectEnumValues::lvwEnumValues_DblClick);
+    connect(lvwEnumValues_, &QTreeWidget::itemClicked, this,
+            &frmSelectEnumValues::lvwEnumValues_ItemClick);
+    connect(lvwEnumValues_, &QTreeWidget::itemDoubleClicked, this,
+            &frmSelectEnumValues::lvwEnumValues_DblClick);
     connect(cmdOk_, &QPushButton::clicked, this, &frmSelectEnumValues::cmdOk_Click);
     connect(cmdAccept_, &QPushButton::clicked, this, &frmSelectEnumValues::cmdAccept_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);  // so does the close box
@@ -76,7 +78,8 @@ void frmSelectEnumValues::ShowEnumValues(CParameterKR4& objPar) {
     selectedLine_.reset();
     cmdAccept_->setEnabled(false);
 
-    lblCurrentValue_->setText(QString::fromStdString("  " + objPar.SValue() + "  " + objPar.valueText()));
+    lblCurrentValue_->setText(
+        QString::fromStdString("  " + objPar.SValue() + "  " + objPar.valueText()));
     // A read-only enumeration is only shown: greyed list, no OK and no Accept, a Close button.
     const bool readOnly = objPar.ReadOnly();
     SetListViewOnly(lvwEnumValues_, readOnly);
@@ -118,8 +121,8 @@ void frmSelectEnumValues::cmdAccept_Click() {
     // An enumeration value is one of the listed lines: stored without a limit check.
     objPar_->SetValue(ParValue::Int32(line.LineNr));
     objPar_->loginfo().SetParType(ParTypeUserInput);
-    lblCurrentValue_->setText(QStringLiteral(" ") + QString::fromStdString(objPar_->SValue()) + QStringLiteral(" ") +
-                              TrimmedText(line.Text1));
+    lblCurrentValue_->setText(QStringLiteral(" ") + QString::fromStdString(objPar_->SValue()) +
+                              QStringLiteral(" ") + TrimmedText(line.Text1));
     if (receiver_) receiver_->PutValueToKR4x(*objPar_);
     cmdAccept_->setEnabled(false);
 }

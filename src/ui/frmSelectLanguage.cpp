@@ -12,7 +12,8 @@
 
 namespace paramorph {
 
-frmSelectLanguage::frmSelectLanguage(const std::string& currentTextExtension, ApplyLanguage apply, QWidget* parent)
+frmSelectLanguage::frmSelectLanguage(const std::string& currentTextExtension, ApplyLanguage apply,
+                                     QWidget* parent)
     : QDialog(parent), apply_(std::move(apply)) {
     setObjectName(QStringLiteral("frmSelectLanguage"));
     setWindowTitle(QStringLiteral("Paramorph"));
@@ -24,7 +25,8 @@ frmSelectLanguage::frmSelectLanguage(const std::string& currentTextExtension, Ap
     cboSelectLanguage_ = new QComboBox(this);
     cboSelectLanguage_->setObjectName(QStringLiteral("cboSelectLanguage"));
     for (const LanguageInfo& language : Languages())
-        cboSelectLanguage_->addItem(QString::fromLatin1(language.entry.data(), static_cast<qsizetype>(language.entry.size())));
+        cboSelectLanguage_->addItem(QString::fromLatin1(
+            language.entry.data(), static_cast<qsizetype>(language.entry.size())));
     cmdOk_ = new QPushButton(this);
     cmdOk_->setObjectName(QStringLiteral("cmdOk"));
     cmdOk_->setDefault(true);
@@ -40,7 +42,8 @@ frmSelectLanguage::frmSelectLanguage(const std::string& currentTextExtension, Ap
     layout->addWidget(cboSelectLanguage_);
     layout->addLayout(buttons);
 
-    connect(cboSelectLanguage_, &QComboBox::currentIndexChanged, this, &frmSelectLanguage::cboSelectLanguage_Click);
+    connect(cboSelectLanguage_, &QComboBox::currentIndexChanged, this,
+            &frmSelectLanguage::cboSelectLanguage_Click);
     connect(cmdOk_, &QPushButton::clicked, this, &frmSelectLanguage::cmdOk_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -18,7 +18,8 @@ class frmSelectLanguage : public QDialog {
 public:
     using ApplyLanguage = std::function<void(const std::string& textExtension, int uiLanguageId)>;
 
-    frmSelectLanguage(const std::string& currentTextExtension, ApplyLanguage apply, QWidget* parent = nullptr);
+    frmSelectLanguage(const std::string& currentTextExtension, ApplyLanguage apply,
+                      QWidget* parent = nullptr);
 
     QComboBox* cboSelectLanguage() const { return cboSelectLanguage_; }
     QPushButton* cmdOk() const { return cmdOk_; }

@@ -19,7 +19,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(PARAMORPH_VERSION_STRING));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Converts KORVEL 3 parameter files to KORVEL 4."));
+    parser.setApplicationDescription(
+        QStringLiteral("Converts KORVEL 3 parameter files to KORVEL 4."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption registryOption(
@@ -27,7 +28,8 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Registry export file that describes the installed commissioning tools."),
         QStringLiteral("FILE"));
     parser.addOption(registryOption);
-    parser.addPositionalArgument(QStringLiteral("source"), QStringLiteral("KORVEL 3 parameter file to open."),
+    parser.addPositionalArgument(QStringLiteral("source"),
+                                 QStringLiteral("KORVEL 3 parameter file to open."),
                                  QStringLiteral("[source.dnl]"));
     parser.process(app);
 
@@ -38,8 +40,8 @@ int main(int argc, char* argv[]) {
     std::string error;
     std::unique_ptr<paramorph::Registry> registry = paramorph::OpenRegistry(registryFile, error);
     if (!registry) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Paramorph"), QString::fromStdString(error),
-                        QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Paramorph"),
+                        QString::fromStdString(error), QMessageBox::Ok);
         box.exec();
         return 1;
     }
@@ -52,7 +54,8 @@ int main(int argc, char* argv[]) {
     const QStringList sources = parser.positionalArguments();
     if (!sources.isEmpty()) {
         const QString source = QFileInfo(sources.front()).absoluteFilePath();
-        QTimer::singleShot(0, &session.Window(), [&session, source] { session.Window().OpenSourceFile(source); });
+        QTimer::singleShot(0, &session.Window(),
+                           [&session, source] { session.Window().OpenSourceFile(source); });
     }
     return app.exec();
 }

@@ -77,7 +77,8 @@ TEST(FindHostTools, TessaroWithoutLanguageSubkeyCountsAsNotInstalled) {
     // Shown before any language is chosen: German.
     ASSERT_EQ(inst.host.messages.size(), 1u);
     EXPECT_EQ(inst.host.messages[0].number, 51);
-    EXPECT_EQ(inst.host.messages[0].text, "Tessaro oder Omnivo nicht installiert. Konvertierung nicht möglich!");
+    EXPECT_EQ(inst.host.messages[0].text,
+              "Tessaro oder Omnivo nicht installiert. Konvertierung nicht möglich!");
 }
 
 TEST(FindHostTools, TessaroWithoutLanguageSubkeyLeavesOmnivo) {
@@ -94,7 +95,8 @@ TEST(FindHostTools, TessaroWithoutLanguageSubkeyLeavesOmnivo) {
 
 TEST(FindHostTools, BothToolsTessaroWinsWhenItHasTheFolders) {
     Installation inst;
-    inst.Registry(std::string(kTessaroKeys) + std::string(kTessaroLanguage) + std::string(kOmnivoKeys));
+    inst.Registry(std::string(kTessaroKeys) + std::string(kTessaroLanguage) +
+                  std::string(kOmnivoKeys));
     inst.TessaroFolders();
     inst.OmnivoFolders();
     AppContext context(inst.host, *inst.registry);
@@ -109,7 +111,8 @@ TEST(FindHostTools, BothToolsTessaroWinsWhenItHasTheFolders) {
 
 TEST(FindHostTools, BothToolsTessaroTargetFolderMissingGivesOmnivo) {
     Installation inst;
-    inst.Registry(std::string(kTessaroKeys) + std::string(kTessaroLanguage) + std::string(kOmnivoKeys));
+    inst.Registry(std::string(kTessaroKeys) + std::string(kTessaroLanguage) +
+                  std::string(kOmnivoKeys));
     inst.TessaroFolders(true, false);
     inst.OmnivoFolders();
     AppContext context(inst.host, *inst.registry);
@@ -203,7 +206,8 @@ TEST(FindHostTools, Utf16RegistryFileWithAbsolutePaths) {
         escaped += c;
     }
     inst.Registry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norvane\\OMNIVO]\r\n\"SysPath\"=\"" + escaped +
-                      "\"\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norvane\\OMNIVO\\Languages]\r\n\"Current\"=\"Italian\"\r\n",
+                      "\"\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norvane\\OMNIVO\\Languages]"
+                      "\r\n\"Current\"=\"Italian\"\r\n",
                   true);
     inst.folder.MakeFolder("Prüfstand/Drives/Korvel");
     inst.folder.MakeFolder("Prüfstand/Drives/Korvel 4 Standard");
@@ -223,10 +227,11 @@ TEST(ChooseTextLanguage, ToolLanguageNamesInAnyCase) {
         const char* extension;
         int languageId;
     } cases[] = {
-        {"german", "", ".deu", 1031},     {"GeRmAn", "", ".deu", 1031},  {"ENGLISH", "", ".eng", 1033},
-        {"French", "", ".fra", 1036},     {"italian", "", ".ita", 1040}, {"Spanish", "", ".esp", 1034},
-        {"portuguese", "", ".eng", 1031}, {"", "", ".eng", 1031},        {"", "french", ".fra", 1036},
-        {"german", "french", ".deu", 1031},
+        {"german", "", ".deu", 1031},     {"GeRmAn", "", ".deu", 1031},
+        {"ENGLISH", "", ".eng", 1033},    {"French", "", ".fra", 1036},
+        {"italian", "", ".ita", 1040},    {"Spanish", "", ".esp", 1034},
+        {"portuguese", "", ".eng", 1031}, {"", "", ".eng", 1031},
+        {"", "french", ".fra", 1036},     {"german", "french", ".deu", 1031},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tessaro) + "/" + c.omnivo);

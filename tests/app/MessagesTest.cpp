@@ -14,10 +14,12 @@
 namespace paramorph {
 namespace {
 
-constexpr int kLanguageIds[] = {LanguageGerman, LanguageEnglish, LanguageSpanish, LanguageFrench, LanguageItalian};
+constexpr int kLanguageIds[] = {LanguageGerman, LanguageEnglish, LanguageSpanish, LanguageFrench,
+                                LanguageItalian};
 
 const std::string& Entry(int languageId, int n) {
-    const std::string* text = MessageTable::Builtin().Entry(MessageTable::EntryNumber(languageId, n));
+    const std::string* text =
+        MessageTable::Builtin().Entry(MessageTable::EntryNumber(languageId, n));
     static const std::string missing = "<missing>";
     return text ? *text : missing;
 }
@@ -27,17 +29,21 @@ TEST(MessageTable, EveryLanguageHoldsTheSameMessagesAndPlaceholders) {
         << MessageTable::Builtin().Problems().front();
     for (int id : kLanguageIds) {
         for (int n : MessageNumbers()) {
-            const std::string* text = MessageTable::Builtin().Entry(MessageTable::EntryNumber(id, n));
+            const std::string* text =
+                MessageTable::Builtin().Entry(MessageTable::EntryNumber(id, n));
             ASSERT_NE(text, nullptr) << "language " << id << " message " << n;
             EXPECT_FALSE(text->empty()) << "language " << id << " message " << n;
             const bool english = Entry(LanguageEnglish, n).find("|1") != std::string::npos;
-            EXPECT_EQ(text->find("|1") != std::string::npos, english) << "language " << id << " message " << n;
+            EXPECT_EQ(text->find("|1") != std::string::npos, english)
+                << "language " << id << " message " << n;
         }
         // Nothing beyond the list.
         for (int n = 0; n < 1000; ++n) {
-            bool listed = std::find(MessageNumbers().begin(), MessageNumbers().end(), n) != MessageNumbers().end();
+            bool listed = std::find(MessageNumbers().begin(), MessageNumbers().end(), n) !=
+                          MessageNumbers().end();
             if (!listed) {
-                EXPECT_EQ(MessageTable::Builtin().Entry(MessageTable::EntryNumber(id, n)), nullptr) << n;
+                EXPECT_EQ(MessageTable::Builtin().Entry(MessageTable::EntryNumber(id, n)), nullptr)
+                    << n;
             }
         }
     }
@@ -46,12 +52,15 @@ TEST(MessageTable, EveryLanguageHoldsTheSameMessagesAndPlaceholders) {
 // The compiled-in tables are exactly the text files (trailing blanks, leading blanks and
 // UTF-8 included).
 TEST(MessageTable, CompiledTablesMatchTheTextFiles) {
-    const std::pair<const char*, int> files[] = {{"deu", LanguageGerman}, {"eng", LanguageEnglish},
-                                                 {"esp", LanguageSpanish}, {"fra", LanguageFrench},
+    const std::pair<const char*, int> files[] = {{"deu", LanguageGerman},
+                                                 {"eng", LanguageEnglish},
+                                                 {"esp", LanguageSpanish},
+                                                 {"fra", LanguageFrench},
                                                  {"ita", LanguageItalian}};
     for (auto [stem, id] : files) {
         MessageTable fromFile;
-        fromFile.AddTable(id, stem, apptest::ReadAll(std::string(PARAMORPH_STRINGS_DIR) + "/" + stem + ".txt"));
+        fromFile.AddTable(
+            id, stem, apptest::ReadAll(std::string(PARAMORPH_STRINGS_DIR) + "/" + stem + ".txt"));
         EXPECT_TRUE(fromFile.Problems().empty());
         for (int n : MessageNumbers()) {
             const std::string* text = fromFile.Entry(MessageTable::EntryNumber(id, n));
@@ -77,16 +86,19 @@ TEST(MessageTable, TextsThatMatterByteForByte) {
         {LanguageEnglish, 215, "Target = "},
         {LanguageGerman, 51, "Tessaro oder Omnivo nicht installiert. Konvertierung nicht möglich!"},
         {LanguageEnglish, 52,
-         "KORVEL 3 Standard and/or KORVEL 4 Standard not installed (Tessaro / Omnivo). No conversion possible ! "
+         "KORVEL 3 Standard and/or KORVEL 4 Standard not installed (Tessaro / Omnivo). No "
+         "conversion possible ! "
          "Please upgrade Tessaro (to version >= 5.1) and/or Omnivo!"},
         {LanguageEnglish, 54,
-         "KORVEL 3 Standard and/or KORVEL 4 Standard not installed (Omnivo). No conversion possible ! Please "
+         "KORVEL 3 Standard and/or KORVEL 4 Standard not installed (Omnivo). No conversion "
+         "possible ! Please "
          "upgrade OMNIVO !"},
         {LanguageGerman, 903, "Schließen"},
         {LanguageGerman, 2, "Öffnen (KORVEL 3 - Datei)..."},
         {LanguageEnglish, 170, "Paramorph: Convert KORVEL 3 Standard to KORVEL 4 Standard"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Entry(c.language, c.n), c.text) << c.language << " " << c.n;
+    for (const Case& c : cases)
+        EXPECT_EQ(Entry(c.language, c.n), c.text) << c.language << " " << c.n;
 }
 
 TEST(MessageTable, LogMarkersOfEachLanguage) {
@@ -94,12 +106,15 @@ TEST(MessageTable, LogMarkersOfEachLanguage) {
         int language;
         const char* markers[4];
     } cases[] = {
-        {LanguageGerman, {"K :", "WE:", "NK:", "BE:"}},  {LanguageEnglish, {"C :", "FS:", "NC:", "UI:"}},
-        {LanguageSpanish, {"C :", "AF:", "NC:", "IU:"}}, {LanguageFrench, {"C :", "RU:", "NC:", "EU:"}},
+        {LanguageGerman, {"K :", "WE:", "NK:", "BE:"}},
+        {LanguageEnglish, {"C :", "FS:", "NC:", "UI:"}},
+        {LanguageSpanish, {"C :", "AF:", "NC:", "IU:"}},
+        {LanguageFrench, {"C :", "RU:", "NC:", "EU:"}},
         {LanguageItalian, {"K :", "WE:", "NK:", "BE:"}},
     };
     for (const Case& c : cases) {
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(Entry(c.language, 200 + i), c.markers[i]) << c.language << " " << 200 + i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Entry(c.language, 200 + i), c.markers[i]) << c.language << " " << 200 + i;
     }
 }
 
@@ -109,7 +124,8 @@ TEST(MessageTable, CopyrightLineInEveryLanguage) {
 
 TEST(MessageTable, MalformedLinesAreReportedWithFileAndLine) {
     MessageTable table;
-    table.AddTable(LanguageEnglish, "x.txt", "1\tOne\r\nno tab here\n\n# comment\n2\tTwo\n1\tAgain\n12a\tBad\n");
+    table.AddTable(LanguageEnglish, "x.txt",
+                   "1\tOne\r\nno tab here\n\n# comment\n2\tTwo\n1\tAgain\n12a\tBad\n");
     ASSERT_EQ(table.Problems().size(), 3u);
     EXPECT_EQ(table.Problems()[0].rfind("x.txt, line 2:", 0), 0u) << table.Problems()[0];
     EXPECT_EQ(table.Problems()[1].rfind("x.txt, line 6:", 0), 0u) << table.Problems()[1];
@@ -133,7 +149,8 @@ TEST(MessageTexts, LookupWithFallbacksAndPlaceholder) {
     EXPECT_EQ(texts.LoadText("keep |1", 1033, 65, file), "keep |1");
     // A value holding the placeholder is inserted once and not replaced again.
     const std::pair<std::string_view, std::string_view> tricky[] = {{"|1", "a|1b"}};
-    EXPECT_EQ(texts.LoadText("No text", 1033, 50, tricky), "DNL file read contains unexpected PNO = a|1b !");
+    EXPECT_EQ(texts.LoadText("No text", 1033, 50, tricky),
+              "DNL file read contains unexpected PNO = a|1b !");
 }
 
 TEST(MessageTexts, NegativeLanguageUsesThePreviousCall) {
@@ -152,7 +169,8 @@ TEST(ReplacePlaceholder, EveryOccurrenceLeftToRight) {
 TEST(HostMessages, ShowMessageUsesTheContextLanguageAndErrorForMissingTexts) {
     ScriptedHost host;
     std::string error;
-    auto registry = RegFileRegistry::Parse("Windows Registry Editor Version 5.00\n", "r.reg", {}, error);
+    auto registry =
+        RegFileRegistry::Parse("Windows Registry Editor Version 5.00\n", "r.reg", {}, error);
     {
         AppContext context(host, *registry);
         context.uiLanguageId = LanguageItalian;

@@ -89,7 +89,8 @@ TEST(RegFileRegistry, ReadsEveryValueKindInEachEncodingAndLineEnd) {
 
 TEST(RegFileRegistry, AcceptsRegedit4AndTheShortRootName) {
     std::string error;
-    auto registry = RegFileRegistry::Parse("REGEDIT4\n\n[HKLM\\Software\\A]\n\"x\"=\"1\"\n", "a.reg", {}, error);
+    auto registry = RegFileRegistry::Parse("REGEDIT4\n\n[HKLM\\Software\\A]\n\"x\"=\"1\"\n",
+                                           "a.reg", {}, error);
     ASSERT_NE(registry, nullptr) << error;
     EXPECT_EQ(Query(*registry, "Software\\A", "x").text, "1");
 }
@@ -97,8 +98,8 @@ TEST(RegFileRegistry, AcceptsRegedit4AndTheShortRootName) {
 TEST(RegFileRegistry, AnsiExportWithoutByteOrderMarkIsReadAsWindows1252) {
     // regedit writes REGEDIT4 exports in the ANSI code page: "\xF6" is an o with diaeresis.
     std::string error;
-    auto ansi = RegFileRegistry::Parse("REGEDIT4\n\n[HKLM\\Software\\A]\n\"p\"=\"C:\\\\F\xF6rder\"\n",
-                                       "ansi.reg", {}, error);
+    auto ansi = RegFileRegistry::Parse(
+        "REGEDIT4\n\n[HKLM\\Software\\A]\n\"p\"=\"C:\\\\F\xF6rder\"\n", "ansi.reg", {}, error);
     ASSERT_NE(ansi, nullptr) << error;
     EXPECT_EQ(Query(*ansi, "Software\\A", "p").text, "C:\\F\xC3\xB6rder");
     // Valid UTF-8 stays as it is.
@@ -242,9 +243,10 @@ TEST_F(RegistryChoiceTest, MissingNamedFileIsAnErrorMissingDefaultFileIsAnEmptyR
     EXPECT_EQ(OpenRegistry(std::nullopt, error), nullptr);
     EXPECT_NE(error.find("env.reg"), std::string::npos);
 
-    folder.Write("paramorph/registry.reg",
-                 "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\Software\\Norvane\\OMNIVO]\n"
-                 "\"SysPath\"=\"omnivo\"\n");
+    folder.Write(
+        "paramorph/registry.reg",
+        "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\Software\\Norvane\\OMNIVO]\n"
+        "\"SysPath\"=\"omnivo\"\n");
     unsetenv("PARAMORPH_REGISTRY");
     auto fromConfig = OpenRegistry(std::nullopt, error);
     ASSERT_NE(fromConfig, nullptr) << error;

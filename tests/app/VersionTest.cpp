@@ -30,8 +30,8 @@ struct VersionFixture : ::testing::Test {
 };
 
 TEST_F(VersionFixture, TargetCandidatesUpTo100WithTheHighestPreselected) {
-    for (auto name : {"kr4s_010.set", "kr4s_012.set", "kr4s_100.set", "kr4s_101.set", "kr4s_105.set",
-                      "kr4s_011.zzz", "kr4v_020.set"}) {
+    for (auto name : {"kr4s_010.set", "kr4s_012.set", "kr4s_100.set", "kr4s_101.set",
+                      "kr4s_105.set", "kr4s_011.zzz", "kr4v_020.set"}) {
         Target(name);
     }
     EXPECT_EQ(context->FindTargetVersion("kr4s_", false), std::optional<std::string>("100"));
@@ -131,8 +131,8 @@ TEST_F(VersionFixture, PreferredVersionIsTakenWithoutAskingOrRefusedWithTheInsta
     EXPECT_EQ(context->FindTargetVersion("kr4s_", false), std::nullopt);
     EXPECT_EQ(context->targetVersion, "010");
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "KORVEL 4 Standard version 1.1 is not installed in " + context->targetFolder +
-                                         " (installed: 1.0, 1.2).");
+    EXPECT_EQ(host.messages[0].text, "KORVEL 4 Standard version 1.1 is not installed in " +
+                                         context->targetFolder + " (installed: 1.0, 1.2).");
 
     // One candidate that differs is refused, too: the version asked for is never swapped.
     Source("krst_003.set");
@@ -140,8 +140,8 @@ TEST_F(VersionFixture, PreferredVersionIsTakenWithoutAskingOrRefusedWithTheInsta
     EXPECT_FALSE(context->FindSourceVersion(DriveLineStandard, false));
     EXPECT_EQ(context->sourceVersion, "");
     ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_EQ(host.messages[1].text, "KORVEL 3 version 0.4 is not installed in " + context->sourceFolder +
-                                         " (installed: 0.3).");
+    EXPECT_EQ(host.messages[1].text, "KORVEL 3 version 0.4 is not installed in " +
+                                         context->sourceFolder + " (installed: 0.3).");
     context->preferredSourceVersion = "003";
     EXPECT_TRUE(context->FindSourceVersion(DriveLineStandard, false));
     EXPECT_EQ(context->sourceVersion, "003");

@@ -17,7 +17,8 @@ std::string MenuSnapshot(const MenuState& menu) {
     return out;
 }
 
-bool WorkflowTest::Start(Installation::Tool tool, std::string_view language, WorkflowOptions options) {
+bool WorkflowTest::Start(Installation::Tool tool, std::string_view language,
+                         WorkflowOptions options) {
     inst = std::make_unique<Installation>(tool, language);
     context = std::make_unique<AppContext>(host, *inst->registry);
     workflow = std::make_unique<Workflow>(*context, locale, clock, options);

@@ -22,8 +22,8 @@ std::string MenuSnapshot(const MenuState& menu);
 class WorkflowTest : public ::testing::Test {
 protected:
     // Builds the installation and runs the initialisation; false when it ended the program.
-    bool Start(Installation::Tool tool = Installation::Tool::Tessaro, std::string_view language = "english",
-               WorkflowOptions options = {});
+    bool Start(Installation::Tool tool = Installation::Tool::Tessaro,
+               std::string_view language = "english", WorkflowOptions options = {});
 
     // The standard installation with a source file: initialised and the file opened.
     void StartAndOpen(std::string_view dnl = {});

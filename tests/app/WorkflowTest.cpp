@@ -12,35 +12,49 @@ using M = MenuItem;
 
 // Menu states (see MenuSnapshot) at the points of the workflow.
 constexpr std::string_view kNoTool =
-    "File:D Open:D Store:D StoreAt:D Terminate:E Convert:D ConvertKR3:D DefaultKR4:D ClearKR4S:D View:D "
-    "KR4ParOnly:E ShowLogFile:E Extras:E Language:E StartTessaro:Dh Info:E DriveInfo:D ReadMe:E VersionInfo:E";
+    "File:D Open:D Store:D StoreAt:D Terminate:E Convert:D ConvertKR3:D DefaultKR4:D ClearKR4S:D "
+    "View:D "
+    "KR4ParOnly:E ShowLogFile:E Extras:E Language:E StartTessaro:Dh Info:E DriveInfo:D ReadMe:E "
+    "VersionInfo:E";
 constexpr std::string_view kStarted =
-    "File:E Open:E Store:D StoreAt:D Terminate:E Convert:D ConvertKR3:D DefaultKR4:D ClearKR4S:D View:D "
-    "KR4ParOnly:E ShowLogFile:E Extras:E Language:E StartTessaro:Dh Info:E DriveInfo:D ReadMe:E VersionInfo:E";
+    "File:E Open:E Store:D StoreAt:D Terminate:E Convert:D ConvertKR3:D DefaultKR4:D ClearKR4S:D "
+    "View:D "
+    "KR4ParOnly:E ShowLogFile:E Extras:E Language:E StartTessaro:Dh Info:E DriveInfo:D ReadMe:E "
+    "VersionInfo:E";
 constexpr std::string_view kSourceShown =
-    "File:E Open:E Store:D StoreAt:D Terminate:E Convert:E ConvertKR3:E DefaultKR4:E ClearKR4S:D View:E "
-    "KR4ParOnly:E ShowLogFile:D Extras:E Language:E StartTessaro:D Info:E DriveInfo:E ReadMe:E VersionInfo:E";
+    "File:E Open:E Store:D StoreAt:D Terminate:E Convert:E ConvertKR3:E DefaultKR4:E ClearKR4S:D "
+    "View:E "
+    "KR4ParOnly:E ShowLogFile:D Extras:E Language:E StartTessaro:D Info:E DriveInfo:E ReadMe:E "
+    "VersionInfo:E";
 constexpr std::string_view kTargetShown =
-    "File:E Open:E Store:E StoreAt:E Terminate:E Convert:E ConvertKR3:E DefaultKR4:E ClearKR4S:E View:E "
-    "KR4ParOnly:E ShowLogFile:D Extras:E Language:E StartTessaro:D Info:E DriveInfo:E ReadMe:E VersionInfo:E";
+    "File:E Open:E Store:E StoreAt:E Terminate:E Convert:E ConvertKR3:E DefaultKR4:E ClearKR4S:E "
+    "View:E "
+    "KR4ParOnly:E ShowLogFile:D Extras:E Language:E StartTessaro:D Info:E DriveInfo:E ReadMe:E "
+    "VersionInfo:E";
 constexpr std::string_view kSaved =
-    "File:E Open:E Store:E StoreAt:E Terminate:E Convert:E ConvertKR3:E DefaultKR4:E ClearKR4S:E View:E "
-    "KR4ParOnly:E ShowLogFile:E Extras:E Language:E StartTessaro:E Info:E DriveInfo:E ReadMe:E VersionInfo:E";
+    "File:E Open:E Store:E StoreAt:E Terminate:E Convert:E ConvertKR3:E DefaultKR4:E ClearKR4S:E "
+    "View:E "
+    "KR4ParOnly:E ShowLogFile:E Extras:E Language:E StartTessaro:E Info:E DriveInfo:E ReadMe:E "
+    "VersionInfo:E";
 constexpr std::string_view kSavedThenDeleted =
-    "File:E Open:E Store:E StoreAt:E Terminate:E Convert:E ConvertKR3:E DefaultKR4:E ClearKR4S:D View:E "
-    "KR4ParOnly:E ShowLogFile:E Extras:E Language:E StartTessaro:E Info:E DriveInfo:E ReadMe:E VersionInfo:E";
+    "File:E Open:E Store:E StoreAt:E Terminate:E Convert:E ConvertKR3:E DefaultKR4:E ClearKR4S:D "
+    "View:E "
+    "KR4ParOnly:E ShowLogFile:E Extras:E Language:E StartTessaro:E Info:E DriveInfo:E ReadMe:E "
+    "VersionInfo:E";
 
 std::string Snapshot(const Workflow& workflow) { return MenuSnapshot(workflow.Menu()); }
 
 TEST_F(WorkflowTest, NoToolEndsTheProgramWithMessage51InGerman) {
     inst = std::make_unique<Installation>(Installation::Tool::Tessaro);
     std::string error;
-    auto empty = RegFileRegistry::Parse("Windows Registry Editor Version 5.00\r\n", "r.reg", {}, error);
+    auto empty =
+        RegFileRegistry::Parse("Windows Registry Editor Version 5.00\r\n", "r.reg", {}, error);
     context = std::make_unique<AppContext>(host, *empty);
     workflow = std::make_unique<Workflow>(*context, locale, clock);
     EXPECT_FALSE(workflow->Initialise());
     EXPECT_EQ(host.MessageNumbers(), std::vector<int>{51});
-    EXPECT_EQ(host.messages[0].text, "Tessaro oder Omnivo nicht installiert. Konvertierung nicht möglich!");
+    EXPECT_EQ(host.messages[0].text,
+              "Tessaro oder Omnivo nicht installiert. Konvertierung nicht möglich!");
     EXPECT_EQ(Snapshot(*workflow), kNoTool);
 }
 
@@ -144,7 +158,8 @@ TEST_F(WorkflowTest, HeaderWithoutVersionLineAlsoTakesTheVersionFromTheDescripti
     ASSERT_TRUE(Start());
     inst->AddSourceVersion("012");
     inst->AddTargetVersion("012");
-    const std::string dnl = ";Date:\r\n;Device identification: no\r\n;Drive\r\n" + SourceDnlWithoutHeader();
+    const std::string dnl =
+        ";Date:\r\n;Device identification: no\r\n;Drive\r\n" + SourceDnlWithoutHeader();
     ASSERT_TRUE(workflow->OpenFile(inst->File("short.dnl", dnl)));
     EXPECT_EQ(context->sourceVersion, "012");
     EXPECT_TRUE(host.messages.empty());
@@ -268,7 +283,8 @@ TEST_F(WorkflowTest, SaveAsksForANameOnceThenWritesTheSameFilesAgain) {
 
     workflow->ShowLogFile();
     workflow->StartTessaro();
-    EXPECT_EQ(host.shellOpened, (std::vector<std::string>{(inst->folder / "out/other.log").string(), other}));
+    EXPECT_EQ(host.shellOpened,
+              (std::vector<std::string>{(inst->folder / "out/other.log").string(), other}));
 }
 
 TEST_F(WorkflowTest, CancelledSaveWritesNothingAndChangesNothing) {
@@ -334,10 +350,12 @@ TEST_F(WorkflowTest, DeleteAfterAConversionThenOpenAgain) {
     StartAndOpen();
     ASSERT_TRUE(workflow->Convert());
     workflow->DeleteTargetParameters();
-    EXPECT_EQ(Snapshot(*workflow),
-              "File:E Open:E Store:E StoreAt:E Terminate:E Convert:E ConvertKR3:E DefaultKR4:E ClearKR4S:D View:E "
-              "KR4ParOnly:E ShowLogFile:D Extras:E Language:E StartTessaro:D Info:E DriveInfo:E ReadMe:E "
-              "VersionInfo:E");
+    EXPECT_EQ(
+        Snapshot(*workflow),
+        "File:E Open:E Store:E StoreAt:E Terminate:E Convert:E ConvertKR3:E DefaultKR4:E "
+        "ClearKR4S:D View:E "
+        "KR4ParOnly:E ShowLogFile:D Extras:E Language:E StartTessaro:D Info:E DriveInfo:E ReadMe:E "
+        "VersionInfo:E");
     ASSERT_TRUE(workflow->OpenFile(workflow->SourceFile()));
     EXPECT_EQ(Snapshot(*workflow), kSourceShown);
 }
@@ -353,8 +371,10 @@ TEST_F(WorkflowTest, OpeningASecondFileDeletesTheTargetSetFirst) {
     EXPECT_EQ(workflow->TargetFile(), "");
     EXPECT_EQ(Snapshot(*workflow), kSourceShown);
     // The target grid was emptied before the new source set was shown.
-    auto cleared = std::find(host.events.begin(), host.events.end(), WorkflowEvent::TargetGridCleared);
-    auto filled = std::find(host.events.begin(), host.events.end(), WorkflowEvent::SourceGridFilled);
+    auto cleared =
+        std::find(host.events.begin(), host.events.end(), WorkflowEvent::TargetGridCleared);
+    auto filled =
+        std::find(host.events.begin(), host.events.end(), WorkflowEvent::SourceGridFilled);
     ASSERT_NE(cleared, host.events.end());
     EXPECT_LT(cleared, filled);
 }
@@ -363,14 +383,17 @@ TEST_F(WorkflowTest, OpeningASecondFileDeletesTheTargetSetFirst) {
 TEST_F(WorkflowTest, OpenThatStopsAfterAConversion) {
     struct Case {
         const char* name;
-        std::string content;     // empty: the file is made by `prepare`
+        std::string content;  // empty: the file is made by `prepare`
         std::vector<int> messages;
         bool driveInfo;          // state of mnuDriveInfo afterwards
         bool removeSourceFiles;  // description files of the source missing
     } cases[] = {
         {"empty file", "", {58}, true, false},
-        {"not a KORVEL 3 file", ";a\r\n;b\r\n;c\r\n;Device type: KORVEL 3\r\n" + DnlLine(112, 0, "5") + "\r\n", {59},
-         true, false},
+        {"not a KORVEL 3 file",
+         ";a\r\n;b\r\n;c\r\n;Device type: KORVEL 3\r\n" + DnlLine(112, 0, "5") + "\r\n",
+         {59},
+         true,
+         false},
         {"vector line", DnlLine(112, 0, "6") + "\r\n", {64}, false, false},
         {"no r112", DnlLine(1, 0, "6") + "\r\n", {60}, false, false},
         {"source description missing", SourceDnl(), {62}, true, true},
@@ -400,7 +423,8 @@ TEST_F(WorkflowTest, OpenThatStopsAfterAConversion) {
         EXPECT_EQ(menu[M::mnuDriveInfo].enabled, c.driveInfo);
         if (c.removeSourceFiles) {
             // The open passed the folder search: the file was accepted, its source side not.
-            EXPECT_EQ(workflow->ColKR4(), nullptr);  // deleted before loading, as for any accepted file
+            EXPECT_EQ(workflow->ColKR4(),
+                      nullptr);  // deleted before loading, as for any accepted file
         } else {
             EXPECT_EQ(workflow->ColKR4(), shownTarget);
         }
@@ -414,10 +438,12 @@ TEST_F(WorkflowTest, CancelledOpenDisablesConvertingAndSaving) {
     ASSERT_TRUE(workflow->Convert());
     EXPECT_FALSE(workflow->Open());
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(Snapshot(*workflow),
-              "File:E Open:E Store:D StoreAt:D Terminate:E Convert:D ConvertKR3:D DefaultKR4:E ClearKR4S:E View:D "
-              "KR4ParOnly:E ShowLogFile:D Extras:E Language:E StartTessaro:D Info:E DriveInfo:E ReadMe:E "
-              "VersionInfo:E");
+    EXPECT_EQ(
+        Snapshot(*workflow),
+        "File:E Open:E Store:D StoreAt:D Terminate:E Convert:D ConvertKR3:D DefaultKR4:E "
+        "ClearKR4S:E View:D "
+        "KR4ParOnly:E ShowLogFile:D Extras:E Language:E StartTessaro:D Info:E DriveInfo:E ReadMe:E "
+        "VersionInfo:E");
     EXPECT_NE(workflow->ColKR4(), nullptr);
 }
 
@@ -427,7 +453,8 @@ TEST_F(WorkflowTest, MissingDeviceFoldersStopTheOpenWithTheirMessage) {
     EXPECT_FALSE(workflow->OpenFile(inst->File("motor.dnl", SourceDnl())));
     EXPECT_EQ(host.MessageNumbers(), std::vector<int>{53});
     // Accepted as a file, so the caption names the conversion; nothing else was loaded.
-    EXPECT_EQ(workflow->Menu().windowCaption, "Paramorph: Convert KORVEL 3 Standard to KORVEL 4 Standard");
+    EXPECT_EQ(workflow->Menu().windowCaption,
+              "Paramorph: Convert KORVEL 3 Standard to KORVEL 4 Standard");
     EXPECT_FALSE(workflow->SourceLoaded());
     EXPECT_FALSE(workflow->Menu().Usable(M::mnuConvertKR3));
     EXPECT_FALSE(workflow->Menu()[M::mnuStartTessaro].visible);
@@ -539,7 +566,8 @@ TEST_F(WorkflowTest, LanguageWithoutDescriptionTextsLeavesNothingToSave) {
     context->SetLanguage(4);
     workflow->ChangeLanguage();
     EXPECT_EQ(host.MessageNumbers(), std::vector<int>{62});
-    EXPECT_EQ(host.messages[0].text.rfind("Impossibile aprire il file  ", 0), 0u) << host.messages[0].text;
+    EXPECT_EQ(host.messages[0].text.rfind("Impossibile aprire il file  ", 0), 0u)
+        << host.messages[0].text;
     EXPECT_EQ(workflow->ColKR3(), nullptr);
     EXPECT_EQ(workflow->ColKR4(), nullptr);
     EXPECT_FALSE(workflow->SourceLoaded());
@@ -572,14 +600,16 @@ TEST_F(WorkflowTest, KeptDescriptionSetsGiveTheSameFilesAsLoadingEachTime) {
     Workflow plain(plainContext, locale, clock);
     ASSERT_TRUE(plain.Initialise());
 
-    const std::string other = SourceDnl().substr(0, SourceDnl().size() - 2 * 30) + DnlLine(51, 0, "9") + "\r\n" +
-                              DnlLine(112, 0, "5") + "\r\n";
-    const std::vector<std::string> sources = {inst->File("a.dnl", SourceDnl()), inst->File("b.dnl", other),
+    const std::string other = SourceDnl().substr(0, SourceDnl().size() - 2 * 30) +
+                              DnlLine(51, 0, "9") + "\r\n" + DnlLine(112, 0, "5") + "\r\n";
+    const std::vector<std::string> sources = {inst->File("a.dnl", SourceDnl()),
+                                              inst->File("b.dnl", other),
                                               inst->File("c.dnl", SourceDnl())};
     for (std::size_t i = 0; i < sources.size(); ++i) {
         SCOPED_TRACE(sources[i]);
         const std::string kept = (inst->folder / ("kept" + std::to_string(i) + ".dnl")).string();
-        const std::string loaded = (inst->folder / ("loaded" + std::to_string(i) + ".dnl")).string();
+        const std::string loaded =
+            (inst->folder / ("loaded" + std::to_string(i) + ".dnl")).string();
         ASSERT_TRUE(workflow->OpenFile(sources[i]));
         ASSERT_TRUE(workflow->Convert());
         if (i == 1) {

@@ -27,7 +27,8 @@ class CliEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         const fs::path fixture = PARAMORPH_CLI_FIXTURE_DIR;
-        for (const char* file : {"registry.reg", "motor.dnl", "pump.dnl", "vector.dnl", "empty.dnl"}) {
+        for (const char* file :
+             {"registry.reg", "motor.dnl", "pump.dnl", "vector.dnl", "empty.dnl"}) {
             fs::copy_file(fixture / file, dir_ / file);
         }
         Generate("krst_012.txt", "tessaro/sys/device/Krst");
@@ -39,10 +40,13 @@ protected:
     void Generate(const char* source, const char* folder) {
         std::string error;
         const fs::path file = fs::path(PARAMORPH_CLI_FIXTURE_DIR) / source;
-        ASSERT_TRUE(descgen::GenerateDescriptionFiles(ReadBytes(file), file.string(), dir_ / folder, error)) << error;
+        ASSERT_TRUE(
+            descgen::GenerateDescriptionFiles(ReadBytes(file), file.string(), dir_ / folder, error))
+            << error;
     }
 
-    RunResult Run(const std::vector<std::string>& args, std::map<std::string, std::string> environment = {}) {
+    RunResult Run(const std::vector<std::string>& args,
+                  std::map<std::string, std::string> environment = {}) {
         environment.try_emplace("PARAMORPH_REGISTRY", "registry.reg");
         return RunCliIn(dir_.Path(), args, environment);
     }
@@ -68,7 +72,8 @@ TEST_F(CliEndToEnd, ConvertsABatchIntoAnOutputFolder) {
 }
 
 TEST_F(CliEndToEnd, GermanWithDefaultsForWhatTheConversionLeftOpen) {
-    const RunResult run = Run({"convert", "--language", "deu", "--defaults", "-o", "motor4.dnl", "motor.dnl"});
+    const RunResult run =
+        Run({"convert", "--language", "deu", "--defaults", "-o", "motor4.dnl", "motor.dnl"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "motor.dnl: Gelesene DNL-Datei enthaelt unerwartete PNR = 999.0 !\n");
     ExpectFile("motor4.dnl", "motor4-deu-defaults.dnl");
@@ -76,7 +81,8 @@ TEST_F(CliEndToEnd, GermanWithDefaultsForWhatTheConversionLeftOpen) {
 }
 
 TEST_F(CliEndToEnd, DefaultsOnlyWithJsonSummary) {
-    const RunResult run = Run({"convert", "--defaults-only", "--json", "--target-version", "010", "pump.dnl"});
+    const RunResult run =
+        Run({"convert", "--defaults-only", "--json", "--target-version", "010", "pump.dnl"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     ExpectBytes(run.out, "pump-defaults.json");
@@ -86,17 +92,20 @@ TEST_F(CliEndToEnd, DefaultsOnlyWithJsonSummary) {
 }
 
 TEST_F(CliEndToEnd, JsonNamesWhatNeedsAttention) {
-    const RunResult run = Run({"convert", "--json", "--language", "fra", "--output-dir", "out", "motor.dnl"});
+    const RunResult run =
+        Run({"convert", "--json", "--language", "fra", "--output-dir", "out", "motor.dnl"});
     EXPECT_EQ(run.status, 0) << run.err;
     ExpectBytes(run.out, "motor-fra.json");
 }
 
 TEST_F(CliEndToEnd, RefusedSourcesDoNotStopTheOthers) {
-    const RunResult run = Run({"convert", "--output-dir", "out", "vector.dnl", "empty.dnl", "missing.dnl", "motor.dnl"});
+    const RunResult run = Run(
+        {"convert", "--output-dir", "out", "vector.dnl", "empty.dnl", "missing.dnl", "motor.dnl"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "motor.dnl -> out/motor.dnl\n");
     EXPECT_EQ(run.err,
-              "vector.dnl: Conversion for KORVEL-Vector not possible with this version (will follow later)!\n"
+              "vector.dnl: Conversion for KORVEL-Vector not possible with this version (will "
+              "follow later)!\n"
               "empty.dnl: KORVEL 3 parameter file empty.dnl is empty!\n"
               "missing.dnl: Can't open filemissing.dnl\n"
               "motor.dnl: DNL file read contains unexpected PNO = 999.0 !\n");
@@ -109,9 +118,12 @@ TEST_F(CliEndToEnd, NeverWritesOverASource) {
     // Into the sources' own folder: each target would be its source.
     RunResult run = Run({"convert", "--output-dir", ".", "pump.dnl"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "pump.dnl: the target file ./pump.dnl would replace this source file; the source is not "
-                       "converted.\n");
-    EXPECT_EQ(ReadBytes(dir_ / "pump.dnl"), ReadBytes(fs::path(PARAMORPH_CLI_FIXTURE_DIR) / "pump.dnl"));
+    EXPECT_EQ(
+        run.err,
+        "pump.dnl: the target file ./pump.dnl would replace this source file; the source is not "
+        "converted.\n");
+    EXPECT_EQ(ReadBytes(dir_ / "pump.dnl"),
+              ReadBytes(fs::path(PARAMORPH_CLI_FIXTURE_DIR) / "pump.dnl"));
 
     // The same file by another spelling.
     run = Run({"convert", "-o", "out/../pump.dnl", "pump.dnl"});
@@ -123,8 +135,10 @@ TEST_F(CliEndToEnd, NeverWritesOverASource) {
     run = Run({"convert", "pump.dnl", "pump_kr4.dnl"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "pump_kr4.dnl -> pump_kr4_kr4.dnl\n");
-    EXPECT_EQ(run.err, "pump.dnl: the target file pump_kr4.dnl would replace the source file pump_kr4.dnl; the "
-                       "source is not converted.\n");
+    EXPECT_EQ(
+        run.err,
+        "pump.dnl: the target file pump_kr4.dnl would replace the source file pump_kr4.dnl; the "
+        "source is not converted.\n");
     EXPECT_EQ(ReadBytes(dir_ / "pump_kr4.dnl"), ReadBytes(dir_ / "pump.dnl"));
 
     // Two sources of the same name from different folders into one folder.
@@ -141,9 +155,10 @@ TEST_F(CliEndToEnd, VersionNotInstalledRefusesTheSource) {
     RunResult run = Run({"convert", "--target-version", "011", "-o", "out/m.dnl", "motor.dnl"});
     EXPECT_EQ(run.status, 1);
     const std::string folder = (dir_ / "tessaro/sys/device/Kr4s").string();
-    EXPECT_EQ(run.err, "motor.dnl: DNL file read contains unexpected PNO = 999.0 !\n"
-                       "motor.dnl: KORVEL 4 Standard version 1.1 is not installed in " +
-                           folder + " (installed: 1.0, 1.2).\n");
+    EXPECT_EQ(run.err,
+              "motor.dnl: DNL file read contains unexpected PNO = 999.0 !\n"
+              "motor.dnl: KORVEL 4 Standard version 1.1 is not installed in " +
+                  folder + " (installed: 1.0, 1.2).\n");
     EXPECT_FALSE(Exists("out/m.dnl"));
 
     run = Run({"convert", "--source-version", "010", "-o", "out/p.dnl", "pump.dnl"});
@@ -160,7 +175,8 @@ TEST_F(CliEndToEnd, RegistryTrouble) {
     EXPECT_EQ(run.err, "Cannot read the registry file none.reg.\n");
 
     // Malformed: file and line.
-    WriteBytes(dir_ / "bad.reg", "Windows Registry Editor Version 5.00\r\n\r\n\"InstallDir\"=\"x\"\r\n");
+    WriteBytes(dir_ / "bad.reg",
+               "Windows Registry Editor Version 5.00\r\n\r\n\"InstallDir\"=\"x\"\r\n");
     run = Run({"convert", "pump.dnl"}, {{"PARAMORPH_REGISTRY", "bad.reg"}});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Registry file bad.reg, line 3: a value comes before the first key.\n");
@@ -183,9 +199,13 @@ TEST_F(CliEndToEnd, RegistryTrouble) {
 }
 
 TEST_F(CliEndToEnd, UsageErrorsExitWith2AndTouchNothing) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"convert"}, {"convert", "--language", "pt", "pump.dnl"}, {"convert", "-o", "a", "pump.dnl", "motor.dnl"},
-             {"convert", "--output-dir", "nowhere", "pump.dnl"}, {"convert", "--bogus", "pump.dnl"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{},
+                                               {"convert"},
+                                               {"convert", "--language", "pt", "pump.dnl"},
+                                               {"convert", "-o", "a", "pump.dnl", "motor.dnl"},
+                                               {"convert", "--output-dir", "nowhere", "pump.dnl"},
+                                               {"convert", "--bogus", "pump.dnl"}}) {
         const RunResult run = Run(args);
         EXPECT_EQ(run.status, 2) << run.err;
         EXPECT_NE(run.err.find("Try 'paramorph-cli --help'"), std::string::npos) << run.err;
@@ -200,7 +220,8 @@ TEST_F(CliEndToEnd, HelpAndVersion) {
     EXPECT_EQ(run.out, std::string("paramorph-cli ") + PARAMORPH_PROJECT_VERSION + "\n");
     run = Run({"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("Usage: paramorph-cli convert [OPTIONS] SOURCE.dnl..."), std::string::npos);
+    EXPECT_NE(run.out.find("Usage: paramorph-cli convert [OPTIONS] SOURCE.dnl..."),
+              std::string::npos);
     EXPECT_EQ(run.err, "");
 }
 

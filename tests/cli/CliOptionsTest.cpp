@@ -15,8 +15,9 @@ std::optional<CliOptions> Parse(std::vector<std::string> args, std::string* erro
 }
 
 TEST(CliOptions, EveryOptionInBothSpellings) {
-    auto options = Parse({"convert", "-o", "t.dnl", "--registry=r.reg", "--language", "FRA", "--source-version=012",
-                          "--target-version", "100", "--defaults", "--json", "a.dnl"});
+    auto options =
+        Parse({"convert", "-o", "t.dnl", "--registry=r.reg", "--language", "FRA",
+               "--source-version=012", "--target-version", "100", "--defaults", "--json", "a.dnl"});
     ASSERT_TRUE(options);
     EXPECT_EQ(options->command, CliCommand::Convert);
     EXPECT_EQ(options->sources, std::vector<std::string>{"a.dnl"});
@@ -29,7 +30,8 @@ TEST(CliOptions, EveryOptionInBothSpellings) {
     EXPECT_FALSE(options->defaultsOnly);
     EXPECT_TRUE(options->json);
 
-    options = Parse({"convert", "a.dnl", "--output-dir", "out", "b.dnl", "--defaults-only", "--", "-odd.dnl"});
+    options = Parse(
+        {"convert", "a.dnl", "--output-dir", "out", "b.dnl", "--defaults-only", "--", "-odd.dnl"});
     ASSERT_TRUE(options);
     EXPECT_EQ(options->sources, (std::vector<std::string>{"a.dnl", "b.dnl", "-odd.dnl"}));
     EXPECT_EQ(options->outputDir, "out");
@@ -52,8 +54,10 @@ TEST(CliOptions, UsageErrors) {
         {{"translate", "a.dnl"}, "unknown command 'translate'"},
         {{"convert"}, "no source file given"},
         {{"convert", "a.dnl", "b.dnl", "-o", "t.dnl"}, "-o takes one source only"},
-        {{"convert", "a.dnl", "-o", "t.dnl", "--output-dir", "d"}, "-o and --output-dir cannot be used together"},
-        {{"convert", "a.dnl", "--defaults", "--defaults-only"}, "--defaults and --defaults-only cannot be used"},
+        {{"convert", "a.dnl", "-o", "t.dnl", "--output-dir", "d"},
+         "-o and --output-dir cannot be used together"},
+        {{"convert", "a.dnl", "--defaults", "--defaults-only"},
+         "--defaults and --defaults-only cannot be used"},
         {{"convert", "a.dnl", "--language", "pt"}, "unknown language 'pt'"},
         {{"convert", "a.dnl", "--target-version", "12"}, "needs three digits"},
         {{"convert", "a.dnl", "--source-version", "1.2"}, "needs three digits"},
@@ -61,7 +65,8 @@ TEST(CliOptions, UsageErrors) {
         {{"convert", "a.dnl", "-o"}, "option -o needs a value"},
         {{"convert", "a.dnl", "--output="}, "option --output needs a value"},
         {{"convert", "a.dnl", "--json=yes"}, "option --json takes no value"},
-        {{"convert", "a.dnl", "--registry", "a", "--registry", "b"}, "option --registry is given twice"},
+        {{"convert", "a.dnl", "--registry", "a", "--registry", "b"},
+         "option --registry is given twice"},
         {{"convert", "a.dnl", "--frobnicate"}, "unknown option '--frobnicate'"},
     };
     for (const Case& c : cases) {
@@ -73,9 +78,10 @@ TEST(CliOptions, UsageErrors) {
 
 TEST(CliOptions, HelpDescribesEveryOption) {
     const std::string help = HelpText();
-    for (const char* option : {"convert", "-o, --output", "--output-dir", "--registry", "--language", "--source-version",
-                               "--target-version", "--defaults ", "--defaults-only", "--json", "--help", "--version",
-                               "PARAMORPH_REGISTRY", "SOURCE_DATE_EPOCH", "Exit status"}) {
+    for (const char* option :
+         {"convert", "-o, --output", "--output-dir", "--registry", "--language", "--source-version",
+          "--target-version", "--defaults ", "--defaults-only", "--json", "--help", "--version",
+          "PARAMORPH_REGISTRY", "SOURCE_DATE_EPOCH", "Exit status"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -35,9 +35,10 @@ protected:
 };
 
 TEST_F(CliSamples, EverySampleFileConvertedOrRefused) {
-    const RunResult run = Run({"convert", "--registry", Registry("tessaro.reg"), "--output-dir", "out", "conveyor.dnl",
-                               "pump-no-header.dnl", "rule-branches.dnl", "refused-empty.dnl", "refused-no-r112.dnl",
-                               "refused-not-korvel3.dnl", "refused-unknown-type.dnl", "refused-vector-line.dnl"});
+    const RunResult run = Run(
+        {"convert", "--registry", Registry("tessaro.reg"), "--output-dir", "out", "conveyor.dnl",
+         "pump-no-header.dnl", "rule-branches.dnl", "refused-empty.dnl", "refused-no-r112.dnl",
+         "refused-not-korvel3.dnl", "refused-unknown-type.dnl", "refused-vector-line.dnl"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
               "conveyor.dnl -> out/conveyor.dnl\n"
@@ -45,27 +46,32 @@ TEST_F(CliSamples, EverySampleFileConvertedOrRefused) {
               "rule-branches.dnl -> out/rule-branches.dnl\n");
     EXPECT_EQ(run.err,
               "refused-empty.dnl: KORVEL 3 parameter file refused-empty.dnl is empty!\n"
-              "refused-no-r112.dnl: Cannot determine KORVEL 3 type (r112 not found in refused-no-r112.dnl)!\n"
-              "refused-not-korvel3.dnl:  refused-not-korvel3.dnl is not a KORVEL 3 dnl. No conversion possible!\n"
-              "refused-unknown-type.dnl: Cannot determine KORVEL 3 type from refused-unknown-type.dnl ! (r112 <> 5 "
+              "refused-no-r112.dnl: Cannot determine KORVEL 3 type (r112 not found in "
+              "refused-no-r112.dnl)!\n"
+              "refused-not-korvel3.dnl:  refused-not-korvel3.dnl is not a KORVEL 3 dnl. No "
+              "conversion possible!\n"
+              "refused-unknown-type.dnl: Cannot determine KORVEL 3 type from "
+              "refused-unknown-type.dnl ! (r112 <> 5 "
               "or 6)\n"
-              "refused-vector-line.dnl: Conversion for KORVEL-Vector not possible with this version (will follow "
+              "refused-vector-line.dnl: Conversion for KORVEL-Vector not possible with this "
+              "version (will follow "
               "later)!\n");
     for (const char* name : {"conveyor", "pump-no-header", "rule-branches"}) {
         SCOPED_TRACE(name);
         ExpectFile(std::string("out/") + name + ".dnl", std::string(name) + ".dnl");
         ExpectFile(std::string("out/") + name + ".log", std::string(name) + ".log");
     }
-    for (const char* refused : {"refused-empty", "refused-no-r112", "refused-not-korvel3", "refused-unknown-type",
-                                "refused-vector-line"}) {
+    for (const char* refused : {"refused-empty", "refused-no-r112", "refused-not-korvel3",
+                                "refused-unknown-type", "refused-vector-line"}) {
         EXPECT_FALSE(fs::exists(dir_ / "out" / (std::string(refused) + ".dnl"))) << refused;
     }
 }
 
 // The registry export as regedit writes it (UTF-16LE) names the same installation.
 TEST_F(CliSamples, Utf16RegistryItalianWithDefaults) {
-    const RunResult run = Run({"convert", "--registry", Registry("tessaro-utf16.reg"), "--language", "ita",
-                               "--defaults", "--target-version", "010", "-o", "out/conveyor-ita.dnl", "conveyor.dnl"});
+    const RunResult run = Run({"convert", "--registry", Registry("tessaro-utf16.reg"), "--language",
+                               "ita", "--defaults", "--target-version", "010", "-o",
+                               "out/conveyor-ita.dnl", "conveyor.dnl"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     ExpectFile("out/conveyor-ita.dnl", "conveyor-ita-defaults.dnl");
@@ -73,8 +79,8 @@ TEST_F(CliSamples, Utf16RegistryItalianWithDefaults) {
 }
 
 TEST_F(CliSamples, JsonSummaryOfTheRuleBranches) {
-    const RunResult run = Run({"convert", "--registry", Registry("tessaro.reg"), "--json", "--output-dir", "out",
-                               "rule-branches.dnl"});
+    const RunResult run = Run({"convert", "--registry", Registry("tessaro.reg"), "--json",
+                               "--output-dir", "out", "rule-branches.dnl"});
     EXPECT_EQ(run.status, 0) << run.err;
     ExpectBytes(run.out, "samples/rule-branches.json");
 }

@@ -28,53 +28,56 @@
 namespace paramorph::testing {
 
 enum class TargetFormat {
-  Integer,  // description type 3: format code 1
-  Decimal,  // description type 8 with `decimals` decimals
-  Text,     // description type 7: format code 7 (connector/binector values)
-  Enum,     // description type 6, ParType2 1: format code 1
-  Bits,     // description type 35, ParType2 2: format code 8
+    Integer,  // description type 3: format code 1
+    Decimal,  // description type 8 with `decimals` decimals
+    Text,     // description type 7: format code 7 (connector/binector values)
+    Enum,     // description type 6, ParType2 1: format code 1
+    Bits,     // description type 35, ParType2 2: format code 8
 };
 
 struct TargetSpec {
-  int number = 0;
-  TargetFormat format = TargetFormat::Integer;
-  int decimals = 0;  // TargetFormat::Decimal only (1 to 5); any value > 0 selects Decimal
-  std::string lower = "0";
-  std::string upper = "65535";
-  std::string def = "0";
-  bool readOnly = false;
-  int indices = 0;  // 0: not indexed; n: indexed with the records .0 to .(n-1)
-  bool binectorIn = false;
-  bool connectorIn = false;
-  std::string value = "";  // loaded value text (written through SValue after the default); "" = none
+    int number = 0;
+    TargetFormat format = TargetFormat::Integer;
+    int decimals = 0;  // TargetFormat::Decimal only (1 to 5); any value > 0 selects Decimal
+    std::string lower = "0";
+    std::string upper = "65535";
+    std::string def = "0";
+    bool readOnly = false;
+    int indices = 0;  // 0: not indexed; n: indexed with the records .0 to .(n-1)
+    bool binectorIn = false;
+    bool connectorIn = false;
+    std::string value =
+        "";  // loaded value text (written through SValue after the default); "" = none
 };
 
 class ConvertFixture {
- public:
-  ColKR3Set kr3;
-  ColKR4Set kr4;
+public:
+    ColKR3Set kr3;
+    ColKR4Set kr4;
 
-  // Source P<number>.<index> with the value text; the default text fixes the format
-  // ("0" integer, "0.00" two decimals, "0:0" text).
-  CParameterKR3& Source(int number, std::string_view value, std::string_view defaultText = "0",
-                        int index = 0);
-  // Target record(s) as described; returns the index-0 record.
-  CParameterKR4& Target(const TargetSpec& spec);
-  // Several plain integer targets at once.
-  void Targets(std::initializer_list<int> numbers);
+    // Source P<number>.<index> with the value text; the default text fixes the format
+    // ("0" integer, "0.00" two decimals, "0:0" text).
+    CParameterKR3& Source(int number, std::string_view value, std::string_view defaultText = "0",
+                          int index = 0);
+    // Target record(s) as described; returns the index-0 record.
+    CParameterKR4& Target(const TargetSpec& spec);
+    // Several plain integer targets at once.
+    void Targets(std::initializer_list<int> numbers);
 
-  CParameterKR3& K3(int number, int index = 0) const;  // fails the test when absent
-  CParameterKR4& K4(int number, int index = 0) const;  // fails the test when absent
-  const std::string& SValue(int number, int index = 0) const { return K4(number, index).SValue(); }
-  int Status(int number, int index = 0) const { return K4(number, index).loginfo().ParType(); }
-  bool Waiting(int number, int index = 0) const { return K4(number, index).UserInputRequested(); }
-  // Numbers of the entries of the target's lists, in order.
-  std::vector<int> SourceList(int number, int index = 0) const;
-  std::vector<int> LinkList(int number, int index = 0) const;
+    CParameterKR3& K3(int number, int index = 0) const;  // fails the test when absent
+    CParameterKR4& K4(int number, int index = 0) const;  // fails the test when absent
+    const std::string& SValue(int number, int index = 0) const {
+        return K4(number, index).SValue();
+    }
+    int Status(int number, int index = 0) const { return K4(number, index).loginfo().ParType(); }
+    bool Waiting(int number, int index = 0) const { return K4(number, index).UserInputRequested(); }
+    // Numbers of the entries of the target's lists, in order.
+    std::vector<int> SourceList(int number, int index = 0) const;
+    std::vector<int> LinkList(int number, int index = 0) const;
 
-  // ConvertKR4S (or ConvertKR4V) over the two sets.
-  void Run();
-  void RunVector();
+    // ConvertKR4S (or ConvertKR4V) over the two sets.
+    void Run();
+    void RunVector();
 };
 
 // Every source and target the catalogue of 84 rules reads or writes, with formats as the

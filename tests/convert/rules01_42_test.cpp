@@ -15,55 +15,57 @@
 namespace paramorph::testing {
 namespace {
 
-std::string Illegal(int number) { return "Illegal Setting of KR3-Parameter P" + std::to_string(number); }
+std::string Illegal(int number) {
+    return "Illegal Setting of KR3-Parameter P" + std::to_string(number);
+}
 const std::string kNotPossible = "Setting on KR4 not possible";
 const std::string kIllegalP15P18 = "Illegal Setting for KR3-Parameter P15 or P18";
 
 // A source setting: value text, and a default text when the format has to change ("0.0" for
 // a decimal source, "0:0" for a text source); an empty default keeps the catalogue's format.
 struct Set {
-  int number = 0;
-  std::string value = "";
-  std::string def = "";
+    int number = 0;
+    std::string value = "";
+    std::string def = "";
 };
 // A value the target holds before the conversion (to see that a branch leaves it alone).
 struct Load {
-  int number = 0;
-  std::string value = "";
+    int number = 0;
+    std::string value = "";
 };
 struct Expect {
-  int target = 0;
-  std::string svalue = "";
-  int status = ParTypeConverted;
-  std::optional<bool> waiting = std::nullopt;  // checked when given
+    int target = 0;
+    std::string svalue = "";
+    int status = ParTypeConverted;
+    std::optional<bool> waiting = std::nullopt;  // checked when given
 };
 struct RuleCase {
-  std::string name = "";
-  std::vector<Set> sources = {};
-  std::vector<Expect> expect = {};
-  std::vector<Load> loaded = {};
+    std::string name = "";
+    std::vector<Set> sources = {};
+    std::vector<Expect> expect = {};
+    std::vector<Load> loaded = {};
 };
 
 void RunCase(const RuleCase& c) {
-  SCOPED_TRACE(c.name);
-  ConvertFixture f;
-  AddFullCatalogue(f);
-  for (const Set& s : c.sources) {
-    if (!s.def.empty()) f.K3(s.number).SetSDefault(s.def);
-    f.K3(s.number).SetSValue(s.value);
-  }
-  for (const Load& l : c.loaded) {
-    f.K4(l.number).SetSValue(l.value);
-    f.K4(l.number).SetUserInputRequested(true);
-  }
-  f.Run();
-  for (const Expect& e : c.expect) {
-    EXPECT_EQ(f.SValue(e.target), e.svalue) << "P" << e.target;
-    EXPECT_EQ(f.Status(e.target), e.status) << "P" << e.target;
-    if (e.waiting) {
-      EXPECT_EQ(f.Waiting(e.target), *e.waiting) << "P" << e.target;
+    SCOPED_TRACE(c.name);
+    ConvertFixture f;
+    AddFullCatalogue(f);
+    for (const Set& s : c.sources) {
+        if (!s.def.empty()) f.K3(s.number).SetSDefault(s.def);
+        f.K3(s.number).SetSValue(s.value);
     }
-  }
+    for (const Load& l : c.loaded) {
+        f.K4(l.number).SetSValue(l.value);
+        f.K4(l.number).SetUserInputRequested(true);
+    }
+    f.Run();
+    for (const Expect& e : c.expect) {
+        EXPECT_EQ(f.SValue(e.target), e.svalue) << "P" << e.target;
+        EXPECT_EQ(f.Status(e.target), e.status) << "P" << e.target;
+        if (e.waiting) {
+            EXPECT_EQ(f.Waiting(e.target), *e.waiting) << "P" << e.target;
+        }
+    }
 }
 
 // gtest prints the case by its name.
@@ -95,14 +97,16 @@ INSTANTIATE_TEST_SUITE_P(Rule01, Rules01to42, ::testing::ValuesIn(kRule01));
 // --- Rules 2 to 9: copies and halves -----------------------------------------------------
 const RuleCase kRules02to09[] = {
     {"P2 copied", {{2, "12.5"}}, {{1120, "12.50", 2, false}}},
-    {"P3=10: P1121 copy, P1135 half", {{3, "10.0"}},
+    {"P3=10: P1121 copy, P1135 half",
+     {{3, "10.0"}},
      {{1121, "10.00", 2, false}, {1135, "5.00", 1, false}}},
     {"P3=3: P1135 1.5", {{3, "3.0"}}, {{1121, "3.00", 2}, {1135, "1.50", 1}}},
     // A text reading as a number counts as that number.
     {"P3 text 7.5", {{3, "7.5", "0:0"}}, {{1121, "7.50", 2}, {1135, "3.75", 1}}},
     // A text that is no number: P1135 ends after the common steps with its old value.
     {"P3 text abc", {{3, "abc", "0:0"}}, {{1135, "9.99", 1, false}}, {{1135, "9.99"}}},
-    {"P4=0.3", {{4, "0.30"}},
+    {"P4=0.3",
+     {{4, "0.30"}},
      {{1130, "0.15", 1}, {1131, "0.15", 1}, {1132, "0.15", 1}, {1133, "0.15", 1}}},
     // An empty value counts as 0.
     {"P4 empty", {{4, ""}}, {{1130, "0.00", 1}, {1133, "0.00", 1}}},
@@ -112,29 +116,30 @@ INSTANTIATE_TEST_SUITE_P(Rules02to09, Rules01to42, ::testing::ValuesIn(kRules02t
 
 // --- Rules 10 to 12: CodeMapP0701 ----------------------------------------------------------
 std::vector<RuleCase> CodeMapCases() {
-  // Every code of the table through P51; the entry or the message it gives.
-  const std::string map[21] = {"0",  "1",  "2",  "12", "3",  "4",  "15", "10", "11",
-                               kNotPossible, "9", "13", "14", "33", kNotPossible, "25",
-                               kNotPossible, "17", "16", "29", Illegal(51)};
-  std::vector<RuleCase> cases;
-  for (int code = 0; code <= 20; ++code) {
-    cases.push_back({"P51=" + std::to_string(code), {{51, std::to_string(code)}},
-                     {{701, map[code], 1, false}}});
-  }
-  cases.push_back({"P51=-1", {{51, "-1"}}, {{701, Illegal(51), 1}}});
-  // Fractions inside a range are rounded, a half to the even neighbour (12.5 is 12).
-  cases.push_back({"P51=12.5", {{51, "12.5", "0.0"}}, {{701, "14", 1}}});
-  cases.push_back({"P51=18.7", {{51, "18.7", "0.0"}}, {{701, "29", 1}}});
-  // Between the ranges: illegal.
-  cases.push_back({"P51=8.5", {{51, "8.5", "0.0"}}, {{701, Illegal(51), 1}}});
-  cases.push_back({"P51=9.2", {{51, "9.2", "0.0"}}, {{701, Illegal(51), 1}}});
-  // The other two rules read their own sources and name them.
-  cases.push_back({"P52=11, P53=18", {{52, "11"}, {53, "18"}},
-                   {{702, "13", 1}, {703, "16", 1}}});
-  cases.push_back({"P52=9, P53=21", {{52, "9"}, {53, "21"}},
-                   {{702, kNotPossible, 1}, {703, Illegal(53), 1}}});
-  cases.push_back({"P52=30", {{52, "30"}}, {{702, Illegal(52), 1}}});
-  return cases;
+    // Every code of the table through P51; the entry or the message it gives.
+    const std::string map[21] = {"0",          "1",  "2",          "12", "3",  "4",  "15",
+                                 "10",         "11", kNotPossible, "9",  "13", "14", "33",
+                                 kNotPossible, "25", kNotPossible, "17", "16", "29", Illegal(51)};
+    std::vector<RuleCase> cases;
+    for (int code = 0; code <= 20; ++code) {
+        cases.push_back({"P51=" + std::to_string(code),
+                         {{51, std::to_string(code)}},
+                         {{701, map[code], 1, false}}});
+    }
+    cases.push_back({"P51=-1", {{51, "-1"}}, {{701, Illegal(51), 1}}});
+    // Fractions inside a range are rounded, a half to the even neighbour (12.5 is 12).
+    cases.push_back({"P51=12.5", {{51, "12.5", "0.0"}}, {{701, "14", 1}}});
+    cases.push_back({"P51=18.7", {{51, "18.7", "0.0"}}, {{701, "29", 1}}});
+    // Between the ranges: illegal.
+    cases.push_back({"P51=8.5", {{51, "8.5", "0.0"}}, {{701, Illegal(51), 1}}});
+    cases.push_back({"P51=9.2", {{51, "9.2", "0.0"}}, {{701, Illegal(51), 1}}});
+    // The other two rules read their own sources and name them.
+    cases.push_back({"P52=11, P53=18", {{52, "11"}, {53, "18"}}, {{702, "13", 1}, {703, "16", 1}}});
+    cases.push_back({"P52=9, P53=21",
+                     {{52, "9"}, {53, "21"}},
+                     {{702, kNotPossible, 1}, {703, Illegal(53), 1}}});
+    cases.push_back({"P52=30", {{52, "30"}}, {{702, Illegal(52), 1}}});
+    return cases;
 }
 INSTANTIATE_TEST_SUITE_P(Rules10to12, Rules01to42, ::testing::ValuesIn(CodeMapCases()));
 
@@ -146,8 +151,7 @@ const RuleCase kRule13[] = {
     {"P6=2, P0703=16 (P53=18)", {{6, "2"}, {53, "18"}}, {{1000, "3", 1, false}}},
     {"P6=2, P0702=17 (P52=17)", {{6, "2"}, {52, "17"}}, {{1000, "3", 1, false}}},
     {"P6=2, P0702=13", {{6, "2"}, {52, "11"}, {51, "1"}, {53, "0"}}, {{1000, "1", 1, false}}},
-    {"P6=2, P0703=14 (P53=12), P24=1", {{6, "2"}, {53, "12"}, {24, "1"}},
-     {{1000, "21", 1, false}}},
+    {"P6=2, P0703=14 (P53=12), P24=1", {{6, "2"}, {53, "12"}, {24, "1"}}, {{1000, "21", 1, false}}},
     // 15 to 17 win over 13 and 14.
     {"P6=2, P0701=13, P0702=15", {{6, "2"}, {51, "11"}, {52, "6"}}, {{1000, "3", 1}}},
     // No code: the message for P6; the rule itself does not clear the waiting flag.
@@ -213,11 +217,14 @@ INSTANTIATE_TEST_SUITE_P(CodeTables, Rules01to42, ::testing::ValuesIn(kCodeTable
 
 // --- Rules 17 to 19 and 29 to 35: copies -----------------------------------------------------
 const RuleCase kCopies[] = {
-    {"P12, P13, P14", {{12, "1.25"}, {13, "60.00"}, {14, "7.5"}},
+    {"P12, P13, P14",
+     {{12, "1.25"}, {13, "60.00"}, {14, "7.5"}},
      {{1080, "1.25", 2, false}, {1082, "60.00", 2, false}, {1091, "7.50", 2, false}}},
-    {"P27 to P29", {{27, "11.00"}, {28, "12.00"}, {29, "13.00"}},
+    {"P27 to P29",
+     {{27, "11.00"}, {28, "12.00"}, {29, "13.00"}},
      {{1092, "11.00", 2}, {1093, "12.00", 2}, {1094, "13.00", 2}}},
-    {"P31 to P34", {{31, "4.50"}, {32, "6.25"}, {33, "2.5"}, {34, "3.5"}},
+    {"P31 to P34",
+     {{31, "4.50"}, {32, "6.25"}, {33, "2.5"}, {34, "3.5"}},
      {{1058, "4.50", 2}, {1059, "6.25", 2}, {1060, "2.50", 2}, {1061, "3.50", 2}}},
 };
 INSTANTIATE_TEST_SUITE_P(Copies, Rules01to42, ::testing::ValuesIn(kCopies));
@@ -237,26 +244,34 @@ INSTANTIATE_TEST_SUITE_P(Rule20, Rules01to42, ::testing::ValuesIn(kRule20));
 
 // --- Rules 23 to 27: percentages and the formula ---------------------------------------------
 const RuleCase kRules23to27[] = {
-    {"P21=10, P22=50, P101=0, P23=1", {{21, "10"}, {22, "50"}, {101, "0"}, {23, "1"}},
+    {"P21=10, P22=50, P101=0, P23=1",
+     {{21, "10"}, {22, "50"}, {101, "0"}, {23, "1"}},
      {{758, "20.0", 1, false},
       {760, "100.0", 1, false},
       {761, "3.6", 1, false},
       {757, "2.00", 1, false},
       {756, "0", 1, false}}},
     // The divisor of P0758 stays 50 whatever P101 says; 12 / 100 * 8 + 2 = 2.96.
-    {"P22=60, P101=1, P21=6", {{21, "6"}, {22, "60"}, {101, "1"}, {23, "1"}},
+    {"P22=60, P101=1, P21=6",
+     {{21, "6"}, {22, "60"}, {101, "1"}, {23, "1"}},
      {{758, "12.0", 1}, {760, "100.0", 1}, {761, "3.0", 1}}},
     {"P21=0", {{21, "0"}, {23, "3"}}, {{758, "0.0", 1}, {761, "0.0", 1}}},
     {"P23=0", {{21, "5"}, {22, "0"}, {23, "0"}}, {{761, "0.0", 1}, {757, "0.00", 1}}},
-    {"P21=5, P23=3", {{21, "5"}, {23, "3"}},
+    {"P21=5, P23=3",
+     {{21, "5"}, {23, "3"}},
      {{761, Illegal(23), 1}, {757, "2.00", 1}, {756, "0", 1}}},
-    {"P23=2", {{21, "5"}, {22, "50"}, {23, "2"}},
+    {"P23=2",
+     {{21, "5"}, {22, "50"}, {23, "2"}},
      {{761, "2.8", 1}, {757, "2.00", 1}, {756, "1", 1}}},
     // P0760 = 0: the division by zero ends the rule; value kept, status 1, not waiting.
-    {"P21=5, P22=0, P23=1", {{21, "5"}, {22, "0"}, {23, "1"}},
-     {{760, "0.0", 1}, {761, "7.5", 1, false}}, {{761, "7.5"}}},
+    {"P21=5, P22=0, P23=1",
+     {{21, "5"}, {22, "0"}, {23, "1"}},
+     {{760, "0.0", 1}, {761, "7.5", 1, false}},
+     {{761, "7.5"}}},
     // A text in P23 ends rules 25 to 27.
-    {"P23 text", {{21, "5"}, {23, "x", "0:0"}}, {{761, "7.5", 1}, {757, "1.50", 1}, {756, "3", 1}},
+    {"P23 text",
+     {{21, "5"}, {23, "x", "0:0"}},
+     {{761, "7.5", 1}, {757, "1.50", 1}, {756, "3", 1}},
      {{761, "7.5"}, {757, "1.50"}, {756, "3"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Rules23to27, Rules01to42, ::testing::ValuesIn(kRules23to27));
@@ -272,81 +287,109 @@ INSTANTIATE_TEST_SUITE_P(Rule28, Rules01to42, ::testing::ValuesIn(kRule28));
 // --- Rules 36 to 42: signed values -----------------------------------------------------------
 // Neutral sources: P41..P44 = 5, 10, 15, 20; P46..P48 = 25, 30, 35; P45 = P50 = 0.
 std::vector<RuleCase> SignedCases() {
-  std::vector<RuleCase> cases;
-  // P45 from 0 to 7: which of P1001..P1004 are negative.
-  const char* negative45[8] = {"----", "x---", "-x--", "--x-", "---x", "xx--", "xxx-", "xxxx"};
-  for (int code = 0; code <= 7; ++code) {
-    const char* row = negative45[code];
-    const std::string values[4] = {"5.00", "10.00", "15.00", "20.00"};
-    std::vector<Expect> expect;
-    for (int i = 0; i < 4; ++i) {
-      expect.push_back({1001 + i, (row[i] == 'x' ? "-" : "") + values[i], 1, false});
+    std::vector<RuleCase> cases;
+    // P45 from 0 to 7: which of P1001..P1004 are negative.
+    const char* negative45[8] = {"----", "x---", "-x--", "--x-", "---x", "xx--", "xxx-", "xxxx"};
+    for (int code = 0; code <= 7; ++code) {
+        const char* row = negative45[code];
+        const std::string values[4] = {"5.00", "10.00", "15.00", "20.00"};
+        std::vector<Expect> expect;
+        for (int i = 0; i < 4; ++i) {
+            expect.push_back({1001 + i, (row[i] == 'x' ? "-" : "") + values[i], 1, false});
+        }
+        cases.push_back({"P45=" + std::to_string(code), {{45, std::to_string(code)}}, expect});
     }
-    cases.push_back({"P45=" + std::to_string(code), {{45, std::to_string(code)}}, expect});
-  }
-  // P50 from 0 to 9: which of P1005..P1007 are negative (codes above 7 are not limited).
-  const char* negative50[10] = {"---", "x--", "-x-", "--x", "---", "xx-", "xxx", "xxx", "---", "---"};
-  for (int code = 0; code <= 9; ++code) {
-    const char* row = negative50[code];
-    const std::string values[3] = {"25.00", "30.00", "35.00"};
-    std::vector<Expect> expect;
-    for (int i = 0; i < 3; ++i) {
-      expect.push_back({1005 + i, (row[i] == 'x' ? "-" : "") + values[i], 1, false});
+    // P50 from 0 to 9: which of P1005..P1007 are negative (codes above 7 are not limited).
+    const char* negative50[10] = {"---", "x--", "-x-", "--x", "---",
+                                  "xx-", "xxx", "xxx", "---", "---"};
+    for (int code = 0; code <= 9; ++code) {
+        const char* row = negative50[code];
+        const std::string values[3] = {"25.00", "30.00", "35.00"};
+        std::vector<Expect> expect;
+        for (int i = 0; i < 3; ++i) {
+            expect.push_back({1005 + i, (row[i] == 'x' ? "-" : "") + values[i], 1, false});
+        }
+        cases.push_back({"P50=" + std::to_string(code), {{50, std::to_string(code)}}, expect});
     }
-    cases.push_back({"P50=" + std::to_string(code), {{50, std::to_string(code)}}, expect});
-  }
-  std::vector<Expect> all;
-  for (int target = 1001; target <= 1007; ++target) all.push_back({target, Illegal(45), 1, false});
-  cases.push_back({"P45=8", {{45, "8"}}, all});
-  cases.push_back({"P45=8, P50=6", {{45, "8"}, {50, "6"}}, all});
-  // The sign applies to the value as it is: a negative source turns positive.
-  cases.push_back({"P41=-2.5, P45=1", {{41, "-2.50"}, {45, "1"}}, {{1001, "2.50", 1}}});
-  cases.push_back({"P41=0, P45=1", {{41, "0.00"}, {45, "1"}}, {{1001, "0.00", 1}}});
-  cases.push_back({"P46 empty, P50=1", {{46, ""}, {50, "1"}}, {{1005, "0.00", 1}}});
-  return cases;
+    std::vector<Expect> all;
+    for (int target = 1001; target <= 1007; ++target)
+        all.push_back({target, Illegal(45), 1, false});
+    cases.push_back({"P45=8", {{45, "8"}}, all});
+    cases.push_back({"P45=8, P50=6", {{45, "8"}, {50, "6"}}, all});
+    // The sign applies to the value as it is: a negative source turns positive.
+    cases.push_back({"P41=-2.5, P45=1", {{41, "-2.50"}, {45, "1"}}, {{1001, "2.50", 1}}});
+    cases.push_back({"P41=0, P45=1", {{41, "0.00"}, {45, "1"}}, {{1001, "0.00", 1}}});
+    cases.push_back({"P46 empty, P50=1", {{46, ""}, {50, "1"}}, {{1005, "0.00", 1}}});
+    return cases;
 }
 INSTANTIATE_TEST_SUITE_P(Rules36to42, Rules01to42, ::testing::ValuesIn(SignedCases()));
 
 // --- Lists of sources and links, in the order of the table ------------------------------------
 struct ListCase {
-  int target;
-  std::vector<int> sources;
-  std::vector<int> links;
+    int target;
+    std::vector<int> sources;
+    std::vector<int> links;
 };
 const ListCase kLists[] = {
-    {5, {1}, {}},           {1120, {2}, {}},           {1121, {3}, {}},
-    {1135, {}, {1121}},     {1130, {4}, {}},           {1133, {4}, {}},
-    {1040, {5}, {}},        {701, {51}, {}},           {702, {52}, {}},
-    {703, {53}, {}},        {1000, {6, 24}, {701, 702, 703}},
-    {700, {7, 910}, {}},    {3, {9}, {}},              {1031, {11}, {}},
-    {1080, {12}, {}},       {1082, {13}, {}},          {1091, {14}, {}},
-    {1210, {15, 18}, {}},   {1200, {16}, {}},          {1134, {17}, {}},
-    {758, {21}, {}},        {760, {22, 101}, {}},      {761, {21, 23}, {758, 760}},
-    {757, {23}, {}},        {756, {23}, {}},           {1071, {24}, {}},
-    {1092, {27}, {}},       {1093, {28}, {}},          {1094, {29}, {}},
-    {1058, {31}, {}},       {1059, {32}, {}},          {1060, {33}, {}},
-    {1061, {34}, {}},       {1001, {41, 45}, {}},      {1002, {42, 45}, {}},
-    {1003, {43, 45}, {}},   {1004, {44, 45}, {}},      {1005, {45, 46, 50}, {}},
-    {1006, {45, 47, 50}, {}}, {1007, {45, 48, 50}, {}},
+    {5, {1}, {}},
+    {1120, {2}, {}},
+    {1121, {3}, {}},
+    {1135, {}, {1121}},
+    {1130, {4}, {}},
+    {1133, {4}, {}},
+    {1040, {5}, {}},
+    {701, {51}, {}},
+    {702, {52}, {}},
+    {703, {53}, {}},
+    {1000, {6, 24}, {701, 702, 703}},
+    {700, {7, 910}, {}},
+    {3, {9}, {}},
+    {1031, {11}, {}},
+    {1080, {12}, {}},
+    {1082, {13}, {}},
+    {1091, {14}, {}},
+    {1210, {15, 18}, {}},
+    {1200, {16}, {}},
+    {1134, {17}, {}},
+    {758, {21}, {}},
+    {760, {22, 101}, {}},
+    {761, {21, 23}, {758, 760}},
+    {757, {23}, {}},
+    {756, {23}, {}},
+    {1071, {24}, {}},
+    {1092, {27}, {}},
+    {1093, {28}, {}},
+    {1094, {29}, {}},
+    {1058, {31}, {}},
+    {1059, {32}, {}},
+    {1060, {33}, {}},
+    {1061, {34}, {}},
+    {1001, {41, 45}, {}},
+    {1002, {42, 45}, {}},
+    {1003, {43, 45}, {}},
+    {1004, {44, 45}, {}},
+    {1005, {45, 46, 50}, {}},
+    {1006, {45, 47, 50}, {}},
+    {1007, {45, 48, 50}, {}},
 };
 
 TEST(Rules01to42Lists, EveryRuleListsItsSourcesAndLinksInTableOrder) {
-  ConvertFixture f;
-  AddFullCatalogue(f);
-  f.Run();
-  for (const ListCase& c : kLists) {
-    EXPECT_EQ(f.SourceList(c.target), c.sources) << "P" << c.target;
-    EXPECT_EQ(f.LinkList(c.target), c.links) << "P" << c.target;
-  }
+    ConvertFixture f;
+    AddFullCatalogue(f);
+    f.Run();
+    for (const ListCase& c : kLists) {
+        EXPECT_EQ(f.SourceList(c.target), c.sources) << "P" << c.target;
+        EXPECT_EQ(f.LinkList(c.target), c.links) << "P" << c.target;
+    }
 }
 
 // --- Missing keys: the rule ends before anything changes ---------------------------------------
 struct MissingCase {
-  std::string name;
-  std::vector<int> withoutSources;
-  std::vector<int> withoutTargets;
-  std::vector<int> untouched;  // targets that stay at status 0 and keep waiting, lists empty
-  std::vector<int> converted;  // targets that still convert
+    std::string name;
+    std::vector<int> withoutSources;
+    std::vector<int> withoutTargets;
+    std::vector<int> untouched;  // targets that stay at status 0 and keep waiting, lists empty
+    std::vector<int> converted;  // targets that still convert
 };
 const MissingCase kMissing[] = {
     {"without P45", {45}, {}, {1001, 1002, 1003, 1004, 1005, 1006, 1007}, {1000, 758, 761}},
@@ -361,23 +404,23 @@ const MissingCase kMissing[] = {
 };
 
 TEST(Rules01to42Missing, AMissingKeyLeavesOnlyItsRulesUnconverted) {
-  for (const MissingCase& c : kMissing) {
-    SCOPED_TRACE(c.name);
-    ConvertFixture f;
-    AddFullCatalogue(f, c.withoutSources, c.withoutTargets);
-    f.Run();
-    for (const int target : c.untouched) {
-      EXPECT_EQ(f.Status(target), ParTypeNotConverted) << "P" << target;
-      EXPECT_TRUE(f.Waiting(target)) << "P" << target;
-      EXPECT_TRUE(f.SourceList(target).empty()) << "P" << target;
-      EXPECT_TRUE(f.LinkList(target).empty()) << "P" << target;
-      EXPECT_EQ(f.SValue(target), "") << "P" << target;
+    for (const MissingCase& c : kMissing) {
+        SCOPED_TRACE(c.name);
+        ConvertFixture f;
+        AddFullCatalogue(f, c.withoutSources, c.withoutTargets);
+        f.Run();
+        for (const int target : c.untouched) {
+            EXPECT_EQ(f.Status(target), ParTypeNotConverted) << "P" << target;
+            EXPECT_TRUE(f.Waiting(target)) << "P" << target;
+            EXPECT_TRUE(f.SourceList(target).empty()) << "P" << target;
+            EXPECT_TRUE(f.LinkList(target).empty()) << "P" << target;
+            EXPECT_EQ(f.SValue(target), "") << "P" << target;
+        }
+        for (const int target : c.converted) {
+            EXPECT_NE(f.Status(target), ParTypeNotConverted) << "P" << target;
+            EXPECT_FALSE(f.Waiting(target)) << "P" << target;
+        }
     }
-    for (const int target : c.converted) {
-      EXPECT_NE(f.Status(target), ParTypeNotConverted) << "P" << target;
-      EXPECT_FALSE(f.Waiting(target)) << "P" << target;
-    }
-  }
 }
 
 }  // namespace

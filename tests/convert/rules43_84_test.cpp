@@ -15,32 +15,32 @@ namespace paramorph::testing {
 namespace {
 
 std::string Illegal(int kr3Number) {
-  return "Illegal Setting of KR3-Parameter P" + std::to_string(kr3Number);
+    return "Illegal Setting of KR3-Parameter P" + std::to_string(kr3Number);
 }
 
 // A source value to set before the run. dataType 0 keeps the source's format (from its default
 // text); 7 makes it a text parameter, 2 to 6 a decimal one.
 struct Setting {
-  int number;
-  std::string value;
-  int dataType = 0;
+    int number;
+    std::string value;
+    int dataType = 0;
 };
 
 void Apply(ConvertFixture& f, const std::vector<Setting>& settings) {
-  for (const Setting& s : settings) {
-    CParameterKR3& record = f.K3(s.number);
-    if (s.dataType != 0) record.SetDataType(s.dataType);
-    record.SetSValue(s.value);
-    ASSERT_FALSE(record.BadValue()) << "P" << s.number << " = " << s.value;
-  }
+    for (const Setting& s : settings) {
+        CParameterKR3& record = f.K3(s.number);
+        if (s.dataType != 0) record.SetDataType(s.dataType);
+        record.SetSValue(s.value);
+        ASSERT_FALSE(record.BadValue()) << "P" << s.number << " = " << s.value;
+    }
 }
 
 // A target value as loaded from the description, before any rule: the record still waits.
 void Load(ConvertFixture& f, int target, const std::string& text) {
-  CParameterKR4& record = f.K4(target);
-  record.SetSValue(text);
-  ASSERT_FALSE(record.BadValue()) << "P" << target << " = " << text;
-  record.SetUserInputRequested(true);
+    CParameterKR4& record = f.K4(target);
+    record.SetSValue(text);
+    ASSERT_FALSE(record.BadValue()) << "P" << target << " = " << text;
+    record.SetUserInputRequested(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -48,33 +48,34 @@ void Load(ConvertFixture& f, int target, const std::string& text) {
 // ---------------------------------------------------------------------------------------------
 
 enum class Outcome {
-  Shows,    // the target's value text is `expected`
-  Message,  // the target's value is the message text `expected`
-  Kept,     // nothing written: the target keeps the value `expected` loaded before the run
+    Shows,    // the target's value text is `expected`
+    Message,  // the target's value is the message text `expected`
+    Kept,     // nothing written: the target keeps the value `expected` loaded before the run
 };
 
 struct RuleCase {
-  std::string name;
-  std::vector<Setting> settings;
-  int target;
-  Outcome outcome;
-  std::string expected;
-  int status;
+    std::string name;
+    std::vector<Setting> settings;
+    int target;
+    Outcome outcome;
+    std::string expected;
+    int status;
 };
 
 std::ostream& operator<<(std::ostream& out, const RuleCase& c) { return out << c.name; }
 
 RuleCase Shows(std::string name, std::vector<Setting> settings, int target, std::string value,
                int status) {
-  return {std::move(name), std::move(settings), target, Outcome::Shows, std::move(value), status};
+    return {std::move(name), std::move(settings), target, Outcome::Shows, std::move(value), status};
 }
 RuleCase Message(std::string name, std::vector<Setting> settings, int target, std::string text,
                  int status) {
-  return {std::move(name), std::move(settings), target, Outcome::Message, std::move(text), status};
+    return {std::move(name),  std::move(settings), target,
+            Outcome::Message, std::move(text),     status};
 }
 RuleCase Keeps(std::string name, std::vector<Setting> settings, int target, std::string loaded,
                int status) {
-  return {std::move(name), std::move(settings), target, Outcome::Kept, std::move(loaded), status};
+    return {std::move(name), std::move(settings), target, Outcome::Kept, std::move(loaded), status};
 }
 
 constexpr int kConverted = ParTypeConverted;
@@ -85,13 +86,13 @@ const std::vector<Setting> kP0700Is1 = {{910, "0"}, {7, "1"}};
 const std::vector<Setting> kP0700Is2 = {{910, "0"}, {7, "0"}};
 
 std::vector<Setting> With(std::vector<Setting> base, std::vector<Setting> more) {
-  base.insert(base.end(), more.begin(), more.end());
-  return base;
+    base.insert(base.end(), more.begin(), more.end());
+    return base;
 }
 
 // Motor data of the 50 Hz and 60 Hz standard motor (P82 to P85 and P89 all 0).
 std::vector<Setting> StandardMotor(const char* p101, const char* p81) {
-  return {{101, p101}, {81, p81}, {82, "0"}, {83, "0.00"}, {84, "0"}, {85, "0.00"}, {89, "0.00"}};
+    return {{101, p101}, {81, p81}, {82, "0"}, {83, "0.00"}, {84, "0"}, {85, "0.00"}, {89, "0.00"}};
 }
 
 const std::vector<RuleCase> kRuleCases = {
@@ -325,46 +326,46 @@ const std::vector<RuleCase> kRuleCases = {
 
 // Values loaded into the targets before the run, so that "nothing written" can be seen.
 void LoadTargetValues(ConvertFixture& f) {
-  for (const int binector : {840, 1113, 1055, 1035, 1036, 2200, 2104}) Load(f, binector, "0:0");
-  Load(f, 610, "0");
-  Load(f, 731, "0");
-  for (const int integer : {1236, 1232, 10, 1310}) Load(f, integer, "7");
+    for (const int binector : {840, 1113, 1055, 1035, 1036, 2200, 2104}) Load(f, binector, "0:0");
+    Load(f, 610, "0");
+    Load(f, 731, "0");
+    for (const int integer : {1236, 1232, 10, 1310}) Load(f, integer, "7");
 }
 
 class Rules43To84 : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(Rules43To84, WritesTheTableValue) {
-  const RuleCase& c = GetParam();
-  ConvertFixture f;
-  AddFullCatalogue(f);
-  LoadTargetValues(f);
-  Apply(f, c.settings);
-  if (::testing::Test::HasFatalFailure()) return;
-  f.Run();
+    const RuleCase& c = GetParam();
+    ConvertFixture f;
+    AddFullCatalogue(f);
+    LoadTargetValues(f);
+    Apply(f, c.settings);
+    if (::testing::Test::HasFatalFailure()) return;
+    f.Run();
 
-  const CParameterKR4& target = f.K4(c.target);
-  switch (c.outcome) {
-    case Outcome::Shows:
-      EXPECT_EQ(target.SValue(), c.expected);
-      EXPECT_FALSE(target.BadValue());
-      break;
-    case Outcome::Message:
-      // Written as a text, and shown as the value text whatever the target's format.
-      EXPECT_EQ(target.Value(), ParValue::Text(c.expected));
-      EXPECT_EQ(target.SValue(), c.expected);
-      break;
-    case Outcome::Kept:
-      EXPECT_EQ(target.SValue(), c.expected);
-      EXPECT_EQ(target.Value().AsText(), c.expected);
-      break;
-  }
-  EXPECT_EQ(f.Status(c.target), c.status);
-  EXPECT_FALSE(f.Waiting(c.target));
+    const CParameterKR4& target = f.K4(c.target);
+    switch (c.outcome) {
+        case Outcome::Shows:
+            EXPECT_EQ(target.SValue(), c.expected);
+            EXPECT_FALSE(target.BadValue());
+            break;
+        case Outcome::Message:
+            // Written as a text, and shown as the value text whatever the target's format.
+            EXPECT_EQ(target.Value(), ParValue::Text(c.expected));
+            EXPECT_EQ(target.SValue(), c.expected);
+            break;
+        case Outcome::Kept:
+            EXPECT_EQ(target.SValue(), c.expected);
+            EXPECT_EQ(target.Value().AsText(), c.expected);
+            break;
+    }
+    EXPECT_EQ(f.Status(c.target), c.status);
+    EXPECT_FALSE(f.Waiting(c.target));
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, Rules43To84, ::testing::ValuesIn(kRuleCases),
                          [](const ::testing::TestParamInfo<RuleCase>& info) {
-                           return info.param.name;
+                             return info.param.name;
                          });
 
 // ---------------------------------------------------------------------------------------------
@@ -372,86 +373,86 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, Rules43To84, ::testing::ValuesIn(kRuleCases)
 // ---------------------------------------------------------------------------------------------
 
 struct NeutralRow {
-  int rule;
-  int target;
-  std::string value;
-  int status;
-  std::vector<int> sources;
-  std::vector<int> links;
+    int rule;
+    int target;
+    std::string value;
+    int status;
+    std::vector<int> sources;
+    std::vector<int> links;
 };
 
 TEST(Rules43To84Neutral, EveryRuleFillsItsListsInOrder) {
-  const std::vector<int> motor = {81, 82, 83, 84, 85, 89, 101};
-  // The neutral catalogue: P61 6, P62 0, P74 1, P922 3.05, P82 1395 (motor data not standard),
-  // P86 150, P89 0, P910 0 with P7 0 (P0700 = 2), P201 0.
-  const std::vector<NeutralRow> rows = {
-      {43, 731, "52:3", kConverted, {61}, {}},
-      {44, 1215, "0", kConverted, {62}, {731}},
-      {45, 1216, "0.0", kCopied, {63}, {}},
-      {46, 1217, "0.0", kCopied, {64}, {}},
-      {47, 2170, "1.0", kCopied, {65}, {}},
-      {48, 1236, "0", kConverted, {66}, {}},
-      {49, 1232, "0", kConverted, {73, 922}, {}},
-      {50, 1233, "10", kCopied, {3}, {}},
-      {51, 335, "1", kConverted, {74, 922}, {}},
-      {52, 1800, "4", kConverted, {76}, {}},
-      {53, 1300, "0", kConverted, {77}, {}},
-      {54, 1310, "100", kCopied, {78}, {}},
-      {55, 1312, "0", kCopied, {79}, {}},
-      {56, 10, "0", kConverted, motor, {}},
-      {57, 310, "50.00", kCopied, {81}, {}},
-      {58, 311, "1395", kCopied, {82}, {}},
-      {59, 305, "3.20", kCopied, {83}, {}},
-      {60, 304, "230", kCopied, {84}, {}},
-      {61, 307, "0.75", kCopied, {85}, {}},
-      {62, 610, "2", kConverted, {74, 922}, {}},
-      {63, 640, "150.0", kCopied, {86}, {}},
-      {64, 350, "4.00000", kConverted, {89}, {}},
-      {65, 2011, "0", kCopied, {91}, {}},
-      {66, 2010, "6", kCopied, {92}, {}},
-      {67, 2014, "0", kCopied, {93}, {}},
-      {68, 2000, "50.00", kCopied, {94}, {}},
-      {69, 2009, "1", kConverted, {95}, {}},
-      {70, 100, "0", kConverted, {101}, {}},
-      {71, 840, "722:0", kConverted, {121}, {700}},
-      {72, 1113, "722:1", kConverted, {122}, {700}},
-      {73, 1055, "0", kConverted, {123}, {700}},
-      {74, 1035, "0", kConverted, {124}, {700}},
-      {75, 1036, "0", kConverted, {124}, {700}},
-      {76, 1110, "0", kConverted, {125}, {}},
-      {77, 2200, "0", kCopied, {201}, {}},
-      {78, 2280, "3.000", kConverted, {201}, {2200}},
-      {79, 2285, "0.000", kConverted, {201}, {2200}},
-      {80, 2271, "0", kConverted, {201}, {2200}},
-      {81, 927, "0000000000001111", kConverted, {910}, {}},
-      {82, 2104, "0", kConverted, {910}, {}},
-      {83, 970, "0", kConverted, {}, {10}},
-      {84, 3900, "3", kConverted, motor, {}},
-  };
-  ConvertFixture f;
-  AddFullCatalogue(f);
-  f.Run();
-  for (const NeutralRow& row : rows) {
-    SCOPED_TRACE("rule " + std::to_string(row.rule) + ", P" + std::to_string(row.target));
-    EXPECT_EQ(f.SValue(row.target), row.value);
-    EXPECT_EQ(f.Status(row.target), row.status);
-    EXPECT_FALSE(f.Waiting(row.target));
-    EXPECT_EQ(f.SourceList(row.target), row.sources);
-    EXPECT_EQ(f.LinkList(row.target), row.links);
-  }
+    const std::vector<int> motor = {81, 82, 83, 84, 85, 89, 101};
+    // The neutral catalogue: P61 6, P62 0, P74 1, P922 3.05, P82 1395 (motor data not standard),
+    // P86 150, P89 0, P910 0 with P7 0 (P0700 = 2), P201 0.
+    const std::vector<NeutralRow> rows = {
+        {43, 731, "52:3", kConverted, {61}, {}},
+        {44, 1215, "0", kConverted, {62}, {731}},
+        {45, 1216, "0.0", kCopied, {63}, {}},
+        {46, 1217, "0.0", kCopied, {64}, {}},
+        {47, 2170, "1.0", kCopied, {65}, {}},
+        {48, 1236, "0", kConverted, {66}, {}},
+        {49, 1232, "0", kConverted, {73, 922}, {}},
+        {50, 1233, "10", kCopied, {3}, {}},
+        {51, 335, "1", kConverted, {74, 922}, {}},
+        {52, 1800, "4", kConverted, {76}, {}},
+        {53, 1300, "0", kConverted, {77}, {}},
+        {54, 1310, "100", kCopied, {78}, {}},
+        {55, 1312, "0", kCopied, {79}, {}},
+        {56, 10, "0", kConverted, motor, {}},
+        {57, 310, "50.00", kCopied, {81}, {}},
+        {58, 311, "1395", kCopied, {82}, {}},
+        {59, 305, "3.20", kCopied, {83}, {}},
+        {60, 304, "230", kCopied, {84}, {}},
+        {61, 307, "0.75", kCopied, {85}, {}},
+        {62, 610, "2", kConverted, {74, 922}, {}},
+        {63, 640, "150.0", kCopied, {86}, {}},
+        {64, 350, "4.00000", kConverted, {89}, {}},
+        {65, 2011, "0", kCopied, {91}, {}},
+        {66, 2010, "6", kCopied, {92}, {}},
+        {67, 2014, "0", kCopied, {93}, {}},
+        {68, 2000, "50.00", kCopied, {94}, {}},
+        {69, 2009, "1", kConverted, {95}, {}},
+        {70, 100, "0", kConverted, {101}, {}},
+        {71, 840, "722:0", kConverted, {121}, {700}},
+        {72, 1113, "722:1", kConverted, {122}, {700}},
+        {73, 1055, "0", kConverted, {123}, {700}},
+        {74, 1035, "0", kConverted, {124}, {700}},
+        {75, 1036, "0", kConverted, {124}, {700}},
+        {76, 1110, "0", kConverted, {125}, {}},
+        {77, 2200, "0", kCopied, {201}, {}},
+        {78, 2280, "3.000", kConverted, {201}, {2200}},
+        {79, 2285, "0.000", kConverted, {201}, {2200}},
+        {80, 2271, "0", kConverted, {201}, {2200}},
+        {81, 927, "0000000000001111", kConverted, {910}, {}},
+        {82, 2104, "0", kConverted, {910}, {}},
+        {83, 970, "0", kConverted, {}, {10}},
+        {84, 3900, "3", kConverted, motor, {}},
+    };
+    ConvertFixture f;
+    AddFullCatalogue(f);
+    f.Run();
+    for (const NeutralRow& row : rows) {
+        SCOPED_TRACE("rule " + std::to_string(row.rule) + ", P" + std::to_string(row.target));
+        EXPECT_EQ(f.SValue(row.target), row.value);
+        EXPECT_EQ(f.Status(row.target), row.status);
+        EXPECT_FALSE(f.Waiting(row.target));
+        EXPECT_EQ(f.SourceList(row.target), row.sources);
+        EXPECT_EQ(f.LinkList(row.target), row.links);
+    }
 }
 
 // The indexed targets of rules 43 to 84 carry their index-0 result to the other indices.
 TEST(Rules43To84Neutral, IndexedTargetsCarryTheResult) {
-  ConvertFixture f;
-  AddFullCatalogue(f);
-  f.K3(61).SetSValue("4");
-  f.Run();
-  for (const int index : {1, 2}) {
-    EXPECT_EQ(f.SValue(731, index), "52:12");
-    EXPECT_EQ(f.Status(731, index), kConverted);
-    EXPECT_EQ(f.K4(731, index).loginfo().ColKR3Objects(), f.K4(731).loginfo().ColKR3Objects());
-  }
+    ConvertFixture f;
+    AddFullCatalogue(f);
+    f.K3(61).SetSValue("4");
+    f.Run();
+    for (const int index : {1, 2}) {
+        EXPECT_EQ(f.SValue(731, index), "52:12");
+        EXPECT_EQ(f.Status(731, index), kConverted);
+        EXPECT_EQ(f.K4(731, index).loginfo().ColKR3Objects(), f.K4(731).loginfo().ColKR3Objects());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -459,42 +460,42 @@ TEST(Rules43To84Neutral, IndexedTargetsCarryTheResult) {
 // ---------------------------------------------------------------------------------------------
 
 void ExpectUntouched(const ConvertFixture& f, int target, const std::string& loaded) {
-  SCOPED_TRACE("P" + std::to_string(target));
-  EXPECT_EQ(f.SValue(target), loaded);
-  EXPECT_EQ(f.Status(target), ParTypeNotConverted);
-  EXPECT_TRUE(f.Waiting(target));
-  const CLogInfo& log = f.K4(target).loginfo();
-  EXPECT_TRUE(log.PeekColKR3Objects() == nullptr || log.PeekColKR3Objects()->empty());
-  EXPECT_TRUE(log.PeekColKR4Objects() == nullptr || log.PeekColKR4Objects()->empty());
+    SCOPED_TRACE("P" + std::to_string(target));
+    EXPECT_EQ(f.SValue(target), loaded);
+    EXPECT_EQ(f.Status(target), ParTypeNotConverted);
+    EXPECT_TRUE(f.Waiting(target));
+    const CLogInfo& log = f.K4(target).loginfo();
+    EXPECT_TRUE(log.PeekColKR3Objects() == nullptr || log.PeekColKR3Objects()->empty());
+    EXPECT_TRUE(log.PeekColKR4Objects() == nullptr || log.PeekColKR4Objects()->empty());
 }
 
 // A source set without the firmware version P922 leaves the three rules that read it
 // unconverted; the other rules still run.
 TEST(Rules43To84MissingKeys, WithoutP922TheVersionRulesDoNothing) {
-  ConvertFixture f;
-  AddFullCatalogue(f, {922});
-  Load(f, 1232, "7");
-  Load(f, 335, "2");
-  Load(f, 610, "0");
-  f.K3(73).SetSValue("200");
-  f.K3(74).SetSValue("0");
-  f.Run();
-  ExpectUntouched(f, 1232, "7");
-  ExpectUntouched(f, 335, "2");
-  ExpectUntouched(f, 610, "0");
-  // Neighbours of the three in the catalogue order ran.
-  EXPECT_EQ(f.SValue(1236), "0");
-  EXPECT_EQ(f.Status(1233), kCopied);
-  EXPECT_EQ(f.SValue(1800), "4");
-  EXPECT_EQ(f.Status(640), kCopied);
-  EXPECT_EQ(f.SValue(350), "4.00000");
+    ConvertFixture f;
+    AddFullCatalogue(f, {922});
+    Load(f, 1232, "7");
+    Load(f, 335, "2");
+    Load(f, 610, "0");
+    f.K3(73).SetSValue("200");
+    f.K3(74).SetSValue("0");
+    f.Run();
+    ExpectUntouched(f, 1232, "7");
+    ExpectUntouched(f, 335, "2");
+    ExpectUntouched(f, 610, "0");
+    // Neighbours of the three in the catalogue order ran.
+    EXPECT_EQ(f.SValue(1236), "0");
+    EXPECT_EQ(f.Status(1233), kCopied);
+    EXPECT_EQ(f.SValue(1800), "4");
+    EXPECT_EQ(f.Status(640), kCopied);
+    EXPECT_EQ(f.SValue(350), "4.00000");
 }
 
 struct MissingKeyCase {
-  std::string name;
-  std::vector<int> withoutSources;
-  std::vector<int> withoutTargets;
-  std::vector<int> untouched;  // targets present in the set that must stay as loaded
+    std::string name;
+    std::vector<int> withoutSources;
+    std::vector<int> withoutTargets;
+    std::vector<int> untouched;  // targets present in the set that must stay as loaded
 };
 
 std::ostream& operator<<(std::ostream& out, const MissingKeyCase& c) { return out << c.name; }
@@ -502,12 +503,12 @@ std::ostream& operator<<(std::ostream& out, const MissingKeyCase& c) { return ou
 class Rules43To84MissingKey : public ::testing::TestWithParam<MissingKeyCase> {};
 
 TEST_P(Rules43To84MissingKey, EndsTheRuleBeforeAnythingChanges) {
-  const MissingKeyCase& c = GetParam();
-  ConvertFixture f;
-  AddFullCatalogue(f, c.withoutSources, c.withoutTargets);
-  for (const int target : c.untouched) Load(f, target, f.K4(target).SDefault());
-  f.Run();
-  for (const int target : c.untouched) ExpectUntouched(f, target, f.K4(target).SDefault());
+    const MissingKeyCase& c = GetParam();
+    ConvertFixture f;
+    AddFullCatalogue(f, c.withoutSources, c.withoutTargets);
+    for (const int target : c.untouched) Load(f, target, f.K4(target).SDefault());
+    f.Run();
+    for (const int target : c.untouched) ExpectUntouched(f, target, f.K4(target).SDefault());
 }
 
 const std::vector<MissingKeyCase> kMissingKeyCases = {
@@ -530,32 +531,32 @@ const std::vector<MissingKeyCase> kMissingKeyCases = {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, Rules43To84MissingKey, ::testing::ValuesIn(kMissingKeyCases),
                          [](const ::testing::TestParamInfo<MissingKeyCase>& info) {
-                           return info.param.name;
+                             return info.param.name;
                          });
 
 // Rule 44 with P0731 missing its own rule: an empty P0731 is no "52:12", P62 decides.
 TEST(Rules43To84MissingKeys, P1215ReadsAnEmptyP0731WhenRule43DidNotRun) {
-  ConvertFixture f;
-  AddFullCatalogue(f, {61});
-  f.K3(62).SetSValue("4");
-  f.Run();
-  EXPECT_EQ(f.SValue(731), "");
-  EXPECT_EQ(f.Status(731), ParTypeNotConverted);
-  EXPECT_EQ(f.SValue(1215), "1");
-  EXPECT_EQ(f.LinkList(1215), std::vector<int>{731});
+    ConvertFixture f;
+    AddFullCatalogue(f, {61});
+    f.K3(62).SetSValue("4");
+    f.Run();
+    EXPECT_EQ(f.SValue(731), "");
+    EXPECT_EQ(f.Status(731), ParTypeNotConverted);
+    EXPECT_EQ(f.SValue(1215), "1");
+    EXPECT_EQ(f.LinkList(1215), std::vector<int>{731});
 }
 
 // Rule 83: only a P0010 that rule 56 left at a loaded value of 30 gives 1.
 TEST(Rules43To84MissingKeys, P0970IsOneOnlyForALoadedP0010Of30) {
-  ConvertFixture f;
-  AddFullCatalogue(f, {85});
-  Load(f, 10, "30");
-  f.Run();
-  EXPECT_EQ(f.SValue(10), "30");
-  EXPECT_EQ(f.Status(10), ParTypeNotConverted);
-  EXPECT_EQ(f.SValue(970), "1");
-  EXPECT_EQ(f.Status(970), kConverted);
-  EXPECT_EQ(f.LinkList(970), std::vector<int>{10});
+    ConvertFixture f;
+    AddFullCatalogue(f, {85});
+    Load(f, 10, "30");
+    f.Run();
+    EXPECT_EQ(f.SValue(10), "30");
+    EXPECT_EQ(f.Status(10), ParTypeNotConverted);
+    EXPECT_EQ(f.SValue(970), "1");
+    EXPECT_EQ(f.Status(970), kConverted);
+    EXPECT_EQ(f.LinkList(970), std::vector<int>{10});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -563,44 +564,44 @@ TEST(Rules43To84MissingKeys, P0970IsOneOnlyForALoadedP0010Of30) {
 // ---------------------------------------------------------------------------------------------
 
 struct StatusLaterCase {
-  int target;
-  int source;
+    int target;
+    int source;
 };
 
 TEST(Rules43To84StatusLater, AFailedComparisonLeavesTheLoadedStatus) {
-  for (const StatusLaterCase c : {StatusLaterCase{640, 86}, StatusLaterCase{350, 89}}) {
-    SCOPED_TRACE("P" + std::to_string(c.target));
-    ConvertFixture f;
-    AddFullCatalogue(f);
-    Load(f, c.target, "1.5");
-    const std::string loaded = f.SValue(c.target);
-    f.K3(c.source).SetDataType(FormatText);
-    f.K3(c.source).SetSValue("abc");
-    f.Run();
-    // Steps before the decision were made: input no longer requested, the source listed.
-    EXPECT_FALSE(f.Waiting(c.target));
-    EXPECT_EQ(f.SourceList(c.target), std::vector<int>{c.source});
-    // The status comes only with a value: still the one it was loaded with.
-    EXPECT_EQ(f.Status(c.target), ParTypeNotConverted);
-    EXPECT_EQ(f.SValue(c.target), loaded);
-  }
+    for (const StatusLaterCase c : {StatusLaterCase{640, 86}, StatusLaterCase{350, 89}}) {
+        SCOPED_TRACE("P" + std::to_string(c.target));
+        ConvertFixture f;
+        AddFullCatalogue(f);
+        Load(f, c.target, "1.5");
+        const std::string loaded = f.SValue(c.target);
+        f.K3(c.source).SetDataType(FormatText);
+        f.K3(c.source).SetSValue("abc");
+        f.Run();
+        // Steps before the decision were made: input no longer requested, the source listed.
+        EXPECT_FALSE(f.Waiting(c.target));
+        EXPECT_EQ(f.SourceList(c.target), std::vector<int>{c.source});
+        // The status comes only with a value: still the one it was loaded with.
+        EXPECT_EQ(f.Status(c.target), ParTypeNotConverted);
+        EXPECT_EQ(f.SValue(c.target), loaded);
+    }
 }
 
 TEST(Rules43To84StatusLater, P0350TakesACopyOfItsOwnDefault) {
-  ConvertFixture f;
-  AddFullCatalogue(f);
-  Load(f, 350, "9.5");
-  f.K3(89).SetSValue("0");
-  f.Run();
-  CParameterKR4& p0350 = f.K4(350);
-  EXPECT_EQ(p0350.SValue(), p0350.SDefault());
-  EXPECT_EQ(p0350.Value(), p0350.Default());
-  EXPECT_TRUE(p0350.IsDefault());
-  EXPECT_EQ(f.Status(350), kConverted);
-  // The value is a copy: changing it leaves the default alone.
-  p0350.SetSValue("2.5");
-  EXPECT_EQ(p0350.SDefault(), "4.00000");
-  EXPECT_EQ(p0350.Default(), ParValue::Float32(4.0F));
+    ConvertFixture f;
+    AddFullCatalogue(f);
+    Load(f, 350, "9.5");
+    f.K3(89).SetSValue("0");
+    f.Run();
+    CParameterKR4& p0350 = f.K4(350);
+    EXPECT_EQ(p0350.SValue(), p0350.SDefault());
+    EXPECT_EQ(p0350.Value(), p0350.Default());
+    EXPECT_TRUE(p0350.IsDefault());
+    EXPECT_EQ(f.Status(350), kConverted);
+    // The value is a copy: changing it leaves the default alone.
+    p0350.SetSValue("2.5");
+    EXPECT_EQ(p0350.SDefault(), "4.00000");
+    EXPECT_EQ(p0350.Default(), ParValue::Float32(4.0F));
 }
 
 }  // namespace

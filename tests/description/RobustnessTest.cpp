@@ -61,172 +61,174 @@ value 2 C
 // Loads the damaged files as target and as source and checks what came out.
 void LoadAndCheck(const DescriptionFileSet& target, const DescriptionFileSet& source,
                   const std::string& what) {
-  {
-    RecordingSink sink;
-    TargetDescription loader;
-    TargetParameterSet set;
-    const bool ok = loader.LoadTargetSet(target, sink, set);
-    loader.CloseTargetDescriptionFiles();
-    if (!ok) {
-      EXPECT_EQ(sink.Count(), 1u) << what;
-      EXPECT_EQ(set.ColKR4.Count(), 0u) << what;
-    } else {
-      EXPECT_EQ(sink.Count(), 0u) << what;
-      for (CParameterKR4& record : set.ColKR4) {
-        EXPECT_EQ(record.key(),
-                  std::to_string(record.number()) + "." + std::to_string(record.index()))
-            << what;
-        // Value texts are read after the files were closed, from the damaged text file.
-        const auto lines = record.GetEnumBitTexts();
-        EXPECT_LE(lines.size(), static_cast<std::size_t>(std::max(0, record.numberOfEnumLines())))
-            << what;
-        record.SetValue(ParValue::Int32(1));
-      }
-      EXPECT_GE(set.BinectorSources.Count(), 2u) << what;
-      EXPECT_EQ(set.textFiles->OpenCount(), 0u) << what;
+    {
+        RecordingSink sink;
+        TargetDescription loader;
+        TargetParameterSet set;
+        const bool ok = loader.LoadTargetSet(target, sink, set);
+        loader.CloseTargetDescriptionFiles();
+        if (!ok) {
+            EXPECT_EQ(sink.Count(), 1u) << what;
+            EXPECT_EQ(set.ColKR4.Count(), 0u) << what;
+        } else {
+            EXPECT_EQ(sink.Count(), 0u) << what;
+            for (CParameterKR4& record : set.ColKR4) {
+                EXPECT_EQ(record.key(),
+                          std::to_string(record.number()) + "." + std::to_string(record.index()))
+                    << what;
+                // Value texts are read after the files were closed, from the damaged text file.
+                const auto lines = record.GetEnumBitTexts();
+                EXPECT_LE(lines.size(),
+                          static_cast<std::size_t>(std::max(0, record.numberOfEnumLines())))
+                    << what;
+                record.SetValue(ParValue::Int32(1));
+            }
+            EXPECT_GE(set.BinectorSources.Count(), 2u) << what;
+            EXPECT_EQ(set.textFiles->OpenCount(), 0u) << what;
+        }
     }
-  }
-  {
-    RecordingSink sink;
-    ColKR3Set set;
-    if (!LoadSourceSet(source, sink, set)) {
-      EXPECT_EQ(sink.Count(), 1u) << what;
-    } else {
-      EXPECT_EQ(sink.Count(), 0u) << what;
+    {
+        RecordingSink sink;
+        ColKR3Set set;
+        if (!LoadSourceSet(source, sink, set)) {
+            EXPECT_EQ(sink.Count(), 1u) << what;
+        } else {
+            EXPECT_EQ(sink.Count(), 0u) << what;
+        }
     }
-  }
 }
 
 class Robustness : public ::testing::Test {
- protected:
-  void SetUp() override {
-    target_ = testsupport::WriteDescription(dir_ / "target", kSource, ".fra");
-    paths_ = {target_.IndexPath(), target_.DescriptionPath(), target_.TextPath(),
-              target_.DefaultPath()};
-    for (const auto& path : paths_) originals_.push_back(ReadBytes(path));
-  }
-
-  // Loads from a fresh folder in which one file is replaced by `bytes` (the others are links to
-  // the intact files: rewriting files in place would make the file system flush every round).
-  void LoadDamaged(std::size_t file, const std::string& bytes, const std::string& what) {
-    const auto folder = dir_ / ("round" + std::to_string(round_++));
-    std::filesystem::create_directory(folder);
-    for (std::size_t i = 0; i < paths_.size(); ++i) {
-      const auto path = folder / paths_[i].filename();
-      if (i == file) {
-        WriteBytes(path, bytes);
-      } else {
-        std::filesystem::create_hard_link(paths_[i], path);
-      }
+protected:
+    void SetUp() override {
+        target_ = testsupport::WriteDescription(dir_ / "target", kSource, ".fra");
+        paths_ = {target_.IndexPath(), target_.DescriptionPath(), target_.TextPath(),
+                  target_.DefaultPath()};
+        for (const auto& path : paths_) originals_.push_back(ReadBytes(path));
     }
-    DescriptionFileSet target = target_;
-    target.folder = folder;
-    LoadAndCheck(target, target, paths_[file].filename().string() + " " + what);
-    std::filesystem::remove_all(folder);
-  }
 
-  TempDir dir_;
-  DescriptionFileSet target_;
-  int round_ = 0;
-  std::vector<std::filesystem::path> paths_;
-  std::vector<std::string> originals_;
+    // Loads from a fresh folder in which one file is replaced by `bytes` (the others are links to
+    // the intact files: rewriting files in place would make the file system flush every round).
+    void LoadDamaged(std::size_t file, const std::string& bytes, const std::string& what) {
+        const auto folder = dir_ / ("round" + std::to_string(round_++));
+        std::filesystem::create_directory(folder);
+        for (std::size_t i = 0; i < paths_.size(); ++i) {
+            const auto path = folder / paths_[i].filename();
+            if (i == file) {
+                WriteBytes(path, bytes);
+            } else {
+                std::filesystem::create_hard_link(paths_[i], path);
+            }
+        }
+        DescriptionFileSet target = target_;
+        target.folder = folder;
+        LoadAndCheck(target, target, paths_[file].filename().string() + " " + what);
+        std::filesystem::remove_all(folder);
+    }
+
+    TempDir dir_;
+    DescriptionFileSet target_;
+    int round_ = 0;
+    std::vector<std::filesystem::path> paths_;
+    std::vector<std::string> originals_;
 };
 
 TEST_F(Robustness, EveryTruncationOfEveryFile) {
-  LoadAndCheck(target_, target_, "intact");
-  for (std::size_t file = 0; file < paths_.size(); ++file) {
-    const std::string& original = originals_[file];
-    // Every length near the record boundaries, and a stride through the rest.
-    for (std::size_t length = 0; length < original.size();
-         length += (length % 34 < 3 || length < 80) ? 1 : 7) {
-      LoadDamaged(file, original.substr(0, length), "cut to " + std::to_string(length));
-      if (HasFatalFailure()) return;
+    LoadAndCheck(target_, target_, "intact");
+    for (std::size_t file = 0; file < paths_.size(); ++file) {
+        const std::string& original = originals_[file];
+        // Every length near the record boundaries, and a stride through the rest.
+        for (std::size_t length = 0; length < original.size();
+             length += (length % 34 < 3 || length < 80) ? 1 : 7) {
+            LoadDamaged(file, original.substr(0, length), "cut to " + std::to_string(length));
+            if (HasFatalFailure()) return;
+        }
     }
-  }
 }
 
 TEST_F(Robustness, RandomDamage) {
-  std::mt19937 random(20240611);
-  for (int round = 0; round < 400; ++round) {
-    const std::size_t file = random() % paths_.size();
-    std::string bytes = originals_[file];
-    const int changes = 1 + static_cast<int>(random() % 8);
-    for (int i = 0; i < changes && !bytes.empty(); ++i) {
-      const std::size_t at = random() % bytes.size();
-      switch (random() % 3) {
-        case 0:
-          bytes[at] = static_cast<char>(random() & 0xFF);
-          break;  // any byte
-        case 1:
-          bytes[at] = static_cast<char>(bytes[at] ^ 0x80);
-          break;  // the sign bit
-        default:
-          bytes.insert(at, 1, static_cast<char>(random() & 0xFF));
-          break;
-      }
+    std::mt19937 random(20240611);
+    for (int round = 0; round < 400; ++round) {
+        const std::size_t file = random() % paths_.size();
+        std::string bytes = originals_[file];
+        const int changes = 1 + static_cast<int>(random() % 8);
+        for (int i = 0; i < changes && !bytes.empty(); ++i) {
+            const std::size_t at = random() % bytes.size();
+            switch (random() % 3) {
+                case 0:
+                    bytes[at] = static_cast<char>(random() & 0xFF);
+                    break;  // any byte
+                case 1:
+                    bytes[at] = static_cast<char>(bytes[at] ^ 0x80);
+                    break;  // the sign bit
+                default:
+                    bytes.insert(at, 1, static_cast<char>(random() & 0xFF));
+                    break;
+            }
+        }
+        LoadDamaged(file, bytes, "damaged in round " + std::to_string(round));
+        if (HasFatalFailure()) return;
     }
-    LoadDamaged(file, bytes, "damaged in round " + std::to_string(round));
-    if (HasFatalFailure()) return;
-  }
 }
 
 // Many more rounds in memory, damaging several files at once; value texts are read while the
 // loader's copy of the text file is open.
 TEST(RobustnessInMemory, RandomDamageToAllFiles) {
-  TempDir dir;
-  const auto files = testsupport::WriteDescription(dir.Path(), kSource, ".esp");
-  const DescriptionBytes intact{ReadBytes(files.IndexPath()), ReadBytes(files.DescriptionPath()),
-                                ReadBytes(files.TextPath()), ReadBytes(files.DefaultPath())};
-  std::mt19937 random(7);
-  const auto damage = [&random](std::string& bytes) {
-    const int changes = static_cast<int>(random() % 6);
-    for (int i = 0; i < changes && !bytes.empty(); ++i) {
-      const std::size_t at = random() % bytes.size();
-      switch (random() % 4) {
-        case 0:
-          bytes[at] = static_cast<char>(random() & 0xFF);
-          break;
-        case 1:
-          bytes.erase(at, 1 + random() % 40);
-          break;
-        case 2:
-          bytes.insert(at, 1 + random() % 40, static_cast<char>(random() & 0xFF));
-          break;
-        default:
-          bytes.resize(at);
-          break;
-      }
+    TempDir dir;
+    const auto files = testsupport::WriteDescription(dir.Path(), kSource, ".esp");
+    const DescriptionBytes intact{ReadBytes(files.IndexPath()), ReadBytes(files.DescriptionPath()),
+                                  ReadBytes(files.TextPath()), ReadBytes(files.DefaultPath())};
+    std::mt19937 random(7);
+    const auto damage = [&random](std::string& bytes) {
+        const int changes = static_cast<int>(random() % 6);
+        for (int i = 0; i < changes && !bytes.empty(); ++i) {
+            const std::size_t at = random() % bytes.size();
+            switch (random() % 4) {
+                case 0:
+                    bytes[at] = static_cast<char>(random() & 0xFF);
+                    break;
+                case 1:
+                    bytes.erase(at, 1 + random() % 40);
+                    break;
+                case 2:
+                    bytes.insert(at, 1 + random() % 40, static_cast<char>(random() & 0xFF));
+                    break;
+                default:
+                    bytes.resize(at);
+                    break;
+            }
+        }
+    };
+    for (int round = 0; round < 3000; ++round) {
+        DescriptionBytes bytes = intact;
+        damage(bytes.index);
+        damage(bytes.description);
+        damage(bytes.text);
+        damage(bytes.defaults);
+        RecordingSink sink;
+        TargetDescription loader;
+        loader.OpenTargetDescriptionBytes(files, bytes);
+        TargetParameterSet set;
+        if (loader.LoadTargetIndex(sink) && loader.LoadTargetParameters(set, sink)) {
+            ASSERT_EQ(sink.Count(), 0u) << round;
+            for (CParameterKR4& record : set.ColKR4) {
+                const auto lines = record.GetEnumBitTexts();
+                ASSERT_LE(lines.size(),
+                          static_cast<std::size_t>(std::max(0, record.numberOfEnumLines())));
+                for (const auto& line : lines) ASSERT_GE(line.Text1.size(), 32u) << round;
+            }
+        } else {
+            ASSERT_EQ(sink.Count(), 1u) << round;
+            ASSERT_EQ(set.ColKR4.Count(), 0u) << round;
+        }
+        SourceDescription source;
+        sink.Clear();
+        source.OpenSourceDescriptionBytes(files, bytes);
+        ColKR3Set sourceSet;
+        const bool loaded =
+            source.LoadSourceIndex(sink) && source.LoadSourceParameters(sourceSet, sink);
+        ASSERT_EQ(sink.Count(), loaded ? 0u : 1u) << round;
     }
-  };
-  for (int round = 0; round < 3000; ++round) {
-    DescriptionBytes bytes = intact;
-    damage(bytes.index);
-    damage(bytes.description);
-    damage(bytes.text);
-    damage(bytes.defaults);
-    RecordingSink sink;
-    TargetDescription loader;
-    loader.OpenTargetDescriptionBytes(files, bytes);
-    TargetParameterSet set;
-    if (loader.LoadTargetIndex(sink) && loader.LoadTargetParameters(set, sink)) {
-      ASSERT_EQ(sink.Count(), 0u) << round;
-      for (CParameterKR4& record : set.ColKR4) {
-        const auto lines = record.GetEnumBitTexts();
-        ASSERT_LE(lines.size(), static_cast<std::size_t>(std::max(0, record.numberOfEnumLines())));
-        for (const auto& line : lines) ASSERT_GE(line.Text1.size(), 32u) << round;
-      }
-    } else {
-      ASSERT_EQ(sink.Count(), 1u) << round;
-      ASSERT_EQ(set.ColKR4.Count(), 0u) << round;
-    }
-    SourceDescription source;
-    sink.Clear();
-    source.OpenSourceDescriptionBytes(files, bytes);
-    ColKR3Set sourceSet;
-    const bool loaded =
-        source.LoadSourceIndex(sink) && source.LoadSourceParameters(sourceSet, sink);
-    ASSERT_EQ(sink.Count(), loaded ? 0u : 1u) << round;
-  }
 }
 
 }  // namespace

@@ -9,19 +9,19 @@ namespace {
 using testing::TempFolder;
 
 std::vector<std::string> ReadAll(const std::filesystem::path& path) {
-  DnlLineReader reader;
-  std::error_code error;
-  EXPECT_TRUE(reader.Open(path, error)) << error.message();
-  std::vector<std::string> lines;
-  std::string line;
-  while (reader.Next(line)) lines.push_back(line);
-  return lines;
+    DnlLineReader reader;
+    std::error_code error;
+    EXPECT_TRUE(reader.Open(path, error)) << error.message();
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.Next(line)) lines.push_back(line);
+    return lines;
 }
 
 struct LineCase {
-  const char* name;
-  std::string bytes;
-  std::vector<std::string> lines;
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
 };
 
 void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
@@ -29,9 +29,9 @@ void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 class LineEnds : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineEnds, SplitsAsExpected) {
-  TempFolder folder;
-  const auto path = folder.Write("f.dnl", GetParam().bytes);
-  EXPECT_EQ(ReadAll(path), GetParam().lines);
+    TempFolder folder;
+    const auto path = folder.Write("f.dnl", GetParam().bytes);
+    EXPECT_EQ(ReadAll(path), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,62 +50,62 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DnlLineReader, CrLfAcrossTheChunkBoundaryIsOneLineEnd) {
-  // The reader fills 64 KiB at a time; put CR as the last byte of the first chunk.
-  TempFolder folder;
-  const std::size_t chunk = 64 * 1024;
-  std::string bytes(chunk - 1, 'x');
-  bytes += "\r\nnext\r\n";
-  const auto lines = ReadAll(folder.Write("f.dnl", bytes));
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].size(), DnlLineReader::kMaxKeptLength);
-  EXPECT_EQ(lines[1], "next");
+    // The reader fills 64 KiB at a time; put CR as the last byte of the first chunk.
+    TempFolder folder;
+    const std::size_t chunk = 64 * 1024;
+    std::string bytes(chunk - 1, 'x');
+    bytes += "\r\nnext\r\n";
+    const auto lines = ReadAll(folder.Write("f.dnl", bytes));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), DnlLineReader::kMaxKeptLength);
+    EXPECT_EQ(lines[1], "next");
 }
 
 TEST(DnlLineReader, LoneCrAtTheChunkBoundaryThenText) {
-  TempFolder folder;
-  const std::size_t chunk = 64 * 1024;
-  std::string bytes;
-  while (bytes.size() + 10 < chunk) bytes += "0001|000|\n";
-  bytes.resize(chunk - 2, 'y');
-  bytes += "z\rafter";
-  const auto lines = ReadAll(folder.Write("f.dnl", bytes));
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines.back(), "after");
-  EXPECT_EQ(lines[lines.size() - 2].back(), 'z');
+    TempFolder folder;
+    const std::size_t chunk = 64 * 1024;
+    std::string bytes;
+    while (bytes.size() + 10 < chunk) bytes += "0001|000|\n";
+    bytes.resize(chunk - 2, 'y');
+    bytes += "z\rafter";
+    const auto lines = ReadAll(folder.Write("f.dnl", bytes));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), "after");
+    EXPECT_EQ(lines[lines.size() - 2].back(), 'z');
 }
 
 TEST(DnlLineReader, HugeLineIsCutButTheNextLineIsRead) {
-  TempFolder folder;
-  std::string bytes(1'000'000, 'q');
-  bytes += "\r\n0112|000|00|               5\r\n";
-  const auto path = folder.Write("f.dnl", bytes);
-  DnlLineReader reader;
-  std::error_code error;
-  ASSERT_TRUE(reader.Open(path, error));
-  std::string line;
-  ASSERT_TRUE(reader.Next(line));
-  EXPECT_TRUE(reader.LineWasCut());
-  EXPECT_EQ(line, std::string(DnlLineReader::kMaxKeptLength, 'q'));
-  ASSERT_TRUE(reader.Next(line));
-  EXPECT_FALSE(reader.LineWasCut());
-  EXPECT_EQ(line, "0112|000|00|               5");
-  EXPECT_EQ(reader.LineNumber(), 2u);
-  EXPECT_FALSE(reader.Next(line));
+    TempFolder folder;
+    std::string bytes(1'000'000, 'q');
+    bytes += "\r\n0112|000|00|               5\r\n";
+    const auto path = folder.Write("f.dnl", bytes);
+    DnlLineReader reader;
+    std::error_code error;
+    ASSERT_TRUE(reader.Open(path, error));
+    std::string line;
+    ASSERT_TRUE(reader.Next(line));
+    EXPECT_TRUE(reader.LineWasCut());
+    EXPECT_EQ(line, std::string(DnlLineReader::kMaxKeptLength, 'q'));
+    ASSERT_TRUE(reader.Next(line));
+    EXPECT_FALSE(reader.LineWasCut());
+    EXPECT_EQ(line, "0112|000|00|               5");
+    EXPECT_EQ(reader.LineNumber(), 2u);
+    EXPECT_FALSE(reader.Next(line));
 }
 
 TEST(DnlLineReader, RefusesWhatIsNoRegularFile) {
-  TempFolder folder;
-  DnlLineReader reader;
-  std::error_code error;
-  EXPECT_FALSE(reader.Open(folder / "missing.dnl", error));
-  EXPECT_TRUE(error);
-  EXPECT_FALSE(reader.Open(folder.Path(), error));
-  EXPECT_TRUE(error);
-  // A device delivers endless bytes: it must be refused, not read.
-  if (std::filesystem::exists("/dev/zero")) {
-    EXPECT_FALSE(reader.Open("/dev/zero", error));
+    TempFolder folder;
+    DnlLineReader reader;
+    std::error_code error;
+    EXPECT_FALSE(reader.Open(folder / "missing.dnl", error));
     EXPECT_TRUE(error);
-  }
+    EXPECT_FALSE(reader.Open(folder.Path(), error));
+    EXPECT_TRUE(error);
+    // A device delivers endless bytes: it must be refused, not read.
+    if (std::filesystem::exists("/dev/zero")) {
+        EXPECT_FALSE(reader.Open("/dev/zero", error));
+        EXPECT_TRUE(error);
+    }
 }
 
 }  // namespace

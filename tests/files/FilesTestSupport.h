@@ -13,37 +13,37 @@ namespace paramorph::testing {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
 
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
-  // Writes the bytes as they are (no line-end translation) and returns the path.
-  std::filesystem::path Write(std::string_view name, std::string_view bytes) const;
+    // Writes the bytes as they are (no line-end translation) and returns the path.
+    std::filesystem::path Write(std::string_view name, std::string_view bytes) const;
 
- private:
-  std::filesystem::path path_;
+private:
+    std::filesystem::path path_;
 };
 
 std::string ReadBytes(const std::filesystem::path& path);
 
 // Remembers every message, in order.
 class RecordingSink : public MessageSink {
- public:
-  struct Entry {
-    int number;  // -1 for a fixed text
-    std::string value;
-  };
-  void ShowMessage(int number, std::string_view value) override {
-    entries.push_back({number, std::string(value)});
-  }
-  void ShowText(std::string_view text) override { entries.push_back({-1, std::string(text)}); }
+public:
+    struct Entry {
+        int number;  // -1 for a fixed text
+        std::string value;
+    };
+    void ShowMessage(int number, std::string_view value) override {
+        entries.push_back({number, std::string(value)});
+    }
+    void ShowText(std::string_view text) override { entries.push_back({-1, std::string(text)}); }
 
-  std::vector<Entry> entries;
+    std::vector<Entry> entries;
 };
 
 // The files in a folder, by name.

@@ -17,17 +17,17 @@ using testing::TempFolder;
 
 std::vector<std::string> With(std::vector<std::string> lines,
                               const std::vector<std::string>& more) {
-  lines.insert(lines.end(), more.begin(), more.end());
-  return lines;
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
 }
 
 struct DetectCase {
-  const char* name;
-  std::string bytes;
-  SourceFileOutcome outcome;
-  int message;  // 0 = none expected
-  std::string version;
-  bool noHeader;
+    const char* name;
+    std::string bytes;
+    SourceFileOutcome outcome;
+    int message;  // 0 = none expected
+    std::string version;
+    bool noHeader;
 };
 
 void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
@@ -35,34 +35,34 @@ void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
 class Detection : public ::testing::TestWithParam<DetectCase> {};
 
 TEST_P(Detection, OutcomeMessageAndVersion) {
-  const DetectCase& c = GetParam();
-  TempFolder folder;
-  const auto path = folder.Write("source.dnl", c.bytes);
-  RecordingSink sink;
-  const SourceFileResult result = OpenSourceFile(path, sink);
+    const DetectCase& c = GetParam();
+    TempFolder folder;
+    const auto path = folder.Write("source.dnl", c.bytes);
+    RecordingSink sink;
+    const SourceFileResult result = OpenSourceFile(path, sink);
 
-  EXPECT_EQ(result.outcome, c.outcome);
-  EXPECT_EQ(result.ok, c.outcome == SourceFileOutcome::Accepted);
-  EXPECT_EQ(result.info.sourceFile, path.string());
-  if (c.message == 0) {
-    EXPECT_TRUE(sink.entries.empty());
-    EXPECT_EQ(result.info.driveLine, 1);
-  } else {
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].number, c.message);
-    // Message 64 has no placeholder; all others name the file.
-    if (c.message != 64) {
-      EXPECT_EQ(sink.entries[0].value, path.string());
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.ok, c.outcome == SourceFileOutcome::Accepted);
+    EXPECT_EQ(result.info.sourceFile, path.string());
+    if (c.message == 0) {
+        EXPECT_TRUE(sink.entries.empty());
+        EXPECT_EQ(result.info.driveLine, 1);
+    } else {
+        ASSERT_EQ(sink.entries.size(), 1u);
+        EXPECT_EQ(sink.entries[0].number, c.message);
+        // Message 64 has no placeholder; all others name the file.
+        if (c.message != 64) {
+            EXPECT_EQ(sink.entries[0].value, path.string());
+        }
+        EXPECT_EQ(result.info.driveLine, 0);
     }
-    EXPECT_EQ(result.info.driveLine, 0);
-  }
-  if (c.outcome != SourceFileOutcome::Empty) {
-    EXPECT_TRUE(result.scanned);
-    EXPECT_EQ(result.info.noHeader, c.noHeader);
-    EXPECT_EQ(result.info.sourceVersion, c.version);
-  } else {
-    EXPECT_FALSE(result.scanned);
-  }
+    if (c.outcome != SourceFileOutcome::Empty) {
+        EXPECT_TRUE(result.scanned);
+        EXPECT_EQ(result.info.noHeader, c.noHeader);
+        EXPECT_EQ(result.info.sourceVersion, c.version);
+    } else {
+        EXPECT_FALSE(result.scanned);
+    }
 }
 
 const std::vector<std::string> kHeader = Korvel3Header();
@@ -70,13 +70,13 @@ const std::vector<std::string> kBody = {ParameterLine(3, 0, "50.00"), ParameterL
                                         ParameterLine(700, 0, "1")};
 
 std::vector<std::string> WithLine4(std::string line4) {
-  auto header = Korvel3Header();
-  header[3] = std::move(line4);
-  return header;
+    auto header = Korvel3Header();
+    header[3] = std::move(line4);
+    return header;
 }
 
 std::string R112(std::string_view value) {
-  return Lines(With(kHeader, {ParameterLine(3, 0, "50.00"), ParameterLine(112, 0, value)}));
+    return Lines(With(kHeader, {ParameterLine(3, 0, "50.00"), ParameterLine(112, 0, value)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,118 +146,118 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The version becomes part of file names: only three decimal digits are taken from the file.
 TEST(OpenSourceFile, VersionOnlyFromThreeDigits) {
-  struct Case {
-    std::string line5;
-    std::string version;
-  };
-  const Case cases[] = {
-      {";Device version: 10.4", "104"},
-      {";Device version: 01.2", "012"},
-      {";Device version: 10.4 extra text", "104"},
-      {";Device version: 1a.4", ""},
-      {";Device version: ../x", ""},
-      {";Device version: ..\\.", ""},
-      {";Device version:  10.4", ""},  // shifted by one column: " 10." gives " 1."
-      {";Device version: 10.", ""},    // line ends inside the field
-      {";Device version:", ""},
-  };
-  for (const Case& c : cases) {
-    TempFolder folder;
-    auto header = Korvel3Header();
-    header[4] = c.line5;
-    const auto path = folder.Write("v.dnl", Lines(With(header, {ParameterLine(112, 0, "5")})));
-    RecordingSink sink;
-    const auto result = OpenSourceFile(path, sink);
-    EXPECT_TRUE(result.ok) << c.line5;
-    EXPECT_EQ(result.info.sourceVersion, c.version) << c.line5;
-  }
+    struct Case {
+        std::string line5;
+        std::string version;
+    };
+    const Case cases[] = {
+        {";Device version: 10.4", "104"},
+        {";Device version: 01.2", "012"},
+        {";Device version: 10.4 extra text", "104"},
+        {";Device version: 1a.4", ""},
+        {";Device version: ../x", ""},
+        {";Device version: ..\\.", ""},
+        {";Device version:  10.4", ""},  // shifted by one column: " 10." gives " 1."
+        {";Device version: 10.", ""},    // line ends inside the field
+        {";Device version:", ""},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        auto header = Korvel3Header();
+        header[4] = c.line5;
+        const auto path = folder.Write("v.dnl", Lines(With(header, {ParameterLine(112, 0, "5")})));
+        RecordingSink sink;
+        const auto result = OpenSourceFile(path, sink);
+        EXPECT_TRUE(result.ok) << c.line5;
+        EXPECT_EQ(result.info.sourceVersion, c.version) << c.line5;
+    }
 }
 
 TEST(OpenSourceFile, KeepsTheSevenHeaderLinesAsUtf8) {
-  TempFolder folder;
-  auto header = Korvel3Header();
-  header[2] = ";Drive: F\xfc\x6c\x6cpumpe \x80";  // ü and the euro sign in Windows-1252
-  const auto path = folder.Write("h.dnl", Lines(With(header, kBody)));
-  RecordingSink sink;
-  const auto result = OpenSourceFile(path, sink);
-  ASSERT_TRUE(result.ok);
-  EXPECT_EQ(result.info.sourceHeader[0], header[0]);
-  EXPECT_EQ(result.info.sourceHeader[2], ";Drive: F\xc3\xbcllpumpe \xe2\x82\xac");
-  EXPECT_EQ(result.info.sourceHeader[3], header[3]);
-  EXPECT_EQ(result.info.sourceHeader[6], header[6]);
+    TempFolder folder;
+    auto header = Korvel3Header();
+    header[2] = ";Drive: F\xfc\x6c\x6cpumpe \x80";  // ü and the euro sign in Windows-1252
+    const auto path = folder.Write("h.dnl", Lines(With(header, kBody)));
+    RecordingSink sink;
+    const auto result = OpenSourceFile(path, sink);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.info.sourceHeader[0], header[0]);
+    EXPECT_EQ(result.info.sourceHeader[2], ";Drive: F\xc3\xbcllpumpe \xe2\x82\xac");
+    EXPECT_EQ(result.info.sourceHeader[3], header[3]);
+    EXPECT_EQ(result.info.sourceHeader[6], header[6]);
 }
 
 TEST(OpenSourceFile, HeaderEntriesOnlyForCommentLinesAmongTheFirstSeven) {
-  TempFolder folder;
-  const auto path = folder.Write(
-      "h.dnl",
-      Lines({";one", ";two", ParameterLine(1, 0, "1"), ";four is no device line",
-             ParameterLine(2, 0, "2"), ";six", ";seven", ";eight", ParameterLine(112, 0, "5")}));
-  RecordingSink sink;
-  // Line 4 is a header line here and does not name the family: refused.
-  const auto result = OpenSourceFile(path, sink);
-  EXPECT_EQ(result.outcome, SourceFileOutcome::NotKorvel3);
+    TempFolder folder;
+    const auto path = folder.Write(
+        "h.dnl",
+        Lines({";one", ";two", ParameterLine(1, 0, "1"), ";four is no device line",
+               ParameterLine(2, 0, "2"), ";six", ";seven", ";eight", ParameterLine(112, 0, "5")}));
+    RecordingSink sink;
+    // Line 4 is a header line here and does not name the family: refused.
+    const auto result = OpenSourceFile(path, sink);
+    EXPECT_EQ(result.outcome, SourceFileOutcome::NotKorvel3);
 
-  const auto path2 = folder.Write(
-      "h2.dnl",
-      Lines({";one", ";two", ParameterLine(1, 0, "1"), ParameterLine(2, 0, "2"),
-             ParameterLine(3, 0, "3"), ";six", ";seven", ";eight", ParameterLine(112, 0, "5")}));
-  const auto accepted = OpenSourceFile(path2, sink);
-  ASSERT_TRUE(accepted.ok);
-  const HeaderLines expected = {";one", ";two", "", "", "", ";six", ";seven"};
-  EXPECT_EQ(accepted.info.sourceHeader, expected);
+    const auto path2 = folder.Write(
+        "h2.dnl",
+        Lines({";one", ";two", ParameterLine(1, 0, "1"), ParameterLine(2, 0, "2"),
+               ParameterLine(3, 0, "3"), ";six", ";seven", ";eight", ParameterLine(112, 0, "5")}));
+    const auto accepted = OpenSourceFile(path2, sink);
+    ASSERT_TRUE(accepted.ok);
+    const HeaderLines expected = {";one", ";two", "", "", "", ";six", ";seven"};
+    EXPECT_EQ(accepted.info.sourceHeader, expected);
 }
 
 TEST(OpenSourceFile, CannotOpenShowsTheFixedTextWithThePath) {
-  TempFolder folder;
-  RecordingSink sink;
-  const auto missing = folder / "missing.dnl";
-  auto result = OpenSourceFile(missing, sink);
-  EXPECT_EQ(result.outcome, SourceFileOutcome::CannotOpen);
-  EXPECT_FALSE(result.ok);
-  EXPECT_FALSE(result.scanned);
-  ASSERT_EQ(sink.entries.size(), 1u);
-  EXPECT_EQ(sink.entries[0].number, -1);
-  EXPECT_EQ(sink.entries[0].value, "Can't open file" + missing.string());
+    TempFolder folder;
+    RecordingSink sink;
+    const auto missing = folder / "missing.dnl";
+    auto result = OpenSourceFile(missing, sink);
+    EXPECT_EQ(result.outcome, SourceFileOutcome::CannotOpen);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.scanned);
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].number, -1);
+    EXPECT_EQ(sink.entries[0].value, "Can't open file" + missing.string());
 
-  sink.entries.clear();
-  result = OpenSourceFile(folder.Path(), sink);  // a folder
-  EXPECT_EQ(result.outcome, SourceFileOutcome::CannotOpen);
-  ASSERT_EQ(sink.entries.size(), 1u);
-  EXPECT_EQ(sink.entries[0].value, "Can't open file" + folder.Path().string());
+    sink.entries.clear();
+    result = OpenSourceFile(folder.Path(), sink);  // a folder
+    EXPECT_EQ(result.outcome, SourceFileOutcome::CannotOpen);
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].value, "Can't open file" + folder.Path().string());
 }
 
 // Whatever a file holds, the pass ends with success or exactly one message.
 TEST(OpenSourceFile, BrokenFilesEndInOneMessage) {
-  std::mt19937 random(12345);
-  std::vector<std::string> contents = {
-      std::string(3'000'000, '\0'),
-      std::string(2'000'000, ';'),
-      std::string(200'000, '\r'),
-      ";" + std::string(500'000, 'x'),
-      Lines(Korvel3Header()) + std::string(100'000, '7'),
-      std::string("\xef\xbb\xbf") + Lines(With(kHeader, kBody)),  // a UTF-8 byte order mark
-  };
-  for (int i = 0; i < 20; ++i) {
-    std::string bytes(1 + random() % 20000, '\0');
-    for (char& c : bytes) c = static_cast<char>(random() % 256);
-    contents.push_back(std::move(bytes));
-  }
-  for (int i = 0; i < 20; ++i) {
-    // Mostly DNL-like characters, so that the column rules are exercised.
-    static constexpr char kAlphabet[] = "0123456789|; \r\n.-abcKORVEL";
-    std::string bytes(1 + random() % 5000, ' ');
-    for (char& c : bytes) c = kAlphabet[random() % (sizeof kAlphabet - 1)];
-    contents.push_back(std::move(bytes));
-  }
-  TempFolder folder;
-  for (std::size_t i = 0; i < contents.size(); ++i) {
-    const auto path = folder.Write("broken" + std::to_string(i) + ".dnl", contents[i]);
-    RecordingSink sink;
-    const auto result = OpenSourceFile(path, sink);
-    EXPECT_EQ(sink.entries.size(), result.ok ? 0u : 1u) << "file " << i;
-    EXPECT_TRUE(result.info.sourceVersion.empty() || IsVersionText(result.info.sourceVersion));
-  }
+    std::mt19937 random(12345);
+    std::vector<std::string> contents = {
+        std::string(3'000'000, '\0'),
+        std::string(2'000'000, ';'),
+        std::string(200'000, '\r'),
+        ";" + std::string(500'000, 'x'),
+        Lines(Korvel3Header()) + std::string(100'000, '7'),
+        std::string("\xef\xbb\xbf") + Lines(With(kHeader, kBody)),  // a UTF-8 byte order mark
+    };
+    for (int i = 0; i < 20; ++i) {
+        std::string bytes(1 + random() % 20000, '\0');
+        for (char& c : bytes) c = static_cast<char>(random() % 256);
+        contents.push_back(std::move(bytes));
+    }
+    for (int i = 0; i < 20; ++i) {
+        // Mostly DNL-like characters, so that the column rules are exercised.
+        static constexpr char kAlphabet[] = "0123456789|; \r\n.-abcKORVEL";
+        std::string bytes(1 + random() % 5000, ' ');
+        for (char& c : bytes) c = kAlphabet[random() % (sizeof kAlphabet - 1)];
+        contents.push_back(std::move(bytes));
+    }
+    TempFolder folder;
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        const auto path = folder.Write("broken" + std::to_string(i) + ".dnl", contents[i]);
+        RecordingSink sink;
+        const auto result = OpenSourceFile(path, sink);
+        EXPECT_EQ(sink.entries.size(), result.ok ? 0u : 1u) << "file " << i;
+        EXPECT_TRUE(result.info.sourceVersion.empty() || IsVersionText(result.info.sourceVersion));
+    }
 }
 
 }  // namespace

@@ -23,213 +23,216 @@ using testing::TempFolder;
 std::string S(std::size_t blanks) { return std::string(blanks, ' '); }
 
 class TargetSave : public ::testing::Test {
- protected:
-  TargetSave() {
-    source_ = MakeSource(3, 0, "12.5", "s", "Ramp-up time");
-    set_.Add(MakeTarget(TargetSpec()
-                            .Number(3)
-                            .Value("50.00")
-                            .Status(ParTypeNotConverted)
-                            .Unit("s")
-                            .Name("Ramp-up time")));
-    set_.Add(MakeTarget(TargetSpec().Number(5).Value("7").ReadOnly(true)));  // no log block
-    auto copied = MakeTarget(TargetSpec()
-                                 .Number(1120)
-                                 .Value("12.50")
-                                 .Status(ParTypeCopied)
-                                 .Unit("s")
-                                 .Name("Accel time"));
-    copied->loginfo().ColKR3Objects()->push_back(source_.get());
-    set_.Add(std::move(copied));
+protected:
+    TargetSave() {
+        source_ = MakeSource(3, 0, "12.5", "s", "Ramp-up time");
+        set_.Add(MakeTarget(TargetSpec()
+                                .Number(3)
+                                .Value("50.00")
+                                .Status(ParTypeNotConverted)
+                                .Unit("s")
+                                .Name("Ramp-up time")));
+        set_.Add(MakeTarget(TargetSpec().Number(5).Value("7").ReadOnly(true)));  // no log block
+        auto copied = MakeTarget(TargetSpec()
+                                     .Number(1120)
+                                     .Value("12.50")
+                                     .Status(ParTypeCopied)
+                                     .Unit("s")
+                                     .Name("Accel time"));
+        copied->loginfo().ColKR3Objects()->push_back(source_.get());
+        set_.Add(std::move(copied));
 
-    request_.targetSet = &set_;
-    request_.noHeader = false;
-    request_.targetHeader = {";Date:\t05.03.2024\tTime:\t09:07:02",
-                             ";Device identification: no",
-                             ";Drive: Pump 1",
-                             ";Device type:\tKORVEL 4 Standard",
-                             ";Device version:\t10.4",
-                             ";six",
-                             ";seven"};
-    request_.driveLine = 1;
-    request_.sourceFile = "/data/pump.dnl";
-    request_.sourceHeader = {";Date: x",
-                             ";Device identification: no",
-                             ";Drive: Pump 1",
-                             ";Device type:  KORVEL 3 Standard",
-                             ";Device version: 10.4",
-                             ";six",
-                             ";seven"};
-    request_.texts = EnglishLogTexts();
-  }
+        request_.targetSet = &set_;
+        request_.noHeader = false;
+        request_.targetHeader = {";Date:\t05.03.2024\tTime:\t09:07:02",
+                                 ";Device identification: no",
+                                 ";Drive: Pump 1",
+                                 ";Device type:\tKORVEL 4 Standard",
+                                 ";Device version:\t10.4",
+                                 ";six",
+                                 ";seven"};
+        request_.driveLine = 1;
+        request_.sourceFile = "/data/pump.dnl";
+        request_.sourceHeader = {";Date: x",
+                                 ";Device identification: no",
+                                 ";Drive: Pump 1",
+                                 ";Device type:  KORVEL 3 Standard",
+                                 ";Device version: 10.4",
+                                 ";six",
+                                 ";seven"};
+        request_.texts = EnglishLogTexts();
+    }
 
-  TargetSaveResult Save(const std::filesystem::path& target) {
-    request_.targetFile = target;
-    return WriteTargetFiles(request_, clock_, locale_, sink_);
-  }
+    TargetSaveResult Save(const std::filesystem::path& target) {
+        request_.targetFile = target;
+        return WriteTargetFiles(request_, clock_, locale_, sink_);
+    }
 
-  std::unique_ptr<CParameterKR3> source_;
-  ColKR4Set set_;
-  TargetSaveRequest request_;
-  FixedClock clock_{2024, 6, 30, 17, 45, 9};
-  FixedLocale locale_{'.', "dd.MM.yyyy", "HH:mm:ss"};
-  RecordingSink sink_;
+    std::unique_ptr<CParameterKR3> source_;
+    ColKR4Set set_;
+    TargetSaveRequest request_;
+    FixedClock clock_{2024, 6, 30, 17, 45, 9};
+    FixedLocale locale_{'.', "dd.MM.yyyy", "HH:mm:ss"};
+    RecordingSink sink_;
 };
 
 TEST_F(TargetSave, WritesTargetAndLogByteForByte) {
-  TempFolder folder;
-  const auto target = folder / "pump4.dnl";
-  const TargetSaveResult result = Save(target);
-  ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_TRUE(sink_.entries.empty());
-  EXPECT_EQ(result.targetFile, target);
-  EXPECT_EQ(result.logFile, folder / "pump4.log");
+    TempFolder folder;
+    const auto target = folder / "pump4.dnl";
+    const TargetSaveResult result = Save(target);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_EQ(result.targetFile, target);
+    EXPECT_EQ(result.logFile, folder / "pump4.log");
 
-  EXPECT_EQ(ReadBytes(target),
-            ";Date:\t05.03.2024\tTime:\t09:07:02\r\n"
-            ";Device identification: no\r\n"
-            ";Drive: Pump 1\r\n"
-            ";Device type:\tKORVEL 4 Standard\r\n"
-            ";Device version:\t10.4\r\n"
-            ";six\r\n"
-            ";seven\r\n"
-            "0003|000|00|           50.00\r\n"
-            "0005|000|00|               7\r\n"
-            "1120|000|00|           12.50\r\n");
+    EXPECT_EQ(ReadBytes(target),
+              ";Date:\t05.03.2024\tTime:\t09:07:02\r\n"
+              ";Device identification: no\r\n"
+              ";Drive: Pump 1\r\n"
+              ";Device type:\tKORVEL 4 Standard\r\n"
+              ";Device version:\t10.4\r\n"
+              ";six\r\n"
+              ";seven\r\n"
+              "0003|000|00|           50.00\r\n"
+              "0005|000|00|               7\r\n"
+              "1120|000|00|           12.50\r\n");
 
-  EXPECT_EQ(ReadBytes(result.logFile),
-            "Paramorph: Convert KORVEL 3 Standard to KORVEL 4 Standard\r\n"
-            "Conversion Date: 30.06.2024 17:45:09\r\n"
-            "\r\n"
-            "Source = /data/pump.dnl\r\n"
-            "Source File Header:\r\n"
-            ";Date: x\r\n"
-            ";Device identification: no\r\n"
-            ";Drive: Pump 1\r\n"
-            ";Device type:  KORVEL 3 Standard\r\n"
-            ";Device version: 10.4\r\n"
-            ";six\r\n"
-            ";seven\r\n"
-            "\r\n"
-            "Target = " +
-                target.string() +
-                "\r\n"
-                "\r\n"
-                "NC: P3.0" +
-                S(4) + "= 50.00 s " + S(27) +
-                "Ramp-up time \r\n"
-                "C : P1120.0 = 12.50 s " +
-                S(27) + "Accel time \r\n" + S(12) + "= KR3: P3.0" + S(3) + "= 12.5 s " + S(9) +
-                "Ramp-up time\r\n");
-  EXPECT_EQ(FileNames(folder.Path()), (std::vector<std::string>{"pump4.dnl", "pump4.log"}));
+    EXPECT_EQ(ReadBytes(result.logFile),
+              "Paramorph: Convert KORVEL 3 Standard to KORVEL 4 Standard\r\n"
+              "Conversion Date: 30.06.2024 17:45:09\r\n"
+              "\r\n"
+              "Source = /data/pump.dnl\r\n"
+              "Source File Header:\r\n"
+              ";Date: x\r\n"
+              ";Device identification: no\r\n"
+              ";Drive: Pump 1\r\n"
+              ";Device type:  KORVEL 3 Standard\r\n"
+              ";Device version: 10.4\r\n"
+              ";six\r\n"
+              ";seven\r\n"
+              "\r\n"
+              "Target = " +
+                  target.string() +
+                  "\r\n"
+                  "\r\n"
+                  "NC: P3.0" +
+                  S(4) + "= 50.00 s " + S(27) +
+                  "Ramp-up time \r\n"
+                  "C : P1120.0 = 12.50 s " +
+                  S(27) + "Accel time \r\n" + S(12) + "= KR3: P3.0" + S(3) + "= 12.5 s " + S(9) +
+                  "Ramp-up time\r\n");
+    EXPECT_EQ(FileNames(folder.Path()), (std::vector<std::string>{"pump4.dnl", "pump4.log"}));
 }
 
 TEST_F(TargetSave, SourceWithoutHeaderGivesNoHeaderLinesAndNoHeaderSection) {
-  request_.noHeader = true;
-  TempFolder folder;
-  const auto result = Save(folder / "out.dnl");
-  ASSERT_TRUE(result.ok);
-  const std::string target = ReadBytes(folder / "out.dnl");
-  EXPECT_EQ(target.find(';'), std::string::npos);
-  EXPECT_EQ(target.substr(0, 30), "0003|000|00|           50.00\r\n");
-  const std::string log = ReadBytes(folder / "out.log");
-  EXPECT_EQ(log.find("Source File Header:"), std::string::npos);
-  EXPECT_NE(log.find("Source = /data/pump.dnl\r\nTarget = "), std::string::npos);
+    request_.noHeader = true;
+    TempFolder folder;
+    const auto result = Save(folder / "out.dnl");
+    ASSERT_TRUE(result.ok);
+    const std::string target = ReadBytes(folder / "out.dnl");
+    EXPECT_EQ(target.find(';'), std::string::npos);
+    EXPECT_EQ(target.substr(0, 30), "0003|000|00|           50.00\r\n");
+    const std::string log = ReadBytes(folder / "out.log");
+    EXPECT_EQ(log.find("Source File Header:"), std::string::npos);
+    EXPECT_NE(log.find("Source = /data/pump.dnl\r\nTarget = "), std::string::npos);
 }
 
 TEST_F(TargetSave, LogInTheInterfaceLanguage) {
-  request_.texts = GermanLogTexts();
-  TempFolder folder;
-  ASSERT_TRUE(Save(folder / "out.dnl").ok);
-  const std::string log = ReadBytes(folder / "out.log");
-  EXPECT_EQ(log.rfind("Paramorph: Konvertieren KORVEL 3 Standard nach KORVEL 4 Standard\r\n"
-                      "Datum der Konvertierung: 30.06.2024 17:45:09\r\n\r\nQuelle = ",
-                      0),
-            0u);
-  EXPECT_NE(log.find("\r\nNK: P3.0 "), std::string::npos);
-  EXPECT_NE(log.find("\r\nK : P1120.0 "), std::string::npos);
-  EXPECT_EQ(log.find("NC:"), std::string::npos);
+    request_.texts = GermanLogTexts();
+    TempFolder folder;
+    ASSERT_TRUE(Save(folder / "out.dnl").ok);
+    const std::string log = ReadBytes(folder / "out.log");
+    EXPECT_EQ(log.rfind("Paramorph: Konvertieren KORVEL 3 Standard nach KORVEL 4 Standard\r\n"
+                        "Datum der Konvertierung: 30.06.2024 17:45:09\r\n\r\nQuelle = ",
+                        0),
+              0u);
+    EXPECT_NE(log.find("\r\nNK: P3.0 "), std::string::npos);
+    EXPECT_NE(log.find("\r\nK : P1120.0 "), std::string::npos);
+    EXPECT_EQ(log.find("NC:"), std::string::npos);
 }
 
 TEST_F(TargetSave, AfterTheTargetSetWasDeletedOnlyHeadersAreWritten) {
-  request_.targetSet = nullptr;
-  TempFolder folder;
-  ASSERT_TRUE(Save(folder / "out.dnl").ok);
-  const std::string target = ReadBytes(folder / "out.dnl");
-  EXPECT_EQ(target.size(), target.rfind(";seven\r\n") + 8);
-  const std::string log = ReadBytes(folder / "out.log");
-  EXPECT_EQ(log.substr(log.size() - 4), "\r\n\r\n");
-  EXPECT_EQ(log.find(" P3.0"), std::string::npos);
+    request_.targetSet = nullptr;
+    TempFolder folder;
+    ASSERT_TRUE(Save(folder / "out.dnl").ok);
+    const std::string target = ReadBytes(folder / "out.dnl");
+    EXPECT_EQ(target.size(), target.rfind(";seven\r\n") + 8);
+    const std::string log = ReadBytes(folder / "out.log");
+    EXPECT_EQ(log.substr(log.size() - 4), "\r\n\r\n");
+    EXPECT_EQ(log.find(" P3.0"), std::string::npos);
 }
 
 TEST_F(TargetSave, ReplacesEarlierFilesCompletely) {
-  TempFolder folder;
-  folder.Write("out.dnl", std::string(10000, '#'));
-  folder.Write("out.log", std::string(10000, '#'));
-  ASSERT_TRUE(Save(folder / "out.dnl").ok);
-  EXPECT_EQ(ReadBytes(folder / "out.dnl").find('#'), std::string::npos);
-  EXPECT_EQ(ReadBytes(folder / "out.log").find('#'), std::string::npos);
-  EXPECT_EQ(ReadBytes(folder / "out.log").rfind("Paramorph", 0), 0u);
-  EXPECT_EQ(FileNames(folder.Path()), (std::vector<std::string>{"out.dnl", "out.log"}));
+    TempFolder folder;
+    folder.Write("out.dnl", std::string(10000, '#'));
+    folder.Write("out.log", std::string(10000, '#'));
+    ASSERT_TRUE(Save(folder / "out.dnl").ok);
+    EXPECT_EQ(ReadBytes(folder / "out.dnl").find('#'), std::string::npos);
+    EXPECT_EQ(ReadBytes(folder / "out.log").find('#'), std::string::npos);
+    EXPECT_EQ(ReadBytes(folder / "out.log").rfind("Paramorph", 0), 0u);
+    EXPECT_EQ(FileNames(folder.Path()), (std::vector<std::string>{"out.dnl", "out.log"}));
 }
 
 // A save that cannot write must say so, name the file and keep what was there.
 TEST_F(TargetSave, FailuresAreReportedAndLeaveEarlierFilesUntouched) {
-  TempFolder folder;
-  const std::string old = "0003|000|00|               1\r\n";
+    TempFolder folder;
+    const std::string old = "0003|000|00|               1\r\n";
 
-  struct Case {
-    const char* name;
-    std::filesystem::path target;
-    std::filesystem::path failingFile;  // the file the message names
-  };
-  folder.Write("plain", "a regular file");
-  std::filesystem::create_directory(folder / "logblocked");
-  folder.Write("logblocked/out.dnl", old);
-  std::filesystem::create_directory(folder / "logblocked/out.log");  // the log path is a folder
-  std::filesystem::create_directory(folder / "readonly");
-  folder.Write("readonly/out.dnl", old);
-  std::filesystem::permissions(folder / "readonly/out.dnl", std::filesystem::perms::owner_read |
-                                                                std::filesystem::perms::group_read);
-  const Case cases[] = {
-      {"MissingFolder", folder / "missing" / "out.dnl", folder / "missing" / "out.dnl"},
-      {"ParentIsAFile", folder / "plain" / "out.dnl", folder / "plain" / "out.dnl"},
-      {"LogCannotBeWritten", folder / "logblocked" / "out.dnl", folder / "logblocked" / "out.log"},
-      {"TargetMarkedReadOnly", folder / "readonly" / "out.dnl", folder / "readonly" / "out.dnl"},
-      {"TargetIsAFolder", folder.Path(), folder.Path()},
-  };
-  for (const Case& c : cases) {
-    sink_.entries.clear();
-    const auto before = FileNames(folder.Path());
-    const TargetSaveResult result = Save(c.target);
-    EXPECT_FALSE(result.ok) << c.name;
-    ASSERT_EQ(sink_.entries.size(), 1u) << c.name;
-    EXPECT_EQ(sink_.entries[0].number, -1);
-    EXPECT_EQ(sink_.entries[0].value, result.message);
-    EXPECT_EQ(result.message.rfind("Can't save file " + c.failingFile.string() + ": ", 0), 0u)
-        << c.name << ": " << result.message;
-    EXPECT_GT(result.message.size(), ("Can't save file " + c.failingFile.string() + ": ").size());
-    EXPECT_EQ(FileNames(folder.Path()), before) << c.name;
-  }
-  EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
-  EXPECT_EQ(ReadBytes(folder / "logblocked/out.dnl"), old);
-  EXPECT_EQ(FileNames(folder / "logblocked"), (std::vector<std::string>{"out.dnl", "out.log"}));
-  EXPECT_EQ(ReadBytes(folder / "readonly/out.dnl"), old);
-  EXPECT_EQ(FileNames(folder / "readonly"), (std::vector<std::string>{"out.dnl"}));
+    struct Case {
+        const char* name;
+        std::filesystem::path target;
+        std::filesystem::path failingFile;  // the file the message names
+    };
+    folder.Write("plain", "a regular file");
+    std::filesystem::create_directory(folder / "logblocked");
+    folder.Write("logblocked/out.dnl", old);
+    std::filesystem::create_directory(folder / "logblocked/out.log");  // the log path is a folder
+    std::filesystem::create_directory(folder / "readonly");
+    folder.Write("readonly/out.dnl", old);
+    std::filesystem::permissions(
+        folder / "readonly/out.dnl",
+        std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    const Case cases[] = {
+        {"MissingFolder", folder / "missing" / "out.dnl", folder / "missing" / "out.dnl"},
+        {"ParentIsAFile", folder / "plain" / "out.dnl", folder / "plain" / "out.dnl"},
+        {"LogCannotBeWritten", folder / "logblocked" / "out.dnl",
+         folder / "logblocked" / "out.log"},
+        {"TargetMarkedReadOnly", folder / "readonly" / "out.dnl", folder / "readonly" / "out.dnl"},
+        {"TargetIsAFolder", folder.Path(), folder.Path()},
+    };
+    for (const Case& c : cases) {
+        sink_.entries.clear();
+        const auto before = FileNames(folder.Path());
+        const TargetSaveResult result = Save(c.target);
+        EXPECT_FALSE(result.ok) << c.name;
+        ASSERT_EQ(sink_.entries.size(), 1u) << c.name;
+        EXPECT_EQ(sink_.entries[0].number, -1);
+        EXPECT_EQ(sink_.entries[0].value, result.message);
+        EXPECT_EQ(result.message.rfind("Can't save file " + c.failingFile.string() + ": ", 0), 0u)
+            << c.name << ": " << result.message;
+        EXPECT_GT(result.message.size(),
+                  ("Can't save file " + c.failingFile.string() + ": ").size());
+        EXPECT_EQ(FileNames(folder.Path()), before) << c.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+    EXPECT_EQ(ReadBytes(folder / "logblocked/out.dnl"), old);
+    EXPECT_EQ(FileNames(folder / "logblocked"), (std::vector<std::string>{"out.dnl", "out.log"}));
+    EXPECT_EQ(ReadBytes(folder / "readonly/out.dnl"), old);
+    EXPECT_EQ(FileNames(folder / "readonly"), (std::vector<std::string>{"out.dnl"}));
 }
 
 TEST_F(TargetSave, LongValueTextIsWrittenWholeAndFlaggedInTheLog) {
-  const std::string message = "Setting on KR4 not possible";
-  set_.Add(MakeTarget(TargetSpec().Number(7).Value(message).Status(ParTypeConverted).Name("X")));
-  TempFolder folder;
-  ASSERT_TRUE(Save(folder / "out.dnl").ok);
-  EXPECT_NE(ReadBytes(folder / "out.dnl").find("\r\n0007|000|00|" + message + "\r\n"),
-            std::string::npos);
-  const std::string log = ReadBytes(folder / "out.log");
-  const auto block = log.find("C : P7.0");
-  ASSERT_NE(block, std::string::npos);
-  EXPECT_NE(log.find("\r\n" + S(14) + std::string(LogTexts::kLongValueNote) + "\r\n", block),
-            std::string::npos);
+    const std::string message = "Setting on KR4 not possible";
+    set_.Add(MakeTarget(TargetSpec().Number(7).Value(message).Status(ParTypeConverted).Name("X")));
+    TempFolder folder;
+    ASSERT_TRUE(Save(folder / "out.dnl").ok);
+    EXPECT_NE(ReadBytes(folder / "out.dnl").find("\r\n0007|000|00|" + message + "\r\n"),
+              std::string::npos);
+    const std::string log = ReadBytes(folder / "out.log");
+    const auto block = log.find("C : P7.0");
+    ASSERT_NE(block, std::string::npos);
+    EXPECT_NE(log.find("\r\n" + S(14) + std::string(LogTexts::kLongValueNote) + "\r\n", block),
+              std::string::npos);
 }
 
 }  // namespace

@@ -43,9 +43,18 @@ TEST(CParameterKR4, DataTypeFromDataType2) {
         int expected;
     };
     const Case cases[] = {
-        {0, 7, FormatText}, {0, 35, FormatBits}, {0, 3, FormatInteger}, {0, 6, FormatInteger},
-        {1, 8, 2}, {2, 8, 3}, {3, 8, 4}, {4, 8, 5}, {5, 8, 6},
-        {0, 8, FormatDecimal0}, {6, 8, FormatDecimal6}, {7, 8, FormatDecimal7},
+        {0, 7, FormatText},
+        {0, 35, FormatBits},
+        {0, 3, FormatInteger},
+        {0, 6, FormatInteger},
+        {1, 8, 2},
+        {2, 8, 3},
+        {3, 8, 4},
+        {4, 8, 5},
+        {5, 8, 6},
+        {0, 8, FormatDecimal0},
+        {6, 8, FormatDecimal6},
+        {7, 8, FormatDecimal7},
     };
     for (const auto& c : cases) {
         CParameterKR4 p;
@@ -262,8 +271,8 @@ TEST(CParameterKR4, DisplayType) {
         int expected;
     };
     const Case cases[] = {
-        {false, false, false, 0}, {true, false, true, 1}, {true, true, false, 1},
-        {false, true, true, 2}, {false, false, true, 3},
+        {false, false, false, 0}, {true, false, true, 1},  {true, true, false, 1},
+        {false, true, true, 2},   {false, false, true, 3},
     };
     for (const auto& c : cases) {
         CParameterKR4 p;

@@ -41,7 +41,8 @@ TEST(FixedLocale, NumberConversionLikeThePlatform) {
     };
     for (const auto& c : cases) {
         const FixedLocale locale(c.separator);
-        EXPECT_EQ(locale.TextToDouble(c.text), c.value) << "sep " << c.separator << " text " << c.text;
+        EXPECT_EQ(locale.TextToDouble(c.text), c.value)
+            << "sep " << c.separator << " text " << c.text;
     }
 }
 

@@ -43,12 +43,16 @@ public:
 
     static constexpr std::int16_t firstHandle = 3;
 
-    std::int64_t FirstSlotPosition(std::size_t prefix = 0) const { return static_cast<std::int64_t>(prefix) + 1; }
+    std::int64_t FirstSlotPosition(std::size_t prefix = 0) const {
+        return static_cast<std::int64_t>(prefix) + 1;
+    }
 
-    ReadResult ReadTextField(std::int16_t handle, std::int64_t position, std::string& field) override {
+    ReadResult ReadTextField(std::int16_t handle, std::int64_t position,
+                             std::string& field) override {
         ++reads;
         if (!open_.count(handle)) return ReadResult::HandleClosed;
-        if (position < 1 || static_cast<std::size_t>(position - 1) + 32 > content_.size()) return ReadResult::Failed;
+        if (position < 1 || static_cast<std::size_t>(position - 1) + 32 > content_.size())
+            return ReadResult::Failed;
         field = content_.substr(static_cast<std::size_t>(position - 1), 32);
         return ReadResult::Ok;
     }

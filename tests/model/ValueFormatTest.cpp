@@ -39,12 +39,14 @@ TEST(FormatValue, ByFormatCode) {
         {1, ParValue::Float64(1e15), "1000000000000000", true},
         {1, ParValue::Float64(-0.0), "0", true},
         {1, ParValue::Text(" 12 "), "12", true},
-        {1, ParValue::Text(" Setting on KR4 not possible "), "Setting on KR4 not possible", true},  // messages show as themselves
+        {1, ParValue::Text(" Setting on KR4 not possible "), "Setting on KR4 not possible",
+         true},  // messages show as themselves
         // decimal codes: pattern 0.0 .. 0.00000, rounded
         {4, ParValue::Int32(7), "7.000", true},
         {3, ParValue::Float64(3.14159), "3.14", true},
         {2, ParValue::Float64(0.05), "0.1", true},
-        {3, ParValue::Float64(2.675), "2.68", true},    // rounds the value as written, not its binary neighbour
+        {3, ParValue::Float64(2.675), "2.68",
+         true},  // rounds the value as written, not its binary neighbour
         {3, ParValue::Float64(-2.675), "-2.68", true},  // half away from zero
         {3, ParValue::Float64(-0.001), "0.00", true},   // no negative zero
         {2, ParValue::Float64(9.96), "10.0", true},     // carry into a new digit
@@ -112,16 +114,16 @@ TEST(ParseValueSource, ByFormatCodeAndSeparator) {
         {".", 1, "2147483648", false, ParValue()},
         {".", 1, "-2147483649", false, ParValue()},
         {".", 1, "99999999999999999999", false, ParValue()},
-        {".", 1, "2.5", false, ParValue()},   // contains the decimal separator
+        {".", 1, "2.5", false, ParValue()},  // contains the decimal separator
         {".", 1, "12x", false, ParValue()},
         {".", 1, "1 2", false, ParValue()},
         {".", 1, "-", false, ParValue()},
-        {",", 1, "1,5", false, ParValue()},   // contains the decimal separator
-        {",", 1, "1.5", false, ParValue()},   // no digit grouping: not 15
+        {",", 1, "1,5", false, ParValue()},  // contains the decimal separator
+        {",", 1, "1.5", false, ParValue()},  // no digit grouping: not 15
         {".", 2, "2.5", true, ParValue::Float64(2.5)},
         {".", 2, "-0.5", true, ParValue::Float64(-0.5)},
         {".", 2, "7", true, ParValue::Float64(7)},
-        {".", 2, "2,5", false, ParValue()},   // the comma is no separator here, and no grouping
+        {".", 2, "2,5", false, ParValue()},  // the comma is no separator here, and no grouping
         {",", 2, "2.5", true, ParValue::Float64(2.5)},
         {",", 2, "2,5", true, ParValue::Float64(2.5)},
         {".", 3, "abc", false, ParValue()},
@@ -137,8 +139,10 @@ TEST(ParseValueSource, ByFormatCodeAndSeparator) {
         ScopedDecimalSeparator sep(c.separator);
         ParValue out = ParValue::Text("stale");
         const bool ok = ParseValueSource(c.dataType, c.text, out);
-        EXPECT_EQ(ok, c.ok) << "sep " << c.separator << " code " << c.dataType << " text " << c.text;
-        EXPECT_EQ(out, c.value) << "sep " << c.separator << " code " << c.dataType << " text " << c.text;
+        EXPECT_EQ(ok, c.ok) << "sep " << c.separator << " code " << c.dataType << " text "
+                            << c.text;
+        EXPECT_EQ(out, c.value) << "sep " << c.separator << " code " << c.dataType << " text "
+                                << c.text;
         EXPECT_EQ(out.Kind(), c.value.Kind()) << "code " << c.dataType << " text " << c.text;
     }
 }
@@ -181,7 +185,8 @@ TEST(ParseValueTarget, ByFormatCodeAndSeparator) {
         std::optional<ParValue> out;
         std::string normalised = "stale";
         const bool ok = ParseValueTarget(c.dataType, c.text, out, normalised);
-        SCOPED_TRACE(std::string("sep ") + c.separator + " code " + std::to_string(c.dataType) + " text " + c.text);
+        SCOPED_TRACE(std::string("sep ") + c.separator + " code " + std::to_string(c.dataType) +
+                     " text " + c.text);
         EXPECT_EQ(ok, c.ok);
         EXPECT_EQ(normalised, c.normalised);
         ASSERT_EQ(out.has_value(), c.value.has_value());
@@ -200,15 +205,26 @@ TEST(ParseValueTarget, DecimalTextIsTheFormattedValue) {
         int dataType;
         const char* normalised;
     } cases[] = {
-        {"2.675", 3, "2.68"},          {"-2.675", 3, "-2.68"},     {"99.995", 3, "100.00"},
-        {"-0.00", 3, "0.00"},          {"-0.001", 3, "0.00"},      {"0.005", 3, "0.01"},
-        {"000123.4500", 4, "123.450"}, {"+1.5", 3, "1.50"},        {".5", 2, "0.5"},
-        {"5.", 2, "5.0"},              {"0", FormatDecimal0, "0"}, {"0.4999", FormatDecimal0, "0"},
-        {"0.5", FormatDecimal0, "1"},  {"1500.4", FormatDecimal0, "1500"},
+        {"2.675", 3, "2.68"},
+        {"-2.675", 3, "-2.68"},
+        {"99.995", 3, "100.00"},
+        {"-0.00", 3, "0.00"},
+        {"-0.001", 3, "0.00"},
+        {"0.005", 3, "0.01"},
+        {"000123.4500", 4, "123.450"},
+        {"+1.5", 3, "1.50"},
+        {".5", 2, "0.5"},
+        {"5.", 2, "5.0"},
+        {"0", FormatDecimal0, "0"},
+        {"0.4999", FormatDecimal0, "0"},
+        {"0.5", FormatDecimal0, "1"},
+        {"1500.4", FormatDecimal0, "1500"},
         {"123456789012345", 2, "123456789012345.0"},
         {"1234567890123456.5", 2, "1234567890123456.5"},  // more digits than a double holds
-        {"0.00000000000000000000001", 3, "0.00"},          {"1e3", 3, "1000.00"},
-        {"9.9999999", FormatDecimal7, "9.9999999"},         {"9.99999995", FormatDecimal7, "10.0000000"},
+        {"0.00000000000000000000001", 3, "0.00"},
+        {"1e3", 3, "1000.00"},
+        {"9.9999999", FormatDecimal7, "9.9999999"},
+        {"9.99999995", FormatDecimal7, "10.0000000"},
     };
     for (const char* separator : {".", ","}) {
         ScopedDecimalSeparator sep(separator);
@@ -250,11 +266,14 @@ TEST(CompareWithLimits, InclusiveNumericBounds) {
         {2, ParValue::Float64(0), ParValue::Int32(0), ParValue::Int32(100), LimitCheck::Within},
         {2, ParValue::Float64(100), ParValue::Int32(0), ParValue::Int32(100), LimitCheck::Within},
         {2, ParValue::Float64(-1), ParValue::Int32(0), ParValue::Int32(100), LimitCheck::BelowMin},
-        {2, ParValue::Float64(100.5), ParValue::Int32(0), ParValue::Int32(100), LimitCheck::AboveMax},
+        {2, ParValue::Float64(100.5), ParValue::Int32(0), ParValue::Int32(100),
+         LimitCheck::AboveMax},
         {1, ParValue(), ParValue::Int32(0), ParValue::Int32(100), LimitCheck::Within},
         {1, ParValue(), ParValue::Int32(10), ParValue::Int32(100), LimitCheck::BelowMin},
-        {3, ParValue::Float64(0.1), ParValue::Float32(0.1f), ParValue::Int32(1), LimitCheck::BelowMin},  // float limit widened as stored
-        {FormatDecimal0, ParValue::Float64(101), ParValue::Int32(0), ParValue::Int32(100), LimitCheck::AboveMax},
+        {3, ParValue::Float64(0.1), ParValue::Float32(0.1f), ParValue::Int32(1),
+         LimitCheck::BelowMin},  // float limit widened as stored
+        {FormatDecimal0, ParValue::Float64(101), ParValue::Int32(0), ParValue::Int32(100),
+         LimitCheck::AboveMax},
         {7, ParValue::Text("1:1"), ParValue::Int32(5), ParValue::Int32(6), LimitCheck::NotChecked},
         {8, ParValue::Int32(-1), ParValue::Int32(0), ParValue::Int32(5), LimitCheck::NotChecked},
         {0, ParValue::Int32(-1), ParValue::Int32(0), ParValue::Int32(5), LimitCheck::NotChecked},
@@ -291,8 +310,9 @@ TEST(BitHelpers, GetBitField) {
 
 TEST(BitHelpers, HighestBit) {
     const std::pair<std::int32_t, int> cases[] = {
-        {0, -1}, {1, 0}, {255, 7}, {32768, 15}, {0x40000000, 30},
-        {std::numeric_limits<std::int32_t>::min(), -1},  // bit 31 not counted
+        {0, -1},          {1, 0},
+        {255, 7},         {32768, 15},
+        {0x40000000, 30}, {std::numeric_limits<std::int32_t>::min(), -1},  // bit 31 not counted
         {-1, 30},
     };
     for (const auto& [v, bit] : cases) EXPECT_EQ(HighestBit(v), bit) << v;
@@ -300,12 +320,8 @@ TEST(BitHelpers, HighestBit) {
 
 TEST(BitHelpers, IntToBitString) {
     const std::pair<std::int32_t, const char*> cases[] = {
-        {5, "0000000000000101"},
-        {-1, "1111111111111111"},
-        {-32768, "1000000000000000"},
-        {32767, "0111111111111111"},
-        {32768, "1000000000000000"},
-        {65535, "1111111111111111"},
+        {5, "0000000000000101"},       {-1, "1111111111111111"},    {-32768, "1000000000000000"},
+        {32767, "0111111111111111"},   {32768, "1000000000000000"}, {65535, "1111111111111111"},
         {0x18001, "1000000000000001"},  // low 16 bits
         {0, "0000000000000000"},
     };

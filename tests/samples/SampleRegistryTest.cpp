@@ -16,68 +16,68 @@ namespace fs = std::filesystem;
 class SampleRegistry : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SampleRegistry, FindsTessaroAndTheStandardLineFolders) {
-  std::string error;
-  const auto registry = RegFileRegistry::Load(SamplesDir() / GetParam(), error);
-  ASSERT_NE(registry, nullptr) << error;
+    std::string error;
+    const auto registry = RegFileRegistry::Load(SamplesDir() / GetParam(), error);
+    ASSERT_NE(registry, nullptr) << error;
 
-  RegistryValue installDir;
-  ASSERT_TRUE(registry->QueryRegistryValue(TessaroKey, "InstallDir", installDir));
-  EXPECT_EQ(installDir.type, RegistryValue::Type::String);
-  EXPECT_EQ(installDir.text, "install\\Tessaro");  // the export's "\\" is one separator
+    RegistryValue installDir;
+    ASSERT_TRUE(registry->QueryRegistryValue(TessaroKey, "InstallDir", installDir));
+    EXPECT_EQ(installDir.type, RegistryValue::Type::String);
+    EXPECT_EQ(installDir.text, "install\\Tessaro");  // the export's "\\" is one separator
 
-  ScriptedHost host;
-  AppContext context(host, *registry);
-  ASSERT_TRUE(context.FindHostTools());
-  EXPECT_TRUE(context.omnivoRoot.empty());
-  const fs::path device = SamplesDir() / "install" / "Tessaro" / "System" / "device";
-  EXPECT_TRUE(fs::equivalent(context.tessaroRoot, device)) << context.tessaroRoot;
+    ScriptedHost host;
+    AppContext context(host, *registry);
+    ASSERT_TRUE(context.FindHostTools());
+    EXPECT_TRUE(context.omnivoRoot.empty());
+    const fs::path device = SamplesDir() / "install" / "Tessaro" / "System" / "device";
+    EXPECT_TRUE(fs::equivalent(context.tessaroRoot, device)) << context.tessaroRoot;
 
-  context.ChooseTextLanguage();
-  EXPECT_EQ(context.textExtension, ".eng");
-  EXPECT_EQ(context.uiLanguageId, LanguageEnglish);
+    context.ChooseTextLanguage();
+    EXPECT_EQ(context.textExtension, ".eng");
+    EXPECT_EQ(context.uiLanguageId, LanguageEnglish);
 
-  ASSERT_TRUE(context.FindDeviceFolders(DriveLineStandard));
-  EXPECT_EQ(context.hostKind, HostTessaro);
-  EXPECT_TRUE(fs::equivalent(context.sourceFolder, DeviceFolder("krst_")));
-  EXPECT_TRUE(fs::equivalent(context.targetFolder, DeviceFolder("kr4s_")));
-  EXPECT_EQ(context.VersionCandidates(context.sourceFolder, "krst_", LastSourceVersion),
-            (std::vector<std::string>{"031"}));
-  EXPECT_EQ(context.VersionCandidates(context.targetFolder, "kr4s_", LastTargetVersion),
-            (std::vector<std::string>{"010", "012"}));
+    ASSERT_TRUE(context.FindDeviceFolders(DriveLineStandard));
+    EXPECT_EQ(context.hostKind, HostTessaro);
+    EXPECT_TRUE(fs::equivalent(context.sourceFolder, DeviceFolder("krst_")));
+    EXPECT_TRUE(fs::equivalent(context.targetFolder, DeviceFolder("kr4s_")));
+    EXPECT_EQ(context.VersionCandidates(context.sourceFolder, "krst_", LastSourceVersion),
+              (std::vector<std::string>{"031"}));
+    EXPECT_EQ(context.VersionCandidates(context.targetFolder, "kr4s_", LastTargetVersion),
+              (std::vector<std::string>{"010", "012"}));
 
-  // The vector line has no folders in the sample: message 53 (only Tessaro known) + 3.
-  EXPECT_FALSE(context.FindDeviceFolders(DriveLineVector));
-  ASSERT_FALSE(host.messages.empty());
-  EXPECT_EQ(host.messages.back().number, 56);
+    // The vector line has no folders in the sample: message 53 (only Tessaro known) + 3.
+    EXPECT_FALSE(context.FindDeviceFolders(DriveLineVector));
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back().number, 56);
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, SampleRegistry,
                          ::testing::Values("tessaro.reg", "tessaro-utf16.reg"),
                          [](const auto& info) {
-                           return std::string(info.param) == "tessaro.reg" ? "Utf8" : "Utf16";
+                             return std::string(info.param) == "tessaro.reg" ? "Utf8" : "Utf16";
                          });
 
 TEST(SampleRegistryFiles, BothExportsHoldTheSameText) {
-  const std::string utf8 = testsupport::ReadBytes(SamplesDir() / "tessaro.reg");
-  const std::string utf16 = testsupport::ReadBytes(SamplesDir() / "tessaro-utf16.reg");
-  ASSERT_GE(utf16.size(), 2u);
-  EXPECT_EQ(utf16.substr(0, 2), "\xFF\xFE");
-  EXPECT_NE(utf8.substr(0, 3), "\xEF\xBB\xBF") << "UTF-8 without byte order mark";
-  // Values and keys agree line by line; only the comment naming the file differs.
-  const std::string decoded = DecodeTextFileBytes(utf16);
-  auto valueLines = [](const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find("\r\n", start);
-      if (end == std::string::npos) end = text.size();
-      const std::string line = text.substr(start, end - start);
-      if (!line.empty() && line[0] != ';') lines.push_back(line);
-      start = end + 2;
-    }
-    return lines;
-  };
-  EXPECT_EQ(valueLines(decoded), valueLines(utf8));
+    const std::string utf8 = testsupport::ReadBytes(SamplesDir() / "tessaro.reg");
+    const std::string utf16 = testsupport::ReadBytes(SamplesDir() / "tessaro-utf16.reg");
+    ASSERT_GE(utf16.size(), 2u);
+    EXPECT_EQ(utf16.substr(0, 2), "\xFF\xFE");
+    EXPECT_NE(utf8.substr(0, 3), "\xEF\xBB\xBF") << "UTF-8 without byte order mark";
+    // Values and keys agree line by line; only the comment naming the file differs.
+    const std::string decoded = DecodeTextFileBytes(utf16);
+    auto valueLines = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find("\r\n", start);
+            if (end == std::string::npos) end = text.size();
+            const std::string line = text.substr(start, end - start);
+            if (!line.empty() && line[0] != ';') lines.push_back(line);
+            start = end + 2;
+        }
+        return lines;
+    };
+    EXPECT_EQ(valueLines(decoded), valueLines(utf8));
 }
 
 }  // namespace

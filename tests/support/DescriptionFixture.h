@@ -55,20 +55,20 @@ void PutTextSlot(std::string& bytes, std::string_view cp1252Text);
 
 // A MessageSink that keeps what it was told.
 class RecordingSink : public MessageSink {
- public:
-  void ShowMessage(int number, std::string_view value = {}) override {
-    messages.emplace_back(number, std::string(value));
-  }
-  void ShowText(std::string_view text) override { texts.emplace_back(text); }
+public:
+    void ShowMessage(int number, std::string_view value = {}) override {
+        messages.emplace_back(number, std::string(value));
+    }
+    void ShowText(std::string_view text) override { texts.emplace_back(text); }
 
-  std::size_t Count() const { return messages.size() + texts.size(); }
-  void Clear() {
-    messages.clear();
-    texts.clear();
-  }
+    std::size_t Count() const { return messages.size() + texts.size(); }
+    void Clear() {
+        messages.clear();
+        texts.clear();
+    }
 
-  std::vector<std::pair<int, std::string>> messages;
-  std::vector<std::string> texts;
+    std::vector<std::pair<int, std::string>> messages;
+    std::vector<std::string> texts;
 };
 
 }  // namespace paramorph::testsupport

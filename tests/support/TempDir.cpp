@@ -11,40 +11,40 @@
 namespace paramorph::testsupport {
 
 TempDir::TempDir() {
-  static std::atomic<unsigned> counter{0};
-  std::random_device device;
-  const auto base = std::filesystem::temp_directory_path();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::ostringstream name;
-    name << "paramorph-test-" << std::hex << device() << '-' << counter++;
-    std::error_code error;
-    if (std::filesystem::create_directory(base / name.str(), error)) {
-      path_ = base / name.str();
-      return;
+    static std::atomic<unsigned> counter{0};
+    std::random_device device;
+    const auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::ostringstream name;
+        name << "paramorph-test-" << std::hex << device() << '-' << counter++;
+        std::error_code error;
+        if (std::filesystem::create_directory(base / name.str(), error)) {
+            path_ = base / name.str();
+            return;
+        }
     }
-  }
-  throw std::runtime_error("cannot create a temporary folder");
+    throw std::runtime_error("cannot create a temporary folder");
 }
 
 TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
 }
 
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
 }
 
 }  // namespace paramorph::testsupport

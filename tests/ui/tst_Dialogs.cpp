@@ -97,13 +97,18 @@ void tst_Dialogs::inputValueShowsRecordAndCaptions() {
     QCOMPARE(dialog.lblCurrentValue()->text(), QStringLiteral("10.00"));
     QCOMPARE(dialog.txtNewValue()->text(), QStringLiteral("10.00"));
     QCOMPARE(dialog.txtNewValue()->selectedText(), QStringLiteral("10.00"));
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblLowerLimit"))->text(), QStringLiteral("0.00"));
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblUpperLimit"))->text(), QStringLiteral("100.00"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblLowerLimit"))->text(),
+             QStringLiteral("0.00"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblUpperLimit"))->text(),
+             QStringLiteral("100.00"));
     for (const char* unit : {"lblDimension1", "lblDimension2", "lblDimension3", "lblDimension4"})
         QCOMPARE(dialog.findChild<QLabel*>(QString::fromLatin1(unit))->text(), QStringLiteral("s"));
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblCurrentValueText"))->text(), QStringLiteral("Aktueller Wert"));
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblUpperLimitText"))->text(), QStringLiteral("Oberer Grenzwert"));
-    QCOMPARE(dialog.findChild<QGroupBox*>(QStringLiteral("fraFault"))->title(), QStringLiteral("Fehlerursache"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblCurrentValueText"))->text(),
+             QStringLiteral("Aktueller Wert"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblUpperLimitText"))->text(),
+             QStringLiteral("Oberer Grenzwert"));
+    QCOMPARE(dialog.findChild<QGroupBox*>(QStringLiteral("fraFault"))->title(),
+             QStringLiteral("Fehlerursache"));
     QCOMPARE(dialog.cmdAccept()->text(), QStringLiteral("Übernehmen"));
     QCOMPARE(dialog.cmdCancel()->text(), QStringLiteral("Abbrechen"));
     QVERIFY(dialog.cmdAccept()->isEnabled());
@@ -193,7 +198,8 @@ void tst_Dialogs::inputValueEmptyTextFollowsTheRecord() {
     QCOMPARE(record->BadValue(), probe->BadValue());
     QCOMPARE(record->SValue(), probe->SValue());
     QCOMPARE(record->loginfo().ParType(), probe->BadValue() ? ParTypeConverted : ParTypeUserInput);
-    QCOMPARE(dialog.lblFaultText()->text(), QString::fromStdString(probe->BadValue() ? probe->FaultText() : ""));
+    QCOMPARE(dialog.lblFaultText()->text(),
+             QString::fromStdString(probe->BadValue() ? probe->FaultText() : ""));
 }
 
 void tst_Dialogs::selectLanguagePreselectsAndApplies() {
@@ -203,7 +209,8 @@ void tst_Dialogs::selectLanguagePreselectsAndApplies() {
     };
     for (const Case& c : {Case{".fra", 3}, Case{".deu", 0}, Case{".xyz", 1}, Case{"", 1}}) {
         std::vector<std::pair<std::string, int>> applied;
-        frmSelectLanguage dialog(c.current, [&](const std::string& ext, int id) { applied.emplace_back(ext, id); });
+        frmSelectLanguage dialog(
+            c.current, [&](const std::string& ext, int id) { applied.emplace_back(ext, id); });
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Paramorph"));
         QCOMPARE(dialog.cboSelectLanguage()->count(), 5);
         QCOMPARE(dialog.cboSelectLanguage()->currentIndex(), c.position);
@@ -217,9 +224,11 @@ void tst_Dialogs::selectLanguagePreselectsAndApplies() {
     }
     const QStringList entries = {"Deutsch", "English", "Espanol", "Francais", "Italiano"};
     std::vector<std::pair<std::string, int>> applied;
-    frmSelectLanguage dialog(".eng", [&](const std::string& ext, int id) { applied.emplace_back(ext, id); });
+    frmSelectLanguage dialog(
+        ".eng", [&](const std::string& ext, int id) { applied.emplace_back(ext, id); });
     for (int i = 0; i < 5; ++i) QCOMPARE(dialog.cboSelectLanguage()->itemText(i), entries[i]);
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblSelectLanguage"))->text(), Message(LanguageEnglish, 440));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblSelectLanguage"))->text(),
+             Message(LanguageEnglish, 440));
     dialog.cboSelectLanguage()->setCurrentIndex(4);
     QCOMPARE(dialog.PendingExtension(), std::string(".ita"));
     QCOMPARE(dialog.PendingLanguageId(), LanguageItalian);
@@ -240,7 +249,8 @@ void tst_Dialogs::selectLanguageCancelChangesNothing() {
 }
 
 void tst_Dialogs::driveInfoEntries() {
-    const std::vector<std::string> header = {";Device type:\tKORVEL 3", ";Drive: Pump", "", ";", ";a\tb\tc", "", ""};
+    const std::vector<std::string> header = {
+        ";Device type:\tKORVEL 3", ";Drive: Pump", "", ";", ";a\tb\tc", "", ""};
     frmDriveInfo dialog(header);
     QListWidget* list = dialog.lstDriveInfo();
     QCOMPARE(list->count(), 7);
@@ -255,7 +265,8 @@ void tst_Dialogs::aboutBoxVersionText_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("revision 0") << QStringLiteral("1.0.0") << QStringLiteral("1.00");
     QTest::newRow("revision 3") << QStringLiteral("1.0.3") << QStringLiteral("1.00.0003");
-    QTest::newRow("two-digit minor") << QStringLiteral("2.15.12345") << QStringLiteral("2.15.12345");
+    QTest::newRow("two-digit minor")
+        << QStringLiteral("2.15.12345") << QStringLiteral("2.15.12345");
     QTest::newRow("major only") << QStringLiteral("3") << QStringLiteral("3.00");
 }
 
@@ -264,10 +275,12 @@ void tst_Dialogs::aboutBoxVersionText() {
     QFETCH(QString, text);
     QCOMPARE(frmInfo::VersionTextOf(version), text);
     frmInfo dialog;
-    QCOMPARE(dialog.lblVersionNr()->text(), frmInfo::VersionTextOf(QStringLiteral(PARAMORPH_VERSION_STRING)));
+    QCOMPARE(dialog.lblVersionNr()->text(),
+             frmInfo::VersionTextOf(QStringLiteral(PARAMORPH_VERSION_STRING)));
     QCOMPARE(dialog.lblCopyright()->text(), Message(LanguageEnglish, 282));
     QCOMPARE(dialog.windowTitle(), Message(LanguageEnglish, 280));
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblParamorph"))->text(), QStringLiteral("Paramorph"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblParamorph"))->text(),
+             QStringLiteral("Paramorph"));
 }
 
 void tst_Dialogs::readmeMissingAndPresent() {
@@ -282,7 +295,9 @@ void tst_Dialogs::readmeMissingAndPresent() {
     // Lines in file order, a final line end adds no empty entry, umlauts survive; a file in
     // the single-byte code page still shows.
     testsupport::WriteBytes(folder / "readme.deu", "Zeile 1\r\n\r\nÜbersicht\nEnde\r\n");
-    testsupport::WriteBytes(folder / "readme.fra", "Ann\xE9" "e\r\n");
+    testsupport::WriteBytes(folder / "readme.fra",
+                            "Ann\xE9"
+                            "e\r\n");
     frmReadMe german(path, QStringLiteral(".deu"));
     QCOMPARE(german.lstReadme()->count(), 4);
     QCOMPARE(german.lstReadme()->item(1)->text(), QString());
@@ -343,9 +358,10 @@ void tst_Dialogs::qtHostFilters_data() {
     QTest::addColumn<QString>("expected");
     QTest::newRow("open") << QStringLiteral("KR3 (*.dnl)|*.dnl|*.*|*.*")
                           << QStringLiteral("KR3 (*.dnl);;*.* (*)");
-    QTest::newRow("several patterns") << QStringLiteral("Texts|*.txt;*.log")
-                                      << QStringLiteral("Texts (*.txt *.log)");
-    QTest::newRow("description without patterns") << QStringLiteral("KR4|*.dnl") << QStringLiteral("KR4 (*.dnl)");
+    QTest::newRow("several patterns")
+        << QStringLiteral("Texts|*.txt;*.log") << QStringLiteral("Texts (*.txt *.log)");
+    QTest::newRow("description without patterns")
+        << QStringLiteral("KR4|*.dnl") << QStringLiteral("KR4 (*.dnl)");
     QTest::newRow("dangling description") << QStringLiteral("Only") << QString();
 }
 
@@ -384,7 +400,8 @@ void tst_Dialogs::qtHostMessageBoxes() {
         uitest::OnNextModal([&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             QVERIFY(box);
-            QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok | QMessageBox::Cancel));
+            QCOMPARE(box->standardButtons(),
+                     QMessageBox::StandardButtons(QMessageBox::Ok | QMessageBox::Cancel));
             box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel)->click();
         });
         QCOMPARE(host.AskRetry("Put a floppy disk in the drive and close the door."), ok);

@@ -103,8 +103,10 @@ void tst_GridModels::sourceRowColourFollowsReadOnly() {
     SourceGridModel model;
     model.Fill(&set);
     for (int column = 0; column < 4; ++column) {
-        QCOMPARE(model.data(model.index(0, column), Qt::BackgroundRole).value<QColor>(), ColourLightGreen);
-        QCOMPARE(model.data(model.index(1, column), Qt::BackgroundRole).value<QColor>(), ColourLightYellow);
+        QCOMPARE(model.data(model.index(0, column), Qt::BackgroundRole).value<QColor>(),
+                 ColourLightGreen);
+        QCOMPARE(model.data(model.index(1, column), Qt::BackgroundRole).value<QColor>(),
+                 ColourLightYellow);
     }
 }
 
@@ -195,7 +197,8 @@ void tst_GridModels::targetCellColours_data() {
     QTest::addColumn<QColor>("valueColour");  // invalid: the grid's own background
     QTest::addColumn<QColor>("otherColour");
     const QColor none;
-    QTest::newRow("normal not converted") << 0 << ParTypeNotConverted << ColourLightRed << ColourLightGreen;
+    QTest::newRow("normal not converted")
+        << 0 << ParTypeNotConverted << ColourLightRed << ColourLightGreen;
     QTest::newRow("normal converted") << 0 << ParTypeConverted << none << ColourLightGreen;
     QTest::newRow("normal copied") << 0 << ParTypeCopied << none << ColourLightGreen;
     QTest::newRow("normal user input") << 0 << ParTypeUserInput << ColourOrange << ColourLightGreen;
@@ -203,8 +206,10 @@ void tst_GridModels::targetCellColours_data() {
     QTest::newRow("normal status 5") << 0 << ParTypeReadOnly << none << ColourLightGreen;
     QTest::newRow("binector input") << 2 << ParTypeConverted << none << ColourCyan;
     QTest::newRow("connector input") << 3 << ParTypeUserInput << ColourOrange << ColourLightCyan;
-    QTest::newRow("read-only any status") << 1 << ParTypeNotConverted << ColourLightYellow << ColourLightYellow;
-    QTest::newRow("read-only user input") << 1 << ParTypeUserInput << ColourLightYellow << ColourLightYellow;
+    QTest::newRow("read-only any status")
+        << 1 << ParTypeNotConverted << ColourLightYellow << ColourLightYellow;
+    QTest::newRow("read-only user input")
+        << 1 << ParTypeUserInput << ColourLightYellow << ColourLightYellow;
     QTest::newRow("unknown display type") << 7 << ParTypeDefault << ColourSilver << none;
 }
 
@@ -224,16 +229,20 @@ void tst_GridModels::targetCellColours() {
     TargetGridModel model;
     model.Fill(&set);
     for (int row = 0; row < 2; ++row) {
-        QCOMPARE(model.data(model.index(row, TargetGridModel::ColumnValue), Qt::BackgroundRole).value<QColor>(),
+        QCOMPARE(model.data(model.index(row, TargetGridModel::ColumnValue), Qt::BackgroundRole)
+                     .value<QColor>(),
                  valueColour);
         for (int column : {0, 1, 4, 5, 6, 7})
-            QCOMPARE(model.data(model.index(row, column), Qt::BackgroundRole).value<QColor>(), otherColour);
+            QCOMPARE(model.data(model.index(row, column), Qt::BackgroundRole).value<QColor>(),
+                     otherColour);
     }
     // The fold sign cell of a head row is silver whatever the record; other rows colour it
     // like any other cell.
-    QCOMPARE(model.data(model.index(1, TargetGridModel::ColumnFoldSign), Qt::BackgroundRole).value<QColor>(),
+    QCOMPARE(model.data(model.index(1, TargetGridModel::ColumnFoldSign), Qt::BackgroundRole)
+                 .value<QColor>(),
              ColourSilver);
-    QCOMPARE(model.data(model.index(0, TargetGridModel::ColumnFoldSign), Qt::BackgroundRole).value<QColor>(),
+    QCOMPARE(model.data(model.index(0, TargetGridModel::ColumnFoldSign), Qt::BackgroundRole)
+                 .value<QColor>(),
              otherColour);
 }
 
@@ -273,11 +282,15 @@ void tst_GridModels::targetFoldSignAndLockedRoles() {
     QCOMPARE(model.data(sign, TargetGridModel::FoldSignRole).toInt(), 101);
     QVERIFY(!model.data(sign, Qt::DecorationRole).value<QPixmap>().isNull());
     QCOMPARE(model.data(sign, Qt::DecorationRole).value<QPixmap>().size(), QSize(11, 13));
-    QVERIFY(!model.data(model.index(0, TargetGridModel::ColumnFoldSign), TargetGridModel::FoldSignRole).isValid());
+    QVERIFY(
+        !model.data(model.index(0, TargetGridModel::ColumnFoldSign), TargetGridModel::FoldSignRole)
+             .isValid());
     model.ToggleIndexRows(1, "200");
     QCOMPARE(model.data(sign, TargetGridModel::FoldSignRole).toInt(), 102);
     // An element row has no fold sign.
-    QVERIFY(!model.data(model.index(2, TargetGridModel::ColumnFoldSign), TargetGridModel::FoldSignRole).isValid());
+    QVERIFY(
+        !model.data(model.index(2, TargetGridModel::ColumnFoldSign), TargetGridModel::FoldSignRole)
+             .isValid());
     QVERIFY(model.data(model.index(4, 0), TargetGridModel::LockedRole).toBool());
     QVERIFY(!model.data(model.index(0, 0), TargetGridModel::LockedRole).toBool());
 }
@@ -286,12 +299,14 @@ void tst_GridModels::modelsPassTheModelTester() {
     ColKR4Set set;
     BuildTargetSet(set);
     TargetGridModel target;
-    QAbstractItemModelTester targetTester(&target, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester targetTester(&target,
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
     target.Fill(&set);
     target.ToggleIndexRows(1, "200");
     target.RefreshRow(2);
     target.SetTargetEditing(true);
-    target.SetCaptions({"PNo", "Ind", "", "Parameter value", "Unit", "Default", "Name", "Index text"});
+    target.SetCaptions(
+        {"PNo", "Ind", "", "Parameter value", "Unit", "Default", "Name", "Index text"});
     target.ToggleIndexRows(1, "200");
     target.Clear();
     target.Fill(&set);
@@ -301,7 +316,8 @@ void tst_GridModels::modelsPassTheModelTester() {
     record->SetIdentity(1, 0);
     sourceSet.Add(std::move(record));
     SourceGridModel source;
-    QAbstractItemModelTester sourceTester(&source, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester sourceTester(&source,
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
     source.Fill(&sourceSet);
     source.SetCaptions({"PNo", "Parameter value", "Unit", "Name"});
     source.Clear();

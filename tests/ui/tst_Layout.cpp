@@ -38,7 +38,8 @@ void tst_Layout::bothGrids() {
     const MainLayout layout = ComputeMainLayout(MainLayout{}, width, height, false);
     QCOMPARE(layout.sourceGrid, (TwipsRect{100, 100, sourceWidth, height - 1000}));
     QCOMPARE(layout.targetGrid, (TwipsRect{targetLeft, 100, targetWidth, height - 1000}));
-    QCOMPARE(layout.picture, (TwipsRect{500, 250, width - 1000 > 0 ? width - 1000 : 0, height - 1350}));
+    QCOMPARE(layout.picture,
+             (TwipsRect{500, 250, width - 1000 > 0 ? width - 1000 : 0, height - 1350}));
     QCOMPARE(layout.sourceColumns[3], SourceLastColumnWidth(sourceWidth));
     QCOMPARE(layout.targetColumns[7], TargetLastColumnWidth(targetWidth));
 }

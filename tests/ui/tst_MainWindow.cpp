@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMimeData>
-#include <QUrl>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
+#include <QUrl>
 #include <QtTest>
 #include <fstream>
 
@@ -145,13 +145,14 @@ void tst_MainWindow::startShowsPictureAndInitialMenuStates() {
         bool reachable;
     };
     const Expected expected[] = {
-        {M::mnuOpen, true},         {M::mnuStore, false},     {M::mnuStoreAt, false},
-        {M::mnuTerminate, true},    {M::mnuConvertKR3, false}, {M::mnuDefaultKR4, false},
-        {M::mnuKR4ParOnly, false},  {M::mnuShowLogFile, false}, {M::mnuLanguage, true},
-        {M::mnuStartTessaro, false}, {M::mnuDriveInfo, false}, {M::mnuReadMe, true},
+        {M::mnuOpen, true},          {M::mnuStore, false},       {M::mnuStoreAt, false},
+        {M::mnuTerminate, true},     {M::mnuConvertKR3, false},  {M::mnuDefaultKR4, false},
+        {M::mnuKR4ParOnly, false},   {M::mnuShowLogFile, false}, {M::mnuLanguage, true},
+        {M::mnuStartTessaro, false}, {M::mnuDriveInfo, false},   {M::mnuReadMe, true},
         {M::mnuVersionInfo, true},
     };
-    for (const Expected& e : expected) QVERIFY2(Reachable(window, e.item) == e.reachable, InfoOf(e.item).name.data());
+    for (const Expected& e : expected)
+        QVERIFY2(Reachable(window, e.item) == e.reachable, InfoOf(e.item).name.data());
     QVERIFY(!window.Action(M::mnuStartTessaro)->isVisible());
     QVERIFY(!window.Action(M::mnuLine2)->isVisible());
     // The picture sits 500 twips from the left and 250 from the top.
@@ -172,7 +173,8 @@ void tst_MainWindow::openConvertEditSave() {
 
     session.host.openAnswers.push_back(installation.SourceFile().string());
     Choose(window, M::mnuOpen);
-    QVERIFY2(session.host.messages.empty(), session.host.messages.empty() ? "" : session.host.messages[0].text.c_str());
+    QVERIFY2(session.host.messages.empty(),
+             session.host.messages.empty() ? "" : session.host.messages[0].text.c_str());
     QCOMPARE(window.windowTitle(), English(170));
     QVERIFY(!window.Picture1()->isVisible());
     QVERIFY(window.TDBGridKR3()->isVisible());
@@ -240,8 +242,10 @@ void tst_MainWindow::openConvertEditSave() {
     QVERIFY(checked);
     QCOMPARE(record.SValue(), std::string("12.50"));
     QCOMPARE(record.loginfo().ParType(), ParTypeUserInput);
-    QCOMPARE(target.data(target.index(row, TargetGridModel::ColumnValue)).toString(), QStringLiteral("12.50 "));
-    QCOMPARE(target.data(target.index(row, TargetGridModel::ColumnValue), Qt::BackgroundRole).value<QColor>(),
+    QCOMPARE(target.data(target.index(row, TargetGridModel::ColumnValue)).toString(),
+             QStringLiteral("12.50 "));
+    QCOMPARE(target.data(target.index(row, TargetGridModel::ColumnValue), Qt::BackgroundRole)
+                 .value<QColor>(),
              ColourOrange);
 
     // Save as: the file and its log are written; the log marks the edit as user input.
@@ -280,7 +284,10 @@ void tst_MainWindow::foldAndUnfoldIndexedParameter() {
     QVERIFY(head >= 0);
     QCOMPARE(target.data(target.index(head, 1)).toString(), QStringLiteral("0"));
     QVERIFY(!target.data(target.index(head, 6)).toString().isEmpty());
-    QCOMPARE(target.data(target.index(head, TargetGridModel::ColumnFoldSign), TargetGridModel::FoldSignRole).toInt(),
+    QCOMPARE(target
+                 .data(target.index(head, TargetGridModel::ColumnFoldSign),
+                       TargetGridModel::FoldSignRole)
+                 .toInt(),
              101);
 
     // A click elsewhere in the head row does not fold.
@@ -293,7 +300,10 @@ void tst_MainWindow::foldAndUnfoldIndexedParameter() {
     QCOMPARE(target.Record(head + 2)->key(), std::string("2000.2"));
     QCOMPARE(target.data(target.index(head + 1, 6)).toString(), QString());
     QCOMPARE(target.data(target.index(head + 2, 7)).toString(), QStringLiteral("Set 2"));
-    QCOMPARE(target.data(target.index(head, TargetGridModel::ColumnFoldSign), TargetGridModel::FoldSignRole).toInt(),
+    QCOMPARE(target
+                 .data(target.index(head, TargetGridModel::ColumnFoldSign),
+                       TargetGridModel::FoldSignRole)
+                 .toInt(),
              102);
 
     // The sign column of an element row does nothing.
@@ -306,7 +316,10 @@ void tst_MainWindow::foldAndUnfoldIndexedParameter() {
 
     ClickCell(window.TDBGridKR4(), head, TargetGridModel::ColumnFoldSign);
     QCOMPARE(target.rowCount(), rows);
-    QCOMPARE(target.data(target.index(head, TargetGridModel::ColumnFoldSign), TargetGridModel::FoldSignRole).toInt(),
+    QCOMPARE(target
+                 .data(target.index(head, TargetGridModel::ColumnFoldSign),
+                       TargetGridModel::FoldSignRole)
+                 .toInt(),
              101);
 
     // A new conversion starts folded.
@@ -324,7 +337,8 @@ void tst_MainWindow::cellColoursFollowStatusAndDisplayType() {
     const TargetGridModel& target = *window.TargetModel();
     const ColKR4Set& set = *session.desktop->workflow().ColKR4();
     auto colour = [&](const char* key, int column) {
-        return target.data(target.index(RowOfKey(target, key), column), Qt::BackgroundRole).value<QColor>();
+        return target.data(target.index(RowOfKey(target, key), column), Qt::BackgroundRole)
+            .value<QColor>();
     };
     // Read-only: light yellow everywhere, value cell included.
     QCOMPARE(colour("9.0", 0), ColourLightYellow);
@@ -347,10 +361,12 @@ void tst_MainWindow::cellColoursFollowStatusAndDisplayType() {
     // Source grid: read-only P112 light yellow, others light green.
     const SourceGridModel& source = *window.SourceModel();
     for (int row = 0; row < source.rowCount(); ++row) {
-        const QColor expected = source.Record(row)->ReadOnly() ? ColourLightYellow : ColourLightGreen;
+        const QColor expected =
+            source.Record(row)->ReadOnly() ? ColourLightYellow : ColourLightGreen;
         QCOMPARE(source.data(source.index(row, 2), Qt::BackgroundRole).value<QColor>(), expected);
     }
-    QCOMPARE(source.data(source.index(5, 0), Qt::BackgroundRole).value<QColor>(), ColourLightYellow);
+    QCOMPARE(source.data(source.index(5, 0), Qt::BackgroundRole).value<QColor>(),
+             ColourLightYellow);
 }
 
 void tst_MainWindow::readOnlyPlainParameterGivesMessage63() {
@@ -360,14 +376,16 @@ void tst_MainWindow::readOnlyPlainParameterGivesMessage63() {
     frmParamorph& window = session.desktop->Window();
     OpenAndConvert(session, installation);
     const TargetGridModel& target = *window.TargetModel();
-    window.TDBGridKR4()->setCurrentIndex(target.index(RowOfKey(target, "9.0"), TargetGridModel::ColumnValue));
+    window.TDBGridKR4()->setCurrentIndex(
+        target.index(RowOfKey(target, "9.0"), TargetGridModel::ColumnValue));
     window.TDBGridKR4_ButtonClick();
     QCOMPARE(session.host.MessageNumbers(), std::vector<int>{63});
     QCOMPARE(session.host.messages[0].text, std::string("No input possible!"));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 
     // A read-only enumeration opens its selector (view only) instead of the message.
-    window.TDBGridKR4()->setCurrentIndex(target.index(RowOfKey(target, "10.0"), TargetGridModel::ColumnValue));
+    window.TDBGridKR4()->setCurrentIndex(
+        target.index(RowOfKey(target, "10.0"), TargetGridModel::ColumnValue));
     QString opened;
     OnNextModal([&](QWidget* modal) {
         opened = modal->objectName();
@@ -392,8 +410,9 @@ void tst_MainWindow::valueButtonAndKeyboardOpenTheEditor() {
         const char* dialog;
     };
     const Case cases[] = {
-        {"1200.0", "frmInputValue"},     {"5.0", "frmSelectEnumValues"}, {"730.0", "frmSelectBitValues"},
-        {"840.0", "frmSelectBinector"},  {"1070.0", "frmSelectConnector"},
+        {"1200.0", "frmInputValue"},      {"5.0", "frmSelectEnumValues"},
+        {"730.0", "frmSelectBitValues"},  {"840.0", "frmSelectBinector"},
+        {"1070.0", "frmSelectConnector"},
     };
     for (const Case& c : cases) {
         const int row = RowOfKey(target, c.key);
@@ -408,7 +427,8 @@ void tst_MainWindow::valueButtonAndKeyboardOpenTheEditor() {
         });
         // The button at the right end of the current row's value cell.
         const QRect cell = grid->visualRect(value);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.topRight() + QPoint(-4, cell.height() / 2));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          cell.topRight() + QPoint(-4, cell.height() / 2));
         QCOMPARE(opened, QString::fromLatin1(c.dialog));
     }
 
@@ -466,7 +486,8 @@ void tst_MainWindow::languageChangeRecaptionsAndConvertsAgain() {
     QCOMPARE(target.rowCount(), rows);
     const int row = RowOfKey(target, "1120.0");
     QCOMPARE(target.data(target.index(row, 6)).toString(), QStringLiteral("Hochlaufzeit"));
-    QCOMPARE(window.SourceModel()->data(window.SourceModel()->index(1, 3)).toString(), QStringLiteral("Nennstrom"));
+    QCOMPARE(window.SourceModel()->data(window.SourceModel()->index(1, 3)).toString(),
+             QStringLiteral("Nennstrom"));
     QCOMPARE(workflow.ColKR4()->Find("1200.0")->loginfo().ParType(), ParTypeNotConverted);
     QVERIFY(session.host.versionQuestions.empty());
     QVERIFY(session.host.messages.empty());
@@ -549,7 +570,8 @@ void tst_MainWindow::readmeInTheCurrentLanguage() {
         auto* dialog = qobject_cast<frmReadMe*>(modal);
         QVERIFY(dialog);
         lines.clear();
-        for (int i = 0; i < dialog->lstReadme()->count(); ++i) lines << dialog->lstReadme()->item(i)->text();
+        for (int i = 0; i < dialog->lstReadme()->count(); ++i)
+            lines << dialog->lstReadme()->item(i)->text();
         button = dialog->cmdClose()->text();
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Paramorph"));
         QTest::mouseClick(dialog->cmdClose(), Qt::LeftButton);
@@ -612,7 +634,8 @@ void tst_MainWindow::droppedFileOpensAndExitCloses() {
         delete data;
         return accepted;
     };
-    const QUrl source = QUrl::fromLocalFile(QString::fromStdString(installation.SourceFile().string()));
+    const QUrl source =
+        QUrl::fromLocalFile(QString::fromStdString(installation.SourceFile().string()));
     // A folder or two files are not taken.
     QVERIFY(!drop({QUrl::fromLocalFile(QString::fromStdString(installation.Root().string()))}));
     QVERIFY(!drop({source, source}));
@@ -627,7 +650,8 @@ void tst_MainWindow::droppedFileOpensAndExitCloses() {
 
 void tst_MainWindow::sampleInstallationEndToEnd() {
     const std::filesystem::path samples = PARAMORPH_SAMPLES_DIR;
-    if (!std::filesystem::exists(samples / "tessaro.reg") || !std::filesystem::exists(samples / "dnl/conveyor.dnl"))
+    if (!std::filesystem::exists(samples / "tessaro.reg") ||
+        !std::filesystem::exists(samples / "dnl/conveyor.dnl"))
         QSKIP("the sample installation is not there");
     std::string error;
     std::unique_ptr<Registry> registry = RegFileRegistry::Load(samples / "tessaro.reg", error);
@@ -664,12 +688,14 @@ void tst_MainWindow::sampleInstallationEndToEnd() {
     CParameterKR4* edited = nullptr;
     for (int row = 0; row < target.rowCount() && !edited; ++row) {
         CParameterKR4* record = target.Record(row);
-        if (!record->ReadOnly() && record->ParType2() == 0 && !record->IsBinectorIn() && !record->IsConnectorIn() &&
-            record->DataType() == 1 && !record->SLowerLimitText().empty())
+        if (!record->ReadOnly() && record->ParType2() == 0 && !record->IsBinectorIn() &&
+            !record->IsConnectorIn() && record->DataType() == 1 &&
+            !record->SLowerLimitText().empty())
             edited = record;
     }
     QVERIFY(edited);
-    window.TDBGridKR4()->setCurrentIndex(target.index(target.RowOf(edited), TargetGridModel::ColumnValue));
+    window.TDBGridKR4()->setCurrentIndex(
+        target.index(target.RowOf(edited), TargetGridModel::ColumnValue));
     const QString lower = QString::fromStdString(edited->SLowerLimitText());
     OnNextModal([&](QWidget* modal) {
         auto* editor = qobject_cast<frmInputValue*>(modal);
@@ -679,14 +705,17 @@ void tst_MainWindow::sampleInstallationEndToEnd() {
     });
     window.TDBGridKR4_ButtonClick();
     QCOMPARE(QString::fromStdString(edited->SValue()), lower);
-    QCOMPARE(target.data(target.index(target.RowOf(edited), TargetGridModel::ColumnValue)).toString(), lower + " ");
+    QCOMPARE(
+        target.data(target.index(target.RowOf(edited), TargetGridModel::ColumnValue)).toString(),
+        lower + " ");
 
     testsupport::TempDir out;
     session.host.saveAnswers.push_back((out / "conveyor4.dnl").string());
     Choose(window, M::mnuStore);  // no name yet: Save asks for one
     QCOMPARE(session.host.saveQuestions.size(), std::size_t{1});
     const std::string saved = ReadFile(out / "conveyor4.dnl");
-    QVERIFY(saved.find(DnlLine(edited->number(), edited->index(), edited->SValue())) != std::string::npos);
+    QVERIFY(saved.find(DnlLine(edited->number(), edited->index(), edited->SValue())) !=
+            std::string::npos);
     QVERIFY(std::filesystem::exists(workflow.LogFile()));
     QVERIFY(session.host.messages.empty());
 }

@@ -1,26 +1,25 @@
 // The value editors opened over target records built in memory: enumeration selector,
 // bit-field editor, connector selector and binector selector.
 
-#include <map>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "app/MessageTable.h"
 #include "description/SourceList.h"
 #include "description/TargetDescription.h"
 #include "model/CLogInfo.h"
 #include "model/CParameterKR4.h"
 #include "model/EnumTextSource.h"
 #include "model/ParameterSet.h"
-#include "app/MessageTable.h"
 #include "support/UiFixture.h"
 #include "ui/ValueReceiver.h"
 #include "ui/frmSelectBinector.h"
@@ -63,11 +62,14 @@ private:
 // Remembers every record handed back and its value text at that moment.
 class RecordingReceiver : public ValueReceiver {
 public:
-    void PutValueToKR4x(CParameterKR4& objPar) override { calls.emplace_back(&objPar, objPar.SValue()); }
+    void PutValueToKR4x(CParameterKR4& objPar) override {
+        calls.emplace_back(&objPar, objPar.SValue());
+    }
     std::vector<std::pair<CParameterKR4*, std::string>> calls;
 };
 
-std::unique_ptr<CParameterKR4> MakeRecord(std::int32_t number, std::int32_t index, std::string name) {
+std::unique_ptr<CParameterKR4> MakeRecord(std::int32_t number, std::int32_t index,
+                                          std::string name) {
     auto record = std::make_unique<CParameterKR4>();
     record->SetIdentity(number, index);
     record->SetText(std::move(name));
@@ -76,7 +78,8 @@ std::unique_ptr<CParameterKR4> MakeRecord(std::int32_t number, std::int32_t inde
 
 // An enumeration parameter whose value texts are `texts` (value 0, 1, ...).
 std::unique_ptr<CParameterKR4> MakeEnumeration(FakeValueTexts& texts, std::int32_t number,
-                                               const std::vector<std::string>& valueTexts, ParValue value,
+                                               const std::vector<std::string>& valueTexts,
+                                               ParValue value,
                                                ParValue lowerLimit = ParValue::Int32(0)) {
     auto record = MakeRecord(number, 0, "Betriebsart");
     record->SetDataType2(6);
@@ -93,8 +96,9 @@ std::unique_ptr<CParameterKR4> MakeEnumeration(FakeValueTexts& texts, std::int32
 }
 
 // A bit field with one pair of state texts per described bit ("off<b>", "on<b>").
-std::unique_ptr<CParameterKR4> MakeBitField(FakeValueTexts& texts, std::int32_t number, int describedBits,
-                                            std::int32_t value, std::int32_t firstSlot = 5001) {
+std::unique_ptr<CParameterKR4> MakeBitField(FakeValueTexts& texts, std::int32_t number,
+                                            int describedBits, std::int32_t value,
+                                            std::int32_t firstSlot = 5001) {
     auto record = MakeRecord(number, 0, "Steuerwort");
     record->SetDataType2(35);
     record->SetParType2(2);
@@ -114,7 +118,8 @@ std::unique_ptr<CParameterKR4> MakeBitField(FakeValueTexts& texts, std::int32_t 
 
 QStringList ColumnTexts(const QTreeWidget* list, int column) {
     QStringList texts;
-    for (int row = 0; row < list->topLevelItemCount(); ++row) texts << list->topLevelItem(row)->text(column);
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        texts << list->topLevelItem(row)->text(column);
     return texts;
 }
 
@@ -179,7 +184,8 @@ struct SourceFixture {
             Add(std::move(record));
         }
     }
-    void AddBinectorOutput(std::int32_t number, const std::string& name, int describedBits, std::int32_t firstSlot) {
+    void AddBinectorOutput(std::int32_t number, const std::string& name, int describedBits,
+                           std::int32_t firstSlot) {
         auto record = describedBits > 0 ? MakeBitField(texts, number, describedBits, 0, firstSlot)
                                         : MakeRecord(number, 0, name);
         record->SetText(name);
@@ -193,8 +199,8 @@ struct SourceFixture {
 };
 
 // A connector or binector input (value format text) with the given value.
-std::unique_ptr<CParameterKR4> MakeInput(std::int32_t number, bool connector, const std::string& value,
-                                         std::int32_t dataType2 = 7) {
+std::unique_ptr<CParameterKR4> MakeInput(std::int32_t number, bool connector,
+                                         const std::string& value, std::int32_t dataType2 = 7) {
     auto record = MakeRecord(number, 0, connector ? "Sollwertquelle" : "EIN-Quelle");
     record->SetDataType2(dataType2);
     record->SetUpperLimit(ParValue::Int32(32767));
@@ -258,15 +264,18 @@ private slots:
 
 void EditorsTest::enumOpensWithCurrentValueHighlighted() {
     FakeValueTexts texts;
-    auto record = MakeEnumeration(texts, 722, {"Aus", "Hand", "Auto", "Extern", "Test"}, ParValue::Int32(3));
+    auto record =
+        MakeEnumeration(texts, 722, {"Aus", "Hand", "Auto", "Extern", "Test"}, ParValue::Int32(3));
     RecordingReceiver receiver;
     frmSelectEnumValues dialog(&receiver);
     dialog.ShowEnumValues(*record);
     QVERIFY(ShowAndWait(dialog));
 
     QCOMPARE(dialog.windowTitle(), QStringLiteral("P722 Betriebsart"));
-    QCOMPARE(dialog.findChild<QGroupBox*>(QStringLiteral("fraCurrentValue"))->title(), QStringLiteral("Current value"));
-    QCOMPARE(dialog.findChild<QGroupBox*>(QStringLiteral("fraNewValue"))->title(), QStringLiteral("New value"));
+    QCOMPARE(dialog.findChild<QGroupBox*>(QStringLiteral("fraCurrentValue"))->title(),
+             QStringLiteral("Current value"));
+    QCOMPARE(dialog.findChild<QGroupBox*>(QStringLiteral("fraNewValue"))->title(),
+             QStringLiteral("New value"));
     QCOMPARE(dialog.cmdOk()->text(), QStringLiteral("OK"));
     QCOMPARE(dialog.cmdCancel()->text(), QStringLiteral("Cancel"));
     QCOMPARE(dialog.cmdAccept()->text(), QStringLiteral("Accept"));
@@ -284,7 +293,8 @@ void EditorsTest::enumOpensWithCurrentValueHighlighted() {
 
 void EditorsTest::enumOkWithoutClickChangesNothing() {
     FakeValueTexts texts;
-    auto record = MakeEnumeration(texts, 722, {"Aus", "Hand", "Auto", "Extern"}, ParValue::Int32(3));
+    auto record =
+        MakeEnumeration(texts, 722, {"Aus", "Hand", "Auto", "Extern"}, ParValue::Int32(3));
     RecordingReceiver receiver;
     frmSelectEnumValues dialog(&receiver);
     dialog.ShowEnumValues(*record);
@@ -300,7 +310,8 @@ void EditorsTest::enumOkWithoutClickChangesNothing() {
 
 void EditorsTest::enumAcceptStoresClickedLineAndStaysOpen() {
     FakeValueTexts texts;
-    auto record = MakeEnumeration(texts, 722, {"Aus", "Hand", "Auto", "Extern"}, ParValue::Int32(3));
+    auto record =
+        MakeEnumeration(texts, 722, {"Aus", "Hand", "Auto", "Extern"}, ParValue::Int32(3));
     RecordingReceiver receiver;
     frmSelectEnumValues dialog(&receiver);
     dialog.ShowEnumValues(*record);
@@ -327,7 +338,8 @@ void EditorsTest::enumAcceptStoresClickedLineAndStaysOpen() {
 
 void EditorsTest::enumLineZeroStoredWithoutLimitCheck() {
     FakeValueTexts texts;
-    auto record = MakeEnumeration(texts, 730, {"Null", "Eins", "Zwei"}, ParValue::Int32(2), ParValue::Int32(1));
+    auto record = MakeEnumeration(texts, 730, {"Null", "Eins", "Zwei"}, ParValue::Int32(2),
+                                  ParValue::Int32(1));
     RecordingReceiver receiver;
     frmSelectEnumValues dialog(&receiver);
     dialog.ShowEnumValues(*record);
@@ -482,10 +494,13 @@ void EditorsTest::bitsClickSequence_data() {
     QTest::addColumn<bool>("acceptEnabled");
     // Bits 0..2 with value 5: states 1, 0, 1 at the start.
     QTest::newRow("one click selects only") << QList<int>{0} << QStringList{"1", "0", "1"} << false;
-    QTest::newRow("0-1-0 flips nothing") << QList<int>{0, 1, 0} << QStringList{"1", "0", "1"} << false;
-    QTest::newRow("0-1-0-0 flips bit 0 on the fourth") << QList<int>{0, 1, 0, 0} << QStringList{"0", "0", "1"} << true;
+    QTest::newRow("0-1-0 flips nothing")
+        << QList<int>{0, 1, 0} << QStringList{"1", "0", "1"} << false;
+    QTest::newRow("0-1-0-0 flips bit 0 on the fourth")
+        << QList<int>{0, 1, 0, 0} << QStringList{"0", "0", "1"} << true;
     QTest::newRow("2-2-2 flips twice") << QList<int>{2, 2, 2} << QStringList{"1", "0", "1"} << true;
-    QTest::newRow("1-1-2-2 flips both") << QList<int>{1, 1, 2, 2} << QStringList{"1", "1", "0"} << true;
+    QTest::newRow("1-1-2-2 flips both")
+        << QList<int>{1, 1, 2, 2} << QStringList{"1", "1", "0"} << true;
 }
 
 void EditorsTest::bitsClickSequence() {
@@ -623,9 +638,12 @@ void EditorsTest::connectorOpensWithCurrentOutputAndIndex() {
     QVERIFY(ShowAndWait(dialog));
 
     QCOMPARE(dialog.windowTitle(), QStringLiteral("P443 Sollwertquelle: Konnektoren"));
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblConnector"))->text(), QStringLiteral("Connector"));
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblIndex"))->text(), QStringLiteral("Index"));
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblConnectorNrText"))->text(), QStringLiteral("Connector number"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblConnector"))->text(),
+             QStringLiteral("Connector"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblIndex"))->text(),
+             QStringLiteral("Index"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblConnectorNrText"))->text(),
+             QStringLiteral("Connector number"));
     QCOMPARE(dialog.cmdOk()->text(), QStringLiteral("OK"));
     QCOMPARE(dialog.cmdCancel()->text(), QStringLiteral("Cancel"));
     QCOMPARE(dialog.cmdAccept()->text(), QStringLiteral("Accept"));
@@ -639,7 +657,8 @@ void EditorsTest::connectorOpensWithCurrentOutputAndIndex() {
     // The two fixed sources first, then one row per output parameter.
     QCOMPARE(ColumnTexts(outputs, 0), QStringList({"K 0:", "K 1:", "K 21:", "K 30:", "K 40:"}));
     QCOMPARE(ColumnTexts(outputs, 1),
-             QStringList({"const \"0\"", "const \"100\"", "Drehzahlistwert", "Stromistwert", "Festwerte"}));
+             QStringList(
+                 {"const \"0\"", "const \"100\"", "Drehzahlistwert", "Stromistwert", "Festwerte"}));
     QCOMPARE(SelectedRows(outputs), QList<int>({2}));
     QCOMPARE(ColumnTexts(dialog.lvwIndex(), 0), QStringList({"0:", "1:", "2:"}));
     QCOMPARE(ColumnTexts(dialog.lvwIndex(), 1), QStringList({"Idx21.0", "Idx21.1", "Idx21.2"}));
@@ -813,9 +832,12 @@ void EditorsTest::binectorOpensWithCurrentOutputAndBit() {
     QVERIFY(ShowAndWait(dialog));
 
     QCOMPARE(dialog.windowTitle(), QStringLiteral("P554 EIN-Quelle: Binektoren"));
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblBinector"))->text(), QStringLiteral("Binector"));
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblBitNr"))->text(), QStringLiteral("Bit number"));
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblBinectorNrText"))->text(), QStringLiteral("Binector number:"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblBinector"))->text(),
+             QStringLiteral("Binector"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblBitNr"))->text(),
+             QStringLiteral("Bit number"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblBinectorNrText"))->text(),
+             QStringLiteral("Binector number:"));
     QTreeWidget* outputs = dialog.lvwBinectors();
     QCOMPARE(outputs, dialog.findChild<QTreeWidget*>(QStringLiteral("lvwBinectors")));
     QCOMPARE(outputs->headerItem()->text(0), QStringLiteral("Nummer"));

@@ -3,8 +3,6 @@
 // editor that fits each parameter opens, shows the record's current state, and the value it
 // accepts reaches the record, its status and the grid's value cell.
 
-#include <functional>
-
 #include <QAbstractItemModel>
 #include <QBrush>
 #include <QLineEdit>
@@ -12,6 +10,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
+#include <functional>
 
 #include "app/MessageTable.h"
 #include "app/Workflow.h"
@@ -67,7 +66,9 @@ private:
     // Opens the editor of the record's grid row; `inDialog` runs on the modal editor and
     // must close it.
     void OpenEditor(const char* key, std::function<void(QWidget*)> inDialog);
-    CParameterKR4* Find(const char* key) const { return session_->desktop->workflow().ColKR4()->Find(key); }
+    CParameterKR4* Find(const char* key) const {
+        return session_->desktop->workflow().ColKR4()->Find(key);
+    }
     QString ValueCell(const CParameterKR4* record) const;
     QColor ValueCellColour(const CParameterKR4* record) const;
 
@@ -76,7 +77,8 @@ private:
 };
 
 void EditorsGridTest::init() {
-    installation_ = std::make_unique<uitest::Installation>(uitest::Installation::Tool::Tessaro, "english");
+    installation_ =
+        std::make_unique<uitest::Installation>(uitest::Installation::Tool::Tessaro, "english");
     session_ = std::make_unique<uitest::Session>(*installation_);
     QVERIFY(session_->desktop->Start());
     Workflow& workflow = session_->desktop->workflow();
@@ -98,7 +100,8 @@ void EditorsGridTest::OpenEditor(const char* key, std::function<void(QWidget*)> 
     QVERIFY2(record != nullptr, key);
     const int row = window.TargetModel()->RowOf(record);
     QVERIFY2(row >= 0, key);
-    window.TDBGridKR4()->setCurrentIndex(window.TargetModel()->index(row, TargetGridModel::ColumnValue));
+    window.TDBGridKR4()->setCurrentIndex(
+        window.TargetModel()->index(row, TargetGridModel::ColumnValue));
     bool ran = false;
     uitest::OnNextModal([&ran, inDialog = std::move(inDialog)](QWidget* dialog) {
         ran = true;
@@ -116,8 +119,8 @@ QString EditorsGridTest::ValueCell(const CParameterKR4* record) const {
 
 QColor EditorsGridTest::ValueCellColour(const CParameterKR4* record) const {
     TargetGridModel* model = session_->desktop->Window().TargetModel();
-    const QVariant background =
-        model->data(model->index(model->RowOf(record), TargetGridModel::ColumnValue), Qt::BackgroundRole);
+    const QVariant background = model->data(
+        model->index(model->RowOf(record), TargetGridModel::ColumnValue), Qt::BackgroundRole);
     return background.value<QBrush>().color();
 }
 
@@ -131,7 +134,9 @@ void EditorsGridTest::enumerationChosenReachesGridCell() {
         QVERIFY(dialog != nullptr);
         QTreeWidget* list = dialog->lvwEnumValues();
         // The current value's row is highlighted.
-        QCOMPARE(SelectedRows(list), QList<int>({RowWithText(list, QStringLiteral(" ") + QString::fromStdString(before))}));
+        QCOMPARE(
+            SelectedRows(list),
+            QList<int>({RowWithText(list, QStringLiteral(" ") + QString::fromStdString(before))}));
         const int row21 = RowWithText(list, QStringLiteral(" 21"));
         QCOMPARE(list->topLevelItem(row21)->text(1), QStringLiteral("V/f quadratic"));
         ClickRow(list, row21);
@@ -192,7 +197,8 @@ void EditorsGridTest::binectorInputWiredToFixedSignal() {
         QTreeWidget* outputs = dialog->lvwBinectors();
         QCOMPARE(outputs->topLevelItem(0)->text(0), QStringLiteral("B 0:"));
         QCOMPARE(outputs->topLevelItem(1)->text(0), QStringLiteral("B 1:"));
-        QCOMPARE(SelectedRows(outputs), QList<int>({RowWithText(outputs, QStringLiteral("B 722:"))}));
+        QCOMPARE(SelectedRows(outputs),
+                 QList<int>({RowWithText(outputs, QStringLiteral("B 722:"))}));
         QCOMPARE(dialog->lvwBitNr()->topLevelItemCount(), 16);
         QCOMPARE(dialog->lvwBitNr()->topLevelItem(0)->text(1), QStringLiteral("0:= DI 0 off"));
         QCOMPARE(SelectedRows(dialog->lvwBitNr()), QList<int>({0}));
@@ -214,7 +220,8 @@ void EditorsGridTest::connectorInputWiredToFixedSource() {
         QVERIFY(dialog != nullptr);
         QTreeWidget* outputs = dialog->lvwConnectors();
         QCOMPARE(outputs->topLevelItem(0)->text(1), QStringLiteral("const \"0\""));
-        QCOMPARE(SelectedRows(outputs), QList<int>({RowWithText(outputs, QStringLiteral("K 722:"))}));
+        QCOMPARE(SelectedRows(outputs),
+                 QList<int>({RowWithText(outputs, QStringLiteral("K 722:"))}));
         QCOMPARE(SelectedRows(dialog->lvwIndex()), QList<int>({0}));
         ClickRow(outputs, 0);
         QTest::mouseClick(dialog->cmdAccept(), Qt::LeftButton);

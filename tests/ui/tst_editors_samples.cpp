@@ -3,16 +3,15 @@
 // shown in the grid, the editor opens on the record's current state and the value it
 // accepts reaches the record, its status and the grid's value cell.
 
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
-
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "app/Registry.h"
 #include "app/Workflow.h"
@@ -82,10 +81,12 @@ private:
 };
 
 void EditorsSamplesTest::initTestCase() {
-    if (!std::filesystem::exists(kSamples / "tessaro.reg") || !std::filesystem::exists(kSamples / "dnl/conveyor.dnl"))
+    if (!std::filesystem::exists(kSamples / "tessaro.reg") ||
+        !std::filesystem::exists(kSamples / "dnl/conveyor.dnl"))
         QSKIP("the sample installation is not in this tree");
     std::string error;
-    std::unique_ptr<RegFileRegistry> registry = RegFileRegistry::Load(kSamples / "tessaro.reg", error);
+    std::unique_ptr<RegFileRegistry> registry =
+        RegFileRegistry::Load(kSamples / "tessaro.reg", error);
     QVERIFY2(registry != nullptr, error.c_str());
     DesktopSession::Options options;
     options.locale = &locale_;
@@ -101,7 +102,8 @@ void EditorsSamplesTest::initTestCase() {
 
 void EditorsSamplesTest::cleanupTestCase() { desktop_.reset(); }
 
-CParameterKR4* EditorsSamplesTest::FirstShown(const std::function<bool(const CParameterKR4&)>& fits) const {
+CParameterKR4* EditorsSamplesTest::FirstShown(
+    const std::function<bool(const CParameterKR4&)>& fits) const {
     const TargetGridModel* model = desktop_->Window().TargetModel();
     for (int row = 0; row < model->rowCount(); ++row) {
         CParameterKR4* record = model->Record(row);
@@ -115,7 +117,8 @@ void EditorsSamplesTest::OpenEditor(CParameterKR4* record, std::function<void(QW
     const int row = window.TargetModel()->RowOf(record);
     QVERIFY(row >= 0);
     qInfo("editing P%s, value \"%s\"", record->key().c_str(), record->SValue().c_str());
-    window.TDBGridKR4()->setCurrentIndex(window.TargetModel()->index(row, TargetGridModel::ColumnValue));
+    window.TDBGridKR4()->setCurrentIndex(
+        window.TargetModel()->index(row, TargetGridModel::ColumnValue));
     bool ran = false;
     uitest::OnNextModal([&ran, inDialog = std::move(inDialog)](QWidget* dialog) {
         ran = true;
@@ -133,7 +136,8 @@ QString EditorsSamplesTest::ValueCell(const CParameterKR4* record) const {
 
 void EditorsSamplesTest::enumeration() {
     CParameterKR4* record = FirstShown([](const CParameterKR4& r) {
-        return r.ParType2() == 1 && !r.ReadOnly() && r.numberOfEnumLines() >= 2 && r.Value().ToInt32().has_value();
+        return r.ParType2() == 1 && !r.ReadOnly() && r.numberOfEnumLines() >= 2 &&
+               r.Value().ToInt32().has_value();
     });
     QVERIFY2(record != nullptr, "the sample target set has an editable enumeration");
     const int current = *record->Value().ToInt32();
@@ -144,7 +148,8 @@ void EditorsSamplesTest::enumeration() {
         QVERIFY(dialog != nullptr);
         QTreeWidget* list = dialog->lvwEnumValues();
         QCOMPARE(list->topLevelItemCount(), record->numberOfEnumLines());
-        if (current < list->topLevelItemCount()) QCOMPARE(SelectedRows(list), QList<int>({current}));
+        if (current < list->topLevelItemCount())
+            QCOMPARE(SelectedRows(list), QList<int>({current}));
         QCOMPARE(list->topLevelItem(other)->text(0), QStringLiteral(" %1").arg(other));
         otherText = list->topLevelItem(other)->text(1);
         ClickRow(list, other);
@@ -169,18 +174,21 @@ void EditorsSamplesTest::bitField() {
         QTreeWidget* list = dialog->lvwBitValues();
         QCOMPARE(list->topLevelItemCount(), described);
         for (int bit = 0; bit < described; ++bit)
-            QCOMPARE(list->topLevelItem(bit)->text(1), QString::number(IsBitSet(before, bit) ? 1 : 0));
+            QCOMPARE(list->topLevelItem(bit)->text(1),
+                     QString::number(IsBitSet(before, bit) ? 1 : 0));
         ClickRow(list, 0);
         ClickRow(list, 0);
         QTest::mouseClick(dialog->cmdOk(), Qt::LeftButton);
     });
     // Bit 0 flipped; bits above the described ones are gone.
-    const std::int32_t mask = described >= 31 ? -1 : static_cast<std::int32_t>((1u << described) - 1);
+    const std::int32_t mask =
+        described >= 31 ? -1 : static_cast<std::int32_t>((1u << described) - 1);
     const std::int32_t expected = (before ^ 1) & mask;
     QCOMPARE(record->Value().ToInt32(), std::optional<std::int32_t>(expected));
     QCOMPARE(record->SValue(), IntToBitString(expected));
     QCOMPARE(record->loginfo().ParType(), ParTypeUserInput);
-    QCOMPARE(ValueCell(record), QString::fromStdString(IntToBitString(expected)) + QStringLiteral(" "));
+    QCOMPARE(ValueCell(record),
+             QString::fromStdString(IntToBitString(expected)) + QStringLiteral(" "));
 }
 
 void EditorsSamplesTest::binectorInput() {
@@ -199,8 +207,9 @@ void EditorsSamplesTest::binectorInput() {
         QCOMPARE(dialog->txtBinectorNr()->text(), QString::fromStdString(before));
         const auto colon = before.find(':');
         if (colon != std::string::npos) {
-            const int listed = RowWithText(outputs, QStringLiteral("B ") + QString::fromStdString(before.substr(0, colon)) +
-                                                        QStringLiteral(":"));
+            const int listed = RowWithText(
+                outputs, QStringLiteral("B ") + QString::fromStdString(before.substr(0, colon)) +
+                             QStringLiteral(":"));
             if (listed >= 0) QCOMPARE(SelectedRows(outputs), QList<int>({listed}));
         }
         ClickRow(outputs, 1);

@@ -1,15 +1,14 @@
 // The firmware version dialogs of the source and the target drive.
 
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/MessageTable.h"
 #include "support/UiFixture.h"
@@ -48,14 +47,22 @@ private slots:
 void VersionDialogsTest::displayForm_data() {
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("000") << "000" << "0.0";
-    QTest::newRow("010") << "010" << "1.0";
-    QTest::newRow("012") << "012" << "1.2";
-    QTest::newRow("050") << "050" << "5.0";
-    QTest::newRow("100") << "100" << "10.0";
-    QTest::newRow("105") << "105" << "10.5";
-    QTest::newRow("not three digits") << "12" << "12";
-    QTest::newRow("not digits") << "1a2" << "1a2";
+    QTest::newRow("000") << "000"
+                         << "0.0";
+    QTest::newRow("010") << "010"
+                         << "1.0";
+    QTest::newRow("012") << "012"
+                         << "1.2";
+    QTest::newRow("050") << "050"
+                         << "5.0";
+    QTest::newRow("100") << "100"
+                         << "10.0";
+    QTest::newRow("105") << "105"
+                         << "10.5";
+    QTest::newRow("not three digits") << "12"
+                                      << "12";
+    QTest::newRow("not digits") << "1a2"
+                                << "1a2";
 }
 
 void VersionDialogsTest::displayForm() {
@@ -79,7 +86,8 @@ void VersionDialogsTest::targetDialogListsVersionsHighestPreselected() {
     dialog.SetColKR4Versions({"010", "012", "100"});
     dialog.Initialize();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Paramorph"));
-    QCOMPARE(dialog.lblVersion()->text(), QStringLiteral("Please select the KORVEL 4 Standard version"));
+    QCOMPARE(dialog.lblVersion()->text(),
+             QStringLiteral("Please select the KORVEL 4 Standard version"));
     QCOMPARE(dialog.cmdOk()->text(), QStringLiteral("OK"));
     QComboBox* combo = dialog.findChild<QComboBox*>(QStringLiteral("cboKR4Versions"));
     QVERIFY(combo != nullptr);
@@ -132,7 +140,8 @@ void VersionDialogsTest::sourceDialogCaptions() {
     dialog.Initialize();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Paramorph"));
     QCOMPARE(dialog.lblVersion()->text(), QStringLiteral("Please select the KORVEL 3 version"));
-    QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("cboKR3Versions")), dialog.cboKR3Versions());
+    QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("cboKR3Versions")),
+             dialog.cboKR3Versions());
     QCOMPARE(ComboTexts(dialog.cboKR3Versions()), QStringList({"0.0", "0.3", "5.0"}));
     QCOMPARE(dialog.cboKR3Versions()->currentIndex(), 2);
 }
@@ -145,7 +154,8 @@ void VersionDialogsTest::chooseRunsTheDialogModal() {
         if (!dialog) {
             // Not the expected dialog: end whatever is open so the test fails instead of waiting.
             for (QWidget* widget : QApplication::topLevelWidgets())
-                if (auto* other = qobject_cast<QDialog*>(widget); other && other->isVisible()) other->done(0);
+                if (auto* other = qobject_cast<QDialog*>(widget); other && other->isVisible())
+                    other->done(0);
             return;
         }
         seen = true;

@@ -33,57 +33,57 @@ inline constexpr int kTypeFloat = 8;
 inline constexpr int kTypeBits = 35;
 
 struct IndexSource {
-  int index = 0;
-  std::string defaultText;
-  std::optional<Texts> text;  // the index text, if the parameter has index texts
+    int index = 0;
+    std::string defaultText;
+    std::optional<Texts> text;  // the index text, if the parameter has index texts
 };
 
 struct BitSource {
-  std::optional<Texts> state0;
-  std::optional<Texts> state1;
+    std::optional<Texts> state0;
+    std::optional<Texts> state1;
 };
 
 struct ParameterSource {
-  int line = 0;  // line of the "param" line in the source text (0 when built in code)
-  int number = 0;
-  int typeCode = kTypeInteger;
-  bool readOnly = false;
-  bool binectorIn = false;
-  bool connectorIn = false;
-  bool binectorOut = false;
-  bool connectorOut = false;
-  int decimals = 0;
-  int quantity = 0;  // unit bytes, signed (-128..127) or as bytes (0..255)
-  int conversion = 0;
-  std::optional<double> lowerLimit;  // integers for every type but float
-  std::optional<double> upperLimit;
-  Texts name;
-  // A parameter with `indices` is indexed and has one default line per entry; a parameter
-  // without has the one default line `defaultText` with index 0.
-  std::string defaultText;
-  std::vector<IndexSource> indices;
-  std::map<int, Texts> valueTexts;    // enumeration: value -> text
-  std::map<int, BitSource> bitTexts;  // bit field: bit -> texts of state 0 and 1
-  // Expert settings for odd test files: replace what the builder derives.
-  std::optional<std::uint16_t> attrWord;
-  std::optional<std::uint16_t> linkWord;
-  std::optional<int> indexTextCount;
+    int line = 0;  // line of the "param" line in the source text (0 when built in code)
+    int number = 0;
+    int typeCode = kTypeInteger;
+    bool readOnly = false;
+    bool binectorIn = false;
+    bool connectorIn = false;
+    bool binectorOut = false;
+    bool connectorOut = false;
+    int decimals = 0;
+    int quantity = 0;  // unit bytes, signed (-128..127) or as bytes (0..255)
+    int conversion = 0;
+    std::optional<double> lowerLimit;  // integers for every type but float
+    std::optional<double> upperLimit;
+    Texts name;
+    // A parameter with `indices` is indexed and has one default line per entry; a parameter
+    // without has the one default line `defaultText` with index 0.
+    std::string defaultText;
+    std::vector<IndexSource> indices;
+    std::map<int, Texts> valueTexts;    // enumeration: value -> text
+    std::map<int, BitSource> bitTexts;  // bit field: bit -> texts of state 0 and 1
+    // Expert settings for odd test files: replace what the builder derives.
+    std::optional<std::uint16_t> attrWord;
+    std::optional<std::uint16_t> linkWord;
+    std::optional<int> indexTextCount;
 
-  bool indexed() const { return !indices.empty(); }
+    bool indexed() const { return !indices.empty(); }
 };
 
 struct DescriptionSource {
-  std::string prefix;   // "kr4s_"
-  std::string version;  // "012"
-  std::vector<ParameterSource> parameters;
+    std::string prefix;   // "kr4s_"
+    std::string version;  // "012"
+    std::vector<ParameterSource> parameters;
 
-  std::string Stem() const { return prefix + version; }
+    std::string Stem() const { return prefix + version; }
 };
 
 // A refusal of the source: the line it concerns (0 when there is none) and what is wrong.
 struct SourceError {
-  int line = 0;
-  std::string text;
+    int line = 0;
+    std::string text;
 };
 
 // "<source name>, line 12: <text>" (without ", line" when the error has no line).
@@ -94,10 +94,10 @@ bool ParseDescriptionSource(std::string_view text, DescriptionSource& out, Sourc
 
 // The bytes of the eight files.
 struct DescriptionImage {
-  std::string index;                              // .zzz
-  std::string description;                        // .ppp
-  std::string defaults;                           // .set
-  std::array<std::string, kLanguageCount> texts;  // .deu .eng .esp .fra .ita
+    std::string index;                              // .zzz
+    std::string description;                        // .ppp
+    std::string defaults;                           // .set
+    std::array<std::string, kLanguageCount> texts;  // .deu .eng .esp .fra .ita
 };
 
 // Lays the files out. False with `error` when the source cannot be represented (a text longer

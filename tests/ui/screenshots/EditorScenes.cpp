@@ -20,7 +20,8 @@ namespace paramorph::screenshots {
 namespace {
 
 // The first target record that fits, after Open and Convert; nullptr when there is none.
-CParameterKR4* ConvertedRecord(SceneContext& context, const std::function<bool(const CParameterKR4&)>& fits) {
+CParameterKR4* ConvertedRecord(SceneContext& context,
+                               const std::function<bool(const CParameterKR4&)>& fits) {
     context.Open();
     context.Convert();
     if (!context.workflow().ColKR4()) return nullptr;
@@ -49,9 +50,11 @@ void ShowForPicture(QDialog& dialog) {
 
 SceneRegistrar selectEnum("select-enum", "the enumeration selector with another value clicked",
                           [](SceneContext& context) {
-                              CParameterKR4* record = ConvertedRecord(context, [](const CParameterKR4& r) {
-                                  return r.ParType2() == 1 && !r.ReadOnly() && r.numberOfEnumLines() >= 2;
-                              });
+                              CParameterKR4* record =
+                                  ConvertedRecord(context, [](const CParameterKR4& r) {
+                                      return r.ParType2() == 1 && !r.ReadOnly() &&
+                                             r.numberOfEnumLines() >= 2;
+                                  });
                               if (!record) return context.Grab();
                               frmSelectEnumValues editor(&context.Window(), &context.Window());
                               editor.ShowEnumValues(*record);
@@ -61,22 +64,26 @@ SceneRegistrar selectEnum("select-enum", "the enumeration selector with another 
                               return context.Grab(&editor);
                           });
 
-SceneRegistrar selectBits("select-bits", "the bit-field editor with bit 0 flipped", [](SceneContext& context) {
-    CParameterKR4* record = ConvertedRecord(context, [](const CParameterKR4& r) {
-        return r.ParType2() == 2 && !r.ReadOnly() && r.numberOfEnumLines() >= 4;
-    });
-    if (!record) return context.Grab();
-    frmSelectBitValues editor(&context.Window(), &context.Window());
-    editor.ShowBitValues(*record);
-    ShowForPicture(editor);
-    // The first click selects the row, the second flips its bit.
-    ClickRow(editor.lvwBitValues(), 0);
-    ClickRow(editor.lvwBitValues(), 0);
-    return context.Grab(&editor);
-});
+SceneRegistrar selectBits("select-bits", "the bit-field editor with bit 0 flipped",
+                          [](SceneContext& context) {
+                              CParameterKR4* record =
+                                  ConvertedRecord(context, [](const CParameterKR4& r) {
+                                      return r.ParType2() == 2 && !r.ReadOnly() &&
+                                             r.numberOfEnumLines() >= 4;
+                                  });
+                              if (!record) return context.Grab();
+                              frmSelectBitValues editor(&context.Window(), &context.Window());
+                              editor.ShowBitValues(*record);
+                              ShowForPicture(editor);
+                              // The first click selects the row, the second flips its bit.
+                              ClickRow(editor.lvwBitValues(), 0);
+                              ClickRow(editor.lvwBitValues(), 0);
+                              return context.Grab(&editor);
+                          });
 
 SceneRegistrar selectConnector(
-    "select-connector", "the connector selector with an indexed output and one of its indices clicked",
+    "select-connector",
+    "the connector selector with an indexed output and one of its indices clicked",
     [](SceneContext& context) {
         CParameterKR4* record = ConvertedRecord(context, [](const CParameterKR4& r) {
             return r.IsConnectorIn() && !r.IsBinectorIn() && r.ParType2() == 0;
@@ -90,7 +97,9 @@ SceneRegistrar selectConnector(
             if (output->index() != 0 || output->indexCount() < 2) continue;
             QTreeWidget* outputs = editor.lvwConnectors();
             for (int row = 0; row < outputs->topLevelItemCount(); ++row) {
-                if (outputs->topLevelItem(row)->text(0) != QStringLiteral("K %1:").arg(output->number())) continue;
+                if (outputs->topLevelItem(row)->text(0) !=
+                    QStringLiteral("K %1:").arg(output->number()))
+                    continue;
                 ClickRow(outputs, row);
                 ClickRow(editor.lvwIndex(), 1);
                 break;
@@ -102,25 +111,31 @@ SceneRegistrar selectConnector(
 
 SceneRegistrar selectBinector("select-binector", "the binector selector on a wired binector input",
                               [](SceneContext& context) {
-                                  CParameterKR4* record = ConvertedRecord(context, [](const CParameterKR4& r) {
-                                      return r.IsBinectorIn() && r.ParType2() == 0 && !r.SValue().empty() &&
-                                             r.SValue().rfind("0:", 0) != 0 && r.SValue().rfind("1:", 0) != 0;
-                                  });
-                                  if (!record || !context.workflow().BinectorSources()) return context.Grab();
+                                  CParameterKR4* record =
+                                      ConvertedRecord(context, [](const CParameterKR4& r) {
+                                          return r.IsBinectorIn() && r.ParType2() == 0 &&
+                                                 !r.SValue().empty() &&
+                                                 r.SValue().rfind("0:", 0) != 0 &&
+                                                 r.SValue().rfind("1:", 0) != 0;
+                                      });
+                                  if (!record || !context.workflow().BinectorSources())
+                                      return context.Grab();
                                   frmSelectBinector editor(&context.Window(), &context.Window());
-                                  editor.ShowBinectors(*record, *context.workflow().BinectorSources());
+                                  editor.ShowBinectors(*record,
+                                                       *context.workflow().BinectorSources());
                                   ShowForPicture(editor);
                                   return context.Grab(&editor);
                               });
 
-SceneRegistrar inputVersion("input-kr4-version", "the target firmware version dialog", [](SceneContext& context) {
-    context.Open();
-    frmInputKR4Version dialog(&context.Window());
-    dialog.SetColKR4Versions({"010", "012"});
-    dialog.Initialize();
-    ShowForPicture(dialog);
-    return context.Grab(&dialog);
-});
+SceneRegistrar inputVersion("input-kr4-version", "the target firmware version dialog",
+                            [](SceneContext& context) {
+                                context.Open();
+                                frmInputKR4Version dialog(&context.Window());
+                                dialog.SetColKR4Versions({"010", "012"});
+                                dialog.Initialize();
+                                ShowForPicture(dialog);
+                                return context.Grab(&dialog);
+                            });
 
 }  // namespace
 }  // namespace paramorph::screenshots

@@ -17,8 +17,11 @@ namespace {
 CParameterKR4* PlainNumeric(Workflow& workflow) {
     if (!workflow.ColKR4()) return nullptr;
     for (CParameterKR4& record : *workflow.ColKR4()) {
-        if (record.ReadOnly() || record.ParType2() != 0 || record.IsBinectorIn() || record.IsConnectorIn()) continue;
-        if (record.DataType() < 1 || record.DataType() > 6 || record.SUpperLimitText().empty()) continue;
+        if (record.ReadOnly() || record.ParType2() != 0 || record.IsBinectorIn() ||
+            record.IsConnectorIn())
+            continue;
+        if (record.DataType() < 1 || record.DataType() > 6 || record.SUpperLimitText().empty())
+            continue;
         return &record;
     }
     return nullptr;
@@ -27,20 +30,23 @@ CParameterKR4* PlainNumeric(Workflow& workflow) {
 SceneRegistrar noFile("main-no-file", "the main window after start-up, before a file is open",
                       [](SceneContext& context) { return context.Grab(); });
 
-SceneRegistrar sourceShown("main-source", "the source parameters after Open", [](SceneContext& context) {
-    context.Open();
-    return context.Grab();
-});
+SceneRegistrar sourceShown("main-source", "the source parameters after Open",
+                           [](SceneContext& context) {
+                               context.Open();
+                               return context.Grab();
+                           });
 
 SceneRegistrar converted("main-converted", "after Convert, with an indexed parameter unfolded",
                          [](SceneContext& context) {
                              context.Open();
                              context.Convert();
-                             if (CParameterKR4* head = context.UnfoldFirstIndexed()) context.SelectValueCell(*head);
+                             if (CParameterKR4* head = context.UnfoldFirstIndexed())
+                                 context.SelectValueCell(*head);
                              return context.Grab();
                          });
 
-SceneRegistrar inputFault("input-value-fault", "the numeric value editor refusing a value above the limit",
+SceneRegistrar inputFault("input-value-fault",
+                          "the numeric value editor refusing a value above the limit",
                           [](SceneContext& context) {
                               context.Open();
                               context.Convert();
@@ -51,7 +57,8 @@ SceneRegistrar inputFault("input-value-fault", "the numeric value editor refusin
                               editor.ShowValues(record);
                               editor.setModal(false);
                               editor.show();
-                              const double above = std::ceil(record->UpperLimit().AsDouble()) + 1000;
+                              const double above =
+                                  std::ceil(record->UpperLimit().AsDouble()) + 1000;
                               editor.txtNewValue()->setText(QString::number(above, 'f', 0));
                               QTest::mouseClick(editor.cmdOk(), Qt::LeftButton);
                               editor.adjustSize();

@@ -87,7 +87,8 @@ QImage SceneContext::Grab(QWidget* dialog) const {
         painter.fillRect(title, QColor(52, 84, 128));
         painter.setPen(Qt::white);
         painter.setFont(dialog->font());
-        painter.drawText(title.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, dialog->windowTitle());
+        painter.drawText(title.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                         dialog->windowTitle());
         painter.drawImage(at + QPoint(0, titleHeight), body);
         painter.setPen(QColor(60, 60, 60));
         painter.drawRect(QRect(at, size).adjusted(0, 0, -1, -1));
@@ -156,21 +157,24 @@ int main(int argc, char* argv[]) {
         }
         uitest::Session session(std::move(registry));
         if (!session.desktop->Start()) {
-            std::fprintf(stderr, "%s: the program found no commissioning tool\n", scene.name.c_str());
+            std::fprintf(stderr, "%s: the program found no commissioning tool\n",
+                         scene.name.c_str());
             return 1;
         }
         session.desktop->Window().resize(1280, 800);
         QApplication::processEvents();
         screenshots::SceneContext context(session, *sourceFile);
         const QImage image = scene.run(context);
-        const QString path = QDir(*outDir).filePath(QString::fromStdString(scene.name) + QStringLiteral(".png"));
+        const QString path =
+            QDir(*outDir).filePath(QString::fromStdString(scene.name) + QStringLiteral(".png"));
         if (image.isNull() || !image.save(path)) {
             std::fprintf(stderr, "%s: no picture written\n", scene.name.c_str());
             ++failures;
             continue;
         }
         for (const auto& shown : session.host.messages)
-            std::fprintf(stderr, "%s: message %d: %s\n", scene.name.c_str(), shown.number, shown.text.c_str());
+            std::fprintf(stderr, "%s: message %d: %s\n", scene.name.c_str(), shown.number,
+                         shown.text.c_str());
         std::printf("%s\n", qPrintable(path));
         ++rendered;
     }

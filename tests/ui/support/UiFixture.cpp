@@ -15,18 +15,25 @@ namespace paramorph::uitest {
 std::string SourceDescriptionText(std::string_view version) {
     return "prefix krst_\nversion " + std::string(version) +
            "\n"
-           "param 1\nname Regelungsart | Control mode | Modo de control | Mode de commande | Modo di controllo\n"
+           "param 1\nname Regelungsart | Control mode | Modo de control | Mode de commande | Modo "
+           "di controllo\n"
            "type int\nlimits 0 8\ndefault 0\n"
-           "param 2\nname Nennstrom | Rated current | Corriente nominal | Courant nominal | Corrente nominale\n"
+           "param 2\nname Nennstrom | Rated current | Corriente nominal | Courant nominal | "
+           "Corrente nominale\n"
            "type float\ndecimals 2\nunit 2 0\nlimits 0 1000\ndefault 10.00\n"
-           "param 3\nname Hochlaufzeit | Ramp-up time | Tiempo de aceleracion | Temps de montee | Tempo di salita\n"
+           "param 3\nname Hochlaufzeit | Ramp-up time | Tiempo de aceleracion | Temps de montee | "
+           "Tempo di salita\n"
            "type float\ndecimals 1\nlimits 0 650\ndefault 10.0\n"
-           "param 9\nname Anzeige | Display | Pantalla | Affichage | Display\ntype int\nlimits 0 100\ndefault 0\n"
-           "param 51\nname Funktion Eingang 1 | Input 1 function | Funcion entrada 1 | Fonction entree 1 | "
+           "param 9\nname Anzeige | Display | Pantalla | Affichage | Display\ntype int\nlimits 0 "
+           "100\ndefault 0\n"
+           "param 51\nname Funktion Eingang 1 | Input 1 function | Funcion entrada 1 | Fonction "
+           "entree 1 | "
            "Funzione ingresso 1\ntype int\nlimits 0 20\ndefault 1\n"
-           "param 112\nname Geraetetyp | Drive type | Tipo de equipo | Type d'appareil | Tipo apparecchio\n"
+           "param 112\nname Geraetetyp | Drive type | Tipo de equipo | Type d'appareil | Tipo "
+           "apparecchio\n"
            "type int\nlimits 0 10\ndefault 5\nflags readonly\n"
-           "param 700\nname Sollwertquelle | Setpoint source | Fuente de consigna | Source de consigne | "
+           "param 700\nname Sollwertquelle | Setpoint source | Fuente de consigna | Source de "
+           "consigne | "
            "Sorgente riferimento\ntype int\nlimits 0 9\n"
            "index 0 1\nindex 1 2\nindex 2 3\n";
 }
@@ -34,28 +41,34 @@ std::string SourceDescriptionText(std::string_view version) {
 std::string TargetDescriptionText(std::string_view version) {
     return "prefix kr4s_\nversion " + std::string(version) +
            "\n"
-           "param 5\nname Regelverfahren | Control method | Metodo de control | Methode de commande | "
+           "param 5\nname Regelverfahren | Control method | Metodo de control | Methode de "
+           "commande | "
            "Metodo di controllo\n"
            "type enum\nlimits 0 27\ndefault 20\n"
            "value 20 U/f linear | V/f linear | U/f lineal | U/f lineaire | U/f lineare\n"
-           "value 21 U/f quadratisch | V/f quadratic | U/f cuadratica | U/f quadratique | U/f quadratica\n"
+           "value 21 U/f quadratisch | V/f quadratic | U/f cuadratica | U/f quadratique | U/f "
+           "quadratica\n"
            "value 27 Vektor | Vector | Vector | Vecteur | Vettore\n"
            "param 9\nname Firmware | Firmware | Firmware | Firmware | Firmware\n"
            "type int\nlimits 0 9999\ndefault 120\nflags readonly\n"
-           "param 10\nname Inbetriebnahme | Commissioning | Puesta en marcha | Mise en service | Messa in servizio\n"
+           "param 10\nname Inbetriebnahme | Commissioning | Puesta en marcha | Mise en service | "
+           "Messa in servizio\n"
            "type enum\nlimits 0 30\ndefault 0\nflags readonly\n"
            "value 0 Bereit | Ready | Listo | Pret | Pronto\n"
            "value 1 Schnell | Quick | Rapida | Rapide | Rapida\n"
-           "param 701\nname Digitaleingang 1 | Digital input 1 | Entrada digital 1 | Entree numerique 1 | "
+           "param 701\nname Digitaleingang 1 | Digital input 1 | Entrada digital 1 | Entree "
+           "numerique 1 | "
            "Ingresso digitale 1\n"
            "type int\nlimits 0 99\ndefault 1\n"
-           "param 722\nname Digitaleingaenge | Digital inputs | Entradas digitales | Entrees numeriques | "
+           "param 722\nname Digitaleingaenge | Digital inputs | Entradas digitales | Entrees "
+           "numeriques | "
            "Ingressi digitali\n"
            "type bits\nflags readonly binector-out connector-out\n"
            "bit 0 0 DI 0 aus | DI 0 off | ED 0 off | EN 0 off | ID 0 off\n"
            "bit 0 1 DI 0 ein | DI 0 on | ED 0 on | EN 0 on | ID 0 on\n"
            "default 0000000000000000\n"
-           "param 730\nname Steuerwort | Control word | Palabra de mando | Mot de commande | Parola di comando\n"
+           "param 730\nname Steuerwort | Control word | Palabra de mando | Mot de commande | "
+           "Parola di comando\n"
            "type bits\n"
            "bit 0 0 Aus | Off | Des | Arret | Off\n"
            "bit 0 1 Ein | On | Con | Marche | On\n"
@@ -64,18 +77,24 @@ std::string TargetDescriptionText(std::string_view version) {
            "default 0000000000000001\n"
            "param 840\nname EIN/AUS1 | ON/OFF1 | CON/DES1 | MARCHE/ARRET1 | ON/OFF1\n"
            "type text\nflags binector-in\ndefault 722:0\n"
-           "param 1070\nname Hauptsollwert | Main setpoint | Consigna principal | Consigne principale | "
+           "param 1070\nname Hauptsollwert | Main setpoint | Consigna principal | Consigne "
+           "principale | "
            "Riferimento principale\n"
            "type text\nflags connector-in\ndefault 722:0\n"
-           "param 1120\nname Hochlaufzeit | Ramp-up time | Tiempo de aceleracion | Temps de montee | Tempo di "
+           "param 1120\nname Hochlaufzeit | Ramp-up time | Tiempo de aceleracion | Temps de montee "
+           "| Tempo di "
            "salita\ntype float\ndecimals 2\nunit 4 0\nlimits 0 650\ndefault 10.00\n"
-           "param 1121\nname Ruecklaufzeit | Ramp-down time | Tiempo de deceleracion | Temps de descente | Tempo "
+           "param 1121\nname Ruecklaufzeit | Ramp-down time | Tiempo de deceleracion | Temps de "
+           "descente | Tempo "
            "di discesa\ntype float\ndecimals 2\nlimits 0 650\ndefault 10.00\n"
-           "param 1135\nname AUS3 Ruecklaufzeit | OFF3 ramp-down time | Tiempo DES3 | Temps OFF3 | Tempo OFF3\n"
+           "param 1135\nname AUS3 Ruecklaufzeit | OFF3 ramp-down time | Tiempo DES3 | Temps OFF3 | "
+           "Tempo OFF3\n"
            "type float\ndecimals 2\nlimits 0 650\ndefault 5.00\n"
-           "param 1200\nname Fangen | Flying restart | Rearranque al vuelo | Reprise au vol | Riaggancio\n"
+           "param 1200\nname Fangen | Flying restart | Rearranque al vuelo | Reprise au vol | "
+           "Riaggancio\n"
            "type int\nlimits 0 6\ndefault 0\n"
-           "param 2000\nname Bezugsdrehzahl | Reference speed | Velocidad de referencia | Vitesse de reference | "
+           "param 2000\nname Bezugsdrehzahl | Reference speed | Velocidad de referencia | Vitesse "
+           "de reference | "
            "Velocita di riferimento\n"
            "type float\ndecimals 2\nlimits 1 650\n"
            "index 0 50.00 Satz 0 | Set 0 | Juego 0 | Jeu 0 | Set 0\n"
@@ -101,9 +120,10 @@ std::string SourceDnl() {
         ";Device version: 10.4\r\n"
         ";Line 6\r\n"
         ";Line 7\r\n";
-    for (const std::string& line : {DnlLine(1, 0, "1"), DnlLine(2, 0, "12.50"), DnlLine(3, 0, "3.0"),
-                                    DnlLine(9, 0, "7"), DnlLine(51, 0, "3"), DnlLine(112, 0, "5"),
-                                    DnlLine(700, 0, "4"), DnlLine(700, 1, "5"), DnlLine(700, 2, "6")})
+    for (const std::string& line :
+         {DnlLine(1, 0, "1"), DnlLine(2, 0, "12.50"), DnlLine(3, 0, "3.0"), DnlLine(9, 0, "7"),
+          DnlLine(51, 0, "3"), DnlLine(112, 0, "5"), DnlLine(700, 0, "4"), DnlLine(700, 1, "5"),
+          DnlLine(700, 2, "6")})
         text += line + "\r\n";
     return text;
 }
@@ -121,8 +141,10 @@ constexpr std::string_view kTessaroRegistry =
 Installation::Installation(Tool tool, std::string_view language) {
     if (tool == Tool::Tessaro) {
         Write("registry.reg", std::string(kTessaroRegistry) + std::string(language) + "\"\r\n");
-        testsupport::WriteDescription(dir_ / "tessaro/sys/device/Krst", SourceDescriptionText("104"));
-        testsupport::WriteDescription(dir_ / "tessaro/sys/device/Kr4s", TargetDescriptionText("012"));
+        testsupport::WriteDescription(dir_ / "tessaro/sys/device/Krst",
+                                      SourceDescriptionText("104"));
+        testsupport::WriteDescription(dir_ / "tessaro/sys/device/Kr4s",
+                                      TargetDescriptionText("012"));
     } else {
         Write("registry.reg", "Windows Registry Editor Version 5.00\r\n\r\n");
     }
@@ -155,7 +177,8 @@ Session::~Session() { desktop.reset(); }
 
 void BindTexts(int languageId) {
     auto texts = std::make_shared<MessageTexts>();
-    SetUiTextLookup([texts, languageId](int n) { return texts->LoadText("No text", languageId, n); });
+    SetUiTextLookup(
+        [texts, languageId](int n) { return texts->LoadText("No text", languageId, n); });
 }
 
 void OnNextModal(std::function<void(QWidget*)> action) {
@@ -173,7 +196,8 @@ void OnNextModal(std::function<void(QWidget*)> action) {
 
 QWidget* WaitForModal(int timeoutMs) {
     QWidget* modal = nullptr;
-    if (!QTest::qWaitFor([&] { return (modal = QApplication::activeModalWidget()) != nullptr; }, timeoutMs))
+    if (!QTest::qWaitFor([&] { return (modal = QApplication::activeModalWidget()) != nullptr; },
+                         timeoutMs))
         return nullptr;
     return modal;
 }
