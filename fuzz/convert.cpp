@@ -21,6 +21,7 @@
 #include "files/TargetDnlFile.h"
 #include "files/TargetFileSaver.h"
 #include "model/Locale.h"
+#include "model/TextHelpers.h"
 
 #ifndef PARAMORPH_SAMPLES_DIR
 #error "PARAMORPH_SAMPLES_DIR names the sample installation"

@@ -14,6 +14,7 @@
 #include "FuzzSupport.h"
 #include "description/DefaultFile.h"
 #include "files/DnlLineReader.h"
+#include "model/TextHelpers.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "app/Host.h"
 #include "app/Registry.h"
+#include "model/TextHelpers.h"
 
 namespace paramorph {
 
@@ -21,12 +21,6 @@ constexpr std::array<LanguageInfo, 5> kLanguages = {{
     {"Francais", ".fra", LanguageFrench, "french", "fra"},
     {"Italiano", ".ita", LanguageItalian, "italian", "ita"},
 }};
-
-std::string LowerCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::string ThreeDigits(int n) {
     std::string digits = std::to_string(n);
@@ -141,7 +135,7 @@ bool AppContext::FindHostTools() {
 void AppContext::ChooseTextLanguage() {
     std::string name = !tessaroLanguage.empty() ? tessaroLanguage : omnivoLanguage;
     if (!textExtension.empty()) return;
-    const std::string lower = LowerCase(name);
+    const std::string lower = LowerAscii(name);
     for (const LanguageInfo& language : kLanguages) {
         if (lower == language.toolName) {
             textExtension = std::string(language.extension);

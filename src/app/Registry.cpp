@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "description/CodePage1252.h"
+#include "model/TextHelpers.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -16,32 +17,6 @@
 namespace paramorph {
 
 namespace {
-
-std::string FoldCase(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
     std::string out;
@@ -72,21 +47,6 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
     }
     if (bytes.size() % 2 != 0) AppendUtf8(out, 0xFFFD);
     return out;
-}
-
-// Splits at LF, CR LF or a lone CR.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' || text[i] == '\r') {
-            lines.push_back(text.substr(start, i - start));
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            start = i + 1;
-        }
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
 }
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -123,7 +83,7 @@ bool IsHexDigit(char c) {
 
 // The key below HKEY_LOCAL_MACHINE, folded; nullopt for keys of other roots.
 std::optional<std::string> LocalMachineSubkey(std::string_view fullKey) {
-    std::string folded = FoldCase(fullKey);
+    std::string folded = LowerAscii(fullKey);
     for (std::string_view root : {"hkey_local_machine", "hklm"}) {
         if (folded == root) return std::string();
         if (folded.size() > root.size() && folded.compare(0, root.size(), root) == 0 &&
@@ -135,7 +95,7 @@ std::optional<std::string> LocalMachineSubkey(std::string_view fullKey) {
 }
 
 std::string NormaliseKeyPath(std::string_view keyPath) {
-    std::string folded = FoldCase(keyPath);
+    std::string folded = LowerAscii(keyPath);
     while (!folded.empty() && folded.back() == '\\') folded.pop_back();
     while (!folded.empty() && folded.front() == '\\') folded.erase(0, 1);
     return folded;
@@ -340,7 +300,7 @@ std::unique_ptr<RegFileRegistry> RegFileRegistry::Parse(std::string_view bytes,
             value.text = std::move(textValue);
         } else if (data == "-") {
             removeValue = true;
-        } else if (FoldCase(data.substr(0, 6)) == "dword:") {
+        } else if (LowerAscii(data.substr(0, 6)) == "dword:") {
             std::string_view digits = data.substr(6);
             if (digits.empty() || digits.size() > 8)
                 return fail(lineNumber, "a dword value needs 1 to 8 hexadecimal digits.");
@@ -353,7 +313,7 @@ std::unique_ptr<RegFileRegistry> RegFileRegistry::Parse(std::string_view bytes,
             }
             value.type = RegistryValue::Type::DWord;
             value.number = number;
-        } else if (FoldCase(data.substr(0, 3)) == "hex") {
+        } else if (LowerAscii(data.substr(0, 3)) == "hex") {
             // hex:.. or hex(n):.. - a type the program does not read; the bytes are checked
             // for form only. A trailing backslash continues the value on the next line.
             std::size_t colon = data.find(':');
@@ -400,9 +360,9 @@ std::unique_ptr<RegFileRegistry> RegFileRegistry::Parse(std::string_view bytes,
 
         if (currentKey == nullptr) continue;
         if (removeValue) {
-            currentKey->erase(FoldCase(name));
+            currentKey->erase(LowerAscii(name));
         } else {
-            (*currentKey)[FoldCase(name)] = std::move(value);
+            (*currentKey)[LowerAscii(name)] = std::move(value);
         }
     }
     return registry;
@@ -412,7 +372,7 @@ bool RegFileRegistry::QueryRegistryValue(std::string_view keyPath, std::string_v
                                          RegistryValue& value) const {
     auto key = keys_.find(NormaliseKeyPath(keyPath));
     if (key == keys_.end()) return false;
-    auto found = key->second.find(FoldCase(valueName));
+    auto found = key->second.find(LowerAscii(valueName));
     if (found == key->second.end()) return false;
     value = found->second;
     return true;

@@ -53,6 +53,18 @@ Workflow::~Workflow() { targetDescription_.CloseTargetDescriptionFiles(); }
 
 void Workflow::Set(MenuItem item, bool enabled) { menu_[item].enabled = enabled; }
 
+void Workflow::DisableConversionCommands() {
+    Set(M::mnuConvert, false);
+    Set(M::mnuConvertKR3, false);
+    Set(M::mnuView, false);
+}
+
+void Workflow::DisableTargetCommands() {
+    DisableConversionCommands();
+    Set(M::mnuStore, false);
+    Set(M::mnuStoreAt, false);
+}
+
 void Workflow::Changed(WorkflowEvent event) { host().Notify(event); }
 
 bool Workflow::Initialise() {
@@ -77,11 +89,7 @@ bool Workflow::Initialise() {
 
 bool Workflow::Open() {
     BusyScope busy(host());
-    Set(M::mnuConvert, false);
-    Set(M::mnuConvertKR3, false);
-    Set(M::mnuView, false);
-    Set(M::mnuStore, false);
-    Set(M::mnuStoreAt, false);
+    DisableTargetCommands();
     targetFile_.clear();
     Changed(WorkflowEvent::MenuChanged);
     const std::string path = host().GetOpenFileName(kOpenFilter);
@@ -92,11 +100,7 @@ bool Workflow::Open() {
 bool Workflow::OpenFile(const std::string& path) {
     BusyScope busy(host());
     // Opening always starts like this, whatever the window showed before.
-    Set(M::mnuConvert, false);
-    Set(M::mnuConvertKR3, false);
-    Set(M::mnuView, false);
-    Set(M::mnuStore, false);
-    Set(M::mnuStoreAt, false);
+    DisableTargetCommands();
     targetFile_.clear();
 
     SourceFileResult result = paramorph::OpenSourceFile(std::filesystem::path(path), host());
@@ -369,11 +373,7 @@ void Workflow::ChangeLanguage() {
         if (!sourceAvailable) {
             // Without its source set a conversion would leave every parameter unconverted
             // and still look like a result: the set stays deleted and cannot be saved.
-            Set(M::mnuConvert, false);
-            Set(M::mnuConvertKR3, false);
-            Set(M::mnuView, false);
-            Set(M::mnuStore, false);
-            Set(M::mnuStoreAt, false);
+            DisableTargetCommands();
             Changed(WorkflowEvent::MenuChanged);
         } else if (origin == TargetOrigin::Defaults) {
             // A set of defaults is rebuilt as defaults, not turned into a conversion.
@@ -382,9 +382,7 @@ void Workflow::ChangeLanguage() {
             Convert();
         }
     } else if (!sourceAvailable) {
-        Set(M::mnuConvert, false);
-        Set(M::mnuConvertKR3, false);
-        Set(M::mnuView, false);
+        DisableConversionCommands();
         Changed(WorkflowEvent::MenuChanged);
     }
     languageChanging_ = false;

@@ -111,6 +111,10 @@ public:
 private:
     Host& host() const { return context_.host(); }
     void Set(MenuItem item, bool enabled);
+    // Convert, its sub-command and View off.
+    void DisableConversionCommands();
+    // The conversion commands and both Save commands off.
+    void DisableTargetCommands();
     void Changed(WorkflowEvent event);
     // Builds a new target set (version choice included); nullptr after a failure.
     std::unique_ptr<TargetParameterSet> LoadTargetSide();

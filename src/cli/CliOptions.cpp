@@ -1,7 +1,8 @@
 #include "cli/CliOptions.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "model/TextHelpers.h"
 
 namespace paramorph::cli {
 
@@ -10,11 +11,6 @@ namespace {
 bool IsVersionText(const std::string& text) {
     return text.size() == 3 &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 }  // namespace
@@ -159,7 +155,7 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
         } else if (name == "--language") {
             ok = value(options.language);
             if (ok) {
-                options.language = Lower(*options.language);
+                options.language = LowerAscii(*options.language);
                 static const char* const kCodes[] = {"deu", "eng", "esp", "fra", "ita"};
                 if (std::find(std::begin(kCodes), std::end(kCodes), *options.language) ==
                     std::end(kCodes)) {

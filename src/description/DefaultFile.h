@@ -6,10 +6,6 @@
 
 namespace paramorph {
 
-// The lines of a text file. A line ends with CR LF, LF or a lone CR; a line end at the very end of
-// the file does not start another (empty) line.
-std::vector<std::string_view> SplitLines(std::string_view text);
-
 // The platform's integer conversion as the default and DNL files need it: optional spaces (and
 // tabs), an optional sign, decimal digits, optional spaces. False for anything else, also for the
 // empty text and for a number outside 32 bits.

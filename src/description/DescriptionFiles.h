@@ -14,6 +14,7 @@
 #include "model/MessageSink.h"
 #include "model/ParameterSet.h"
 #include "model/RecordKey.h"
+#include "model/TextHelpers.h"
 
 namespace paramorph {
 

@@ -1,13 +1,13 @@
 #include "files/ConversionLog.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "files/TargetDnlFile.h"
 #include "files/TextFileBuilder.h"
 #include "model/CLogInfo.h"
 #include "model/CParameterKR3.h"
 #include "model/CParameterKR4.h"
+#include "model/TextHelpers.h"
 
 namespace paramorph {
 namespace {
@@ -38,7 +38,8 @@ const std::string& MarkerOf(int status, const LogTexts& texts) {
     }
 }
 
-// "= " value, unit and name of a record that fed a value, from column `valueColumn` on.
+// "= " value, unit and name of a record that fed a value: the value from kSourceValueColumn,
+// the name from kSourceNameColumn.
 template <class Record>
 void WriteLinkedValue(TextFileBuilder& log, const Record& record) {
     log.TabTo(kSourceValueColumn);
@@ -58,12 +59,6 @@ void WriteLinkedLine(TextFileBuilder& log, std::string_view label, const Record&
     log.AppendAscii(label);
     log.Append(record.key());
     WriteLinkedValue(log, record);
-}
-
-std::string LowerAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 }  // namespace

@@ -6,36 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cctype>
 
+#include "app/AppContext.h"
 #include "ui/UiText.h"
 
 namespace paramorph {
-
-namespace {
-bool AllDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c)) != 0;
-    });
-}
-}  // namespace
-
-std::string VersionDisplayForm(std::string_view version) {
-    if (version.size() != 3 || !AllDigits(version)) return std::string(version);
-    const int major = (version[0] - '0') * 10 + (version[1] - '0');
-    return std::to_string(major) + "." + version[2];
-}
-
-std::string VersionFromDisplayForm(std::string_view displayForm) {
-    std::string digits;
-    for (char c : displayForm)
-        if (c != '.') digits.push_back(c);
-    if (!AllDigits(digits)) return digits;
-    // The number itself, with leading zeros to three digits.
-    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
-    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-    return digits;
-}
 
 VersionDialog::VersionDialog(const char* formName, const char* comboName, int promptMessage,
                              QWidget* parent)
@@ -75,7 +50,7 @@ void VersionDialog::SetCaptions() {
 void VersionDialog::Initialize() {
     versions_->clear();
     for (const std::string& version : candidates_)
-        versions_->addItem(QString::fromStdString(VersionDisplayForm(version)));
+        versions_->addItem(QString::fromStdString(VersionDisplayText(version)));
     versions_->setCurrentIndex(versions_->count() - 1);
 }
 
@@ -85,7 +60,7 @@ void VersionDialog::done(int result) {
     const int current = versions_->currentIndex();
     chosenVersion_.clear();
     if (current >= 0) {
-        chosenVersion_ = VersionFromDisplayForm(versions_->currentText().toStdString());
+        chosenVersion_ = VersionFromDisplayText(versions_->currentText().toStdString());
         // Only a listed version may become part of a file name.
         if (std::find(candidates_.begin(), candidates_.end(), chosenVersion_) ==
                 candidates_.end() &&

@@ -11,16 +11,6 @@ class QPushButton;
 
 namespace paramorph {
 
-// A firmware version text "012" as the user sees it: the first two digits as a number, a
-// full stop and the third digit ("1.2"; "100" gives "10.0"). A text that is not three
-// digits is shown as it is.
-std::string VersionDisplayForm(std::string_view version);
-
-// Back from the display form: full stops removed, at least three digits with leading zeros
-// ("1.2" gives "012"). The empty text stays empty; a text that is not a number after the
-// full stops are removed is returned without them.
-std::string VersionFromDisplayForm(std::string_view displayForm);
-
 // What the two version dialogs share: a prompt, a drop-down list of the installed versions
 // with the highest preselected, and OK. There is no Cancel: OK, the close box and Escape all
 // take the version shown. Only listed versions can be chosen; nothing typed reaches a file

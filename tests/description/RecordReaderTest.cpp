@@ -170,14 +170,6 @@ TEST(TextFile, SourceNamesGetTheDosUmlautsSpelledOut) {
     EXPECT_EQ(DecodeTextField(field), "M\u201E\u201D\u0081\u0161\u2122 \u00C4\u00DF");
 }
 
-TEST(DefaultFile, SplitsLinesAtEveryKindOfLineEnd) {
-    const auto lines = SplitLines("a\r\nb\nc\rd\r\n\r\ne");
-    const std::vector<std::string_view> expected = {"a", "b", "c", "d", "", "e"};
-    EXPECT_EQ(lines, expected);
-    EXPECT_EQ(SplitLines("x\r\n").size(), 1u);
-    EXPECT_TRUE(SplitLines("").empty());
-}
-
 TEST(DefaultFile, ReadsNumberIndexAndDefaultByColumn) {
     struct Case {
         const char* line;

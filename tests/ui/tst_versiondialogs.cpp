@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppContext.h"
 #include "app/MessageTable.h"
 #include "support/UiFixture.h"
 #include "ui/VersionDialog.h"
@@ -68,17 +69,17 @@ void VersionDialogsTest::displayForm_data() {
 void VersionDialogsTest::displayForm() {
     QFETCH(QString, version);
     QFETCH(QString, shown);
-    QCOMPARE(QString::fromStdString(VersionDisplayForm(version.toStdString())), shown);
+    QCOMPARE(QString::fromStdString(VersionDisplayText(version.toStdString())), shown);
 }
 
 void VersionDialogsTest::everyVersionComesBackFromItsDisplayForm() {
     for (int n = 0; n <= 100; ++n) {
         char version[4];
         std::snprintf(version, sizeof version, "%03d", n);
-        const std::string shown = VersionDisplayForm(version);
-        QCOMPARE(VersionFromDisplayForm(shown), std::string(version));
+        const std::string shown = VersionDisplayText(version);
+        QCOMPARE(VersionFromDisplayText(shown), std::string(version));
     }
-    QCOMPARE(VersionFromDisplayForm(""), std::string());
+    QCOMPARE(VersionFromDisplayText(""), std::string());
 }
 
 void VersionDialogsTest::targetDialogListsVersionsHighestPreselected() {

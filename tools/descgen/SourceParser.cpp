@@ -6,6 +6,7 @@
 #include "DescriptionSource.h"
 #include "description/CodePage1252.h"
 #include "description/DefaultFile.h"
+#include "model/TextHelpers.h"
 
 namespace paramorph::descgen {
 namespace {

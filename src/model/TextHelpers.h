@@ -1,0 +1,22 @@
+#pragma once
+
+// Small text functions shared by the layers: line splitting, UTF-8 encoding, ASCII case.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace paramorph {
+
+// Splits at LF, CR LF or a lone CR. The views point into `text`; a final line break does not
+// start an empty last line, and an empty text has no lines.
+std::vector<std::string_view> SplitLines(std::string_view text);
+
+// Appends the UTF-8 form of the code point `cp` (one to four bytes; `cp` is at most 0x10FFFF).
+void AppendUtf8(std::string& out, char32_t cp);
+
+// The text with the ASCII letters A-Z lowered; every other byte (UTF-8 included) unchanged,
+// whatever the C locale of the process.
+std::string LowerAscii(std::string_view text);
+
+}  // namespace paramorph
