@@ -54,10 +54,10 @@ void CheckOpenResult(const SourceFileResult& result, const fuzz::CountingSink& s
     Expect(result.outcome != SourceFileOutcome::CannotOpen, "the scratch file could not be opened");
     if (result.ok) {
         Expect(sink.count == 0, "an accepted file showed a message");
-        Expect(result.info.driveLine == 1, "accepted without the standard line");
+        Expect(result.info.driveLine == DriveLineStandard, "accepted without the standard line");
     } else {
         Expect(sink.count == 1, "a refusal did not show exactly one message");
-        Expect(result.info.driveLine == 0, "a refused file has a drive line");
+        Expect(result.info.driveLine == DriveLineNone, "a refused file has a drive line");
     }
     const std::string& version = result.info.sourceVersion;
     // The version becomes part of description file names.

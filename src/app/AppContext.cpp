@@ -8,6 +8,7 @@
 
 #include "app/Host.h"
 #include "app/Registry.h"
+#include "model/MessageNumbers.h"
 #include "model/TextHelpers.h"
 
 namespace paramorph {
@@ -126,7 +127,7 @@ bool AppContext::FindHostTools() {
     if (omnivo) omnivoRoot = JoinPath(registry_.ResolvePath(omnivoSysPath.AsText()), "Drives");
 
     if (tessaroRoot.empty() && omnivoRoot.empty()) {
-        ShowMessage(51);
+        ShowMessage(MsgNoToolInstalled);
         return false;
     }
     return true;
@@ -174,10 +175,10 @@ bool AppContext::FindDeviceFolders(int driveLine) {
             return true;
         }
     }
-    int message = 52;
-    if (!tessaroRoot.empty() && omnivoRoot.empty()) message = 53;
-    if (tessaroRoot.empty() && !omnivoRoot.empty()) message = 54;
-    if (driveLine == DriveLineVector) message += 3;
+    int message = MsgStandardNotInstalled;
+    if (!tessaroRoot.empty() && omnivoRoot.empty()) message = MsgStandardNotInstalledTessaro;
+    if (tessaroRoot.empty() && !omnivoRoot.empty()) message = MsgStandardNotInstalledOmnivo;
+    if (driveLine == DriveLineVector) message += MsgVectorNotInstalled - MsgStandardNotInstalled;
     ShowMessage(message);
     return false;
 }

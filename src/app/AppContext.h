@@ -10,6 +10,7 @@
 
 #include "app/MessageTable.h"
 #include "files/DnlFormat.h"
+#include "model/DriveLine.h"
 
 namespace paramorph {
 
@@ -29,11 +30,6 @@ struct LanguageInfo {
 std::span<const LanguageInfo> Languages();
 // Position of the language with this description text extension; English (1) for any other.
 int LanguagePositionForExtension(std::string_view extension);
-
-// Drive lines.
-inline constexpr int DriveLineNone = 0;
-inline constexpr int DriveLineStandard = 1;
-inline constexpr int DriveLineVector = 2;
 
 // Which commissioning tool supplied the device folders.
 inline constexpr int HostTessaro = 0;

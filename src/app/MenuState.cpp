@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/AppContext.h"
+#include "model/MessageNumbers.h"
 
 namespace paramorph {
 
@@ -76,55 +77,58 @@ void SetMenuCaptions(MenuState& state, const AppContext& context) {
         int message;
     };
     static constexpr Caption kCaptions[] = {
-        {M::mnuFile, 1},
-        {M::mnuOpen, 2},
-        {M::mnuStore, 3},
-        {M::mnuStoreAt, 4},
-        {M::mnuTerminate, 7},
-        {M::mnuConvert, 8},
-        {M::mnuView, 15},
-        {M::mnuExtras, 18},
-        {M::mnuLanguage, 19},
-        {M::mnuInfo, 20},
-        {M::mnuDriveInfo, 21},
-        {M::mnuVersionInfo, 22},
-        {M::mnuShowLogFile, 23},
-        {M::mnuStartTessaro, 24},
+        {M::mnuFile, MsgMenuFile},
+        {M::mnuOpen, MsgMenuOpen},
+        {M::mnuStore, MsgMenuSaveStandard},
+        {M::mnuStoreAt, MsgMenuSaveAsStandard},
+        {M::mnuTerminate, MsgMenuExit},
+        {M::mnuConvert, MsgMenuConvert},
+        {M::mnuView, MsgMenuView},
+        {M::mnuExtras, MsgMenuOptions},
+        {M::mnuLanguage, MsgMenuLanguage},
+        {M::mnuInfo, MsgMenuHelp},
+        {M::mnuDriveInfo, MsgMenuDriveInfo},
+        {M::mnuVersionInfo, MsgMenuAbout},
+        {M::mnuShowLogFile, MsgMenuShowLog},
+        {M::mnuStartTessaro, MsgMenuStartTessaro},
         // Until a drive line is known the line captions read as for the standard line.
-        {M::mnuConvertKR3, 9},
-        {M::mnuDefaultKR4, 11},
-        {M::mnuClearKR4S, 13},
-        {M::mnuKR4ParOnly, 16},
+        {M::mnuConvertKR3, MsgMenuConvertStandard},
+        {M::mnuDefaultKR4, MsgMenuAcceptDefaultsStandard},
+        {M::mnuClearKR4S, MsgMenuDeleteTargetStandard},
+        {M::mnuKR4ParOnly, MsgMenuTargetOnlyStandard},
     };
     for (const Caption& c : kCaptions) state[c.item].caption = context.GetText(c.message);
-    state.sourceGridCaption = context.GetText(150);
-    state.targetGridCaption = context.GetText(152);
+    state.sourceGridCaption = context.GetText(MsgSourceGridStandard);
+    state.targetGridCaption = context.GetText(MsgTargetGridStandard);
 
-    static constexpr int kSourceColumns[] = {154, 156, 157, 159};
+    static constexpr int kSourceColumns[] = {MsgColumnNumber, MsgColumnValue, MsgColumnUnit,
+                                             MsgColumnName};
     for (std::size_t i = 0; i < state.sourceColumnCaptions.size(); ++i) {
         state.sourceColumnCaptions[i] = context.GetText(kSourceColumns[i]);
     }
-    static constexpr int kTargetColumns[] = {154, 155, 0, 156, 157, 158, 159, 160};
+    static constexpr int kTargetColumns[] = {MsgColumnNumber, MsgColumnIndex,    0,
+                                             MsgColumnValue,  MsgColumnUnit,     MsgColumnDefault,
+                                             MsgColumnName,   MsgColumnIndexText};
     for (std::size_t i = 0; i < state.targetColumnCaptions.size(); ++i) {
         state.targetColumnCaptions[i] =
             kTargetColumns[i] == 0 ? std::string() : context.GetText(kTargetColumns[i]);
     }
     state.logTexts = LogTexts::FromMessages([&context](int n) { return context.GetText(n); });
-    state.startPictureText = context.GetText(282);
+    state.startPictureText = context.GetText(MsgCopyright);
 }
 
 void SetLineCaptions(MenuState& state, const AppContext& context, int driveLine) {
     if (driveLine != DriveLineStandard && driveLine != DriveLineVector) return;
     const int vector = driveLine == DriveLineVector ? 1 : 0;
-    state.windowCaption = context.GetText(170 + vector);
-    state[M::mnuStore].caption = context.GetText(3 + 2 * vector);
-    state[M::mnuStoreAt].caption = context.GetText(4 + 2 * vector);
-    state[M::mnuConvertKR3].caption = context.GetText(9 + vector);
-    state[M::mnuDefaultKR4].caption = context.GetText(11 + vector);
-    state[M::mnuClearKR4S].caption = context.GetText(13 + vector);
-    state[M::mnuKR4ParOnly].caption = context.GetText(16 + vector);
-    state.sourceGridCaption = context.GetText(150 + vector);
-    state.targetGridCaption = context.GetText(152 + vector);
+    state.windowCaption = context.GetText(MsgWindowCaptionStandard + vector);
+    state[M::mnuStore].caption = context.GetText(MsgMenuSaveStandard + 2 * vector);
+    state[M::mnuStoreAt].caption = context.GetText(MsgMenuSaveAsStandard + 2 * vector);
+    state[M::mnuConvertKR3].caption = context.GetText(MsgMenuConvertStandard + vector);
+    state[M::mnuDefaultKR4].caption = context.GetText(MsgMenuAcceptDefaultsStandard + vector);
+    state[M::mnuClearKR4S].caption = context.GetText(MsgMenuDeleteTargetStandard + vector);
+    state[M::mnuKR4ParOnly].caption = context.GetText(MsgMenuTargetOnlyStandard + vector);
+    state.sourceGridCaption = context.GetText(MsgSourceGridStandard + vector);
+    state.targetGridCaption = context.GetText(MsgTargetGridStandard + vector);
 }
 
 }  // namespace paramorph

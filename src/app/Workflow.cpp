@@ -8,6 +8,7 @@
 #include "files/TargetDnlFile.h"
 #include "files/TargetFileSaver.h"
 #include "model/Locale.h"
+#include "model/MessageNumbers.h"
 #include "model/ValueFormat.h"
 
 namespace paramorph {
@@ -118,7 +119,8 @@ bool Workflow::OpenFile(const std::string& path) {
     Set(M::mnuConvertKR3, true);
     Set(M::mnuDefaultKR4, true);
 
-    menu_.windowCaption = context_.GetText(driveLine_ == DriveLineVector ? 171 : 170);
+    menu_.windowCaption = context_.GetText(
+        driveLine_ == DriveLineVector ? MsgWindowCaptionVector : MsgWindowCaptionStandard);
     Changed(WorkflowEvent::MenuChanged);
 
     if (!context_.FindDeviceFolders(driveLine_)) return false;

@@ -18,6 +18,7 @@
 #include "files/ConversionLog.h"
 #include "files/SourceDnlFile.h"
 #include "model/Locale.h"
+#include "model/ValueFormat.h"
 
 #ifndef PARAMORPH_VERSION_STRING
 #define PARAMORPH_VERSION_STRING "0.0.0"
@@ -87,7 +88,7 @@ bool HoldsRuleMessage(const CParameterKR4& record) {
     const int status = record.loginfo().ParType();
     if (status != ParTypeConverted && status != ParTypeCopied) return false;
     if (!record.Value().IsText()) return false;
-    if (record.DataType() != 7 && record.DataType() != 8) return true;
+    if (record.DataType() != FormatText && record.DataType() != FormatBits) return true;
     return record.Value().AsText().find(' ') != std::string::npos;
 }
 

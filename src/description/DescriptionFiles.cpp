@@ -10,7 +10,7 @@ bool OpenOne(const std::filesystem::path& path, std::string_view name, MessageSi
     std::error_code error;
     if (!DescriptionFileSet::IsPlainFileName(name) || !std::filesystem::exists(path, error) ||
         !read(path)) {
-        sink.ShowMessage(kMessageCannotOpenFile, PathText(path));
+        sink.ShowMessage(MsgCannotOpenFile, PathText(path));
         return false;
     }
     return true;

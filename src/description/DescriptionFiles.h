@@ -11,6 +11,7 @@
 #include "description/DescriptionFileSet.h"
 #include "description/LoadFault.h"
 #include "description/ZZZIndex.h"
+#include "model/MessageNumbers.h"
 #include "model/MessageSink.h"
 #include "model/ParameterSet.h"
 #include "model/RecordKey.h"
@@ -47,9 +48,6 @@ struct DescriptionFiles {
         return index.IsOpen() && description.IsOpen() && text.IsOpen() && defaultsOpen;
     }
 };
-
-// The message number for a description file that cannot be opened.
-inline constexpr int kMessageCannotOpenFile = 62;
 
 namespace detail {
 

@@ -152,12 +152,12 @@ void TargetDescription::Describe(CParameterKR4& record, const CZZZElement& eleme
         record.SetEnumTextSource(textFiles_.get());
         record.SetPtrFirstEnumText(element.ptrFirstEnumText());
         if (typeCode == kTypeCodeEnumeration) {
-            record.SetParType2(1);
+            record.SetParType2(ParType2Enumeration);
             const std::int64_t lines = static_cast<std::int64_t>(par->upperLimitInteger) + 1;
             record.SetNumberOfEnumLines(static_cast<std::int32_t>(
                 std::min<std::int64_t>(lines, std::numeric_limits<std::int32_t>::max())));
         } else if (typeCode == kTypeCodeBitField) {
-            record.SetParType2(2);
+            record.SetParType2(ParType2BitField);
             record.SetNumberOfEnumLines(2 * HighestBit(par->upperLimitInteger) + 2);
         }
     }

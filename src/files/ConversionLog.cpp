@@ -7,6 +7,7 @@
 #include "model/CLogInfo.h"
 #include "model/CParameterKR3.h"
 #include "model/CParameterKR4.h"
+#include "model/MessageNumbers.h"
 #include "model/TextHelpers.h"
 
 namespace paramorph {
@@ -65,21 +66,21 @@ void WriteLinkedLine(TextFileBuilder& log, std::string_view label, const Record&
 
 LogTexts LogTexts::FromMessages(const std::function<std::string(int)>& message) {
     LogTexts texts;
-    texts.markerConverted = message(200);
-    texts.markerDefault = message(201);
-    texts.markerNotConverted = message(202);
-    texts.markerUserInput = message(203);
-    texts.titleStandard = message(210);
-    texts.titleVector = message(211);
-    texts.conversionDate = message(212);
-    texts.source = message(213);
-    texts.sourceFileHeader = message(214);
-    texts.target = message(215);
+    texts.markerConverted = message(MsgLogMarkerConverted);
+    texts.markerDefault = message(MsgLogMarkerDefault);
+    texts.markerNotConverted = message(MsgLogMarkerNotConverted);
+    texts.markerUserInput = message(MsgLogMarkerUserInput);
+    texts.titleStandard = message(MsgLogTitleStandard);
+    texts.titleVector = message(MsgLogTitleVector);
+    texts.conversionDate = message(MsgLogConversionDate);
+    texts.source = message(MsgLogSource);
+    texts.sourceFileHeader = message(MsgLogSourceFileHeader);
+    texts.target = message(MsgLogTarget);
     return texts;
 }
 
 void WriteLogHeader(TextFileBuilder& log, const LogHeaderInfo& info, const LogTexts& texts) {
-    log.AppendLine(info.driveLine == 2 ? texts.titleVector : texts.titleStandard);
+    log.AppendLine(info.driveLine == DriveLineVector ? texts.titleVector : texts.titleStandard);
     log.Append(texts.conversionDate);
     log.Append(info.dateText);
     log.AppendAscii(' ');

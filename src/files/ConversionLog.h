@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files/DnlFormat.h"
+#include "model/DriveLine.h"
 
 namespace paramorph {
 
@@ -38,8 +39,8 @@ struct LogTexts {
 
 // What the log header says besides its fixed texts.
 struct LogHeaderInfo {
-    int driveLine = 1;     // 2 writes the title of the vector line
-    std::string dateText;  // date and time of the save, regional short formats
+    int driveLine = DriveLineStandard;  // DriveLineVector writes the title of the vector line
+    std::string dateText;               // date and time of the save, regional short formats
     std::string timeText;
     std::string sourceFile;
     bool noHeader = false;  // the source had no header: no "Source File Header:" section

@@ -2,17 +2,12 @@
 
 #include "description/CodePage1252.h"
 #include "files/DnlLineReader.h"
+#include "model/MessageNumbers.h"
 #include "model/MessageSink.h"
 
 namespace paramorph {
 namespace {
 
-constexpr int kMessageUnexpectedKey = 50;
-constexpr int kMessageEmpty = 58;
-constexpr int kMessageNotKorvel3 = 59;
-constexpr int kMessageR112NotFound = 60;
-constexpr int kMessageUnknownType = 61;
-constexpr int kMessageVectorLine = 64;
 constexpr std::string_view kCannotOpen = "Can't open file";
 
 constexpr std::int32_t kDriveTypeParameter = 112;
@@ -52,7 +47,7 @@ SourceFileResult Refuse(SourceFileResult result, SourceFileOutcome outcome, int 
                         MessageSink& messages) {
     result.ok = false;
     result.outcome = outcome;
-    result.info.driveLine = 0;
+    result.info.driveLine = DriveLineNone;
     messages.ShowMessage(message, result.info.sourceFile);
     return result;
 }
@@ -76,7 +71,7 @@ SourceFileResult OpenSourceFile(const std::filesystem::path& sourceFile, Message
 
     std::string line;
     if (!reader.Next(line))
-        return Refuse(result, SourceFileOutcome::Empty, kMessageEmpty, messages);
+        return Refuse(result, SourceFileOutcome::Empty, MsgSourceFileEmpty, messages);
     result.scanned = true;
 
     SourceFileInfo& info = result.info;
@@ -90,7 +85,7 @@ SourceFileResult OpenSourceFile(const std::filesystem::path& sourceFile, Message
         if (!info.noHeader && lineNumber <= kHeaderLineCount && IsCommentLine(line)) {
             info.sourceHeader[lineNumber - 1] = Cp1252ToUtf8(line);
             if (lineNumber == kDeviceTypeLine && !NamesFamily(line)) {
-                return Refuse(result, SourceFileOutcome::NotKorvel3, kMessageNotKorvel3, messages);
+                return Refuse(result, SourceFileOutcome::NotKorvel3, MsgNotKorvel3File, messages);
             }
             if (lineNumber == kDeviceVersionLine) info.sourceVersion = VersionFromLine(line);
             continue;
@@ -112,19 +107,19 @@ SourceFileResult OpenSourceFile(const std::filesystem::path& sourceFile, Message
     } else if (foundR112) {
         r112 = ReadWholeNumber(ColumnText(r112Line, kDnlValueColumn, kDnlValueWidth));
     } else {
-        return Refuse(result, SourceFileOutcome::R112NotFound, kMessageR112NotFound, messages);
+        return Refuse(result, SourceFileOutcome::R112NotFound, MsgR112NotFound, messages);
     }
 
     if (r112 == kR112Standard) {
         result.ok = true;
         result.outcome = SourceFileOutcome::Accepted;
-        info.driveLine = 1;
+        info.driveLine = DriveLineStandard;
         return result;
     }
     if (r112 == kR112Vector) {
-        return Refuse(result, SourceFileOutcome::VectorLine, kMessageVectorLine, messages);
+        return Refuse(result, SourceFileOutcome::VectorLine, MsgVectorNotSupported, messages);
     }
-    return Refuse(result, SourceFileOutcome::UnknownType, kMessageUnknownType, messages);
+    return Refuse(result, SourceFileOutcome::UnknownType, MsgUnknownDriveType, messages);
 }
 
 bool ReadSourceValues(const std::filesystem::path& sourceFile, ColKR3Set& sourceSet,
@@ -144,7 +139,7 @@ bool ReadSourceValues(const std::filesystem::path& sourceFile, ColKR3Set& source
         const std::string key = ParameterKey(*number, *index);
         CParameterKR3* record = sourceSet.Find(key);
         if (record == nullptr) {
-            messages.ShowMessage(kMessageUnexpectedKey, key);
+            messages.ShowMessage(MsgUnexpectedParameter, key);
             continue;
         }
         record->SetSValue(Cp1252ToUtf8(ColumnText(line, kDnlValueColumn, kDnlValueWidth)));

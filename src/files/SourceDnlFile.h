@@ -5,6 +5,7 @@
 
 #include "description/BinaryFile.h"  // PathText: a path as UTF-8 text
 #include "files/DnlFormat.h"
+#include "model/DriveLine.h"
 #include "model/ParameterSet.h"
 
 namespace paramorph {
@@ -33,7 +34,7 @@ struct SourceFileInfo {
     // the file has no header line 5 or the line holds no usable version. Empty means the
     // version has to be found from the description files, as for a file without header.
     std::string sourceVersion;
-    int driveLine = 0;  // 1 standard line on success, else 0
+    int driveLine = DriveLineNone;  // DriveLineStandard on success
 };
 
 struct SourceFileResult {

@@ -4,6 +4,7 @@
 #include "files/Clock.h"
 #include "files/TextFileBuilder.h"
 #include "model/CParameterKR4.h"
+#include "model/DriveLine.h"
 #include "model/Locale.h"
 
 namespace paramorph {
@@ -48,8 +49,8 @@ HeaderLines BuildTargetHeader(const std::tm& moment, const Locale& locale,
     header[0] = ";Date:\t" + locale.ShortDate(moment) + "\tTime:\t" + locale.ShortTime(moment);
     header[1] = ";Device identification: no";
     header[2] = sourceHeader[2];
-    header[3] =
-        std::string(";Device type:\t") + (driveLine == 2 ? "KORVEL 4 Vector" : "KORVEL 4 Standard");
+    header[3] = std::string(";Device type:\t") +
+                (driveLine == DriveLineVector ? "KORVEL 4 Vector" : "KORVEL 4 Standard");
     header[4] = ";Device version:\t" + DisplayVersion(targetVersion);
     header[5] = sourceHeader[5];
     header[6] = sourceHeader[6];

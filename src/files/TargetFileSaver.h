@@ -5,6 +5,7 @@
 
 #include "files/ConversionLog.h"
 #include "files/DnlFormat.h"
+#include "model/DriveLine.h"
 #include "model/ParameterSet.h"
 
 namespace paramorph {
@@ -22,7 +23,7 @@ struct TargetSaveRequest {
     const ColKR4Set* targetSet = nullptr;
     bool noHeader = false;     // the source had no header: no target header, no source section
     HeaderLines targetHeader;  // from BuildTargetHeader
-    int driveLine = 1;
+    int driveLine = DriveLineStandard;
     std::string sourceFile;
     HeaderLines sourceHeader;
     LogTexts texts;  // of the interface language in force

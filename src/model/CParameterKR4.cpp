@@ -139,13 +139,13 @@ void CParameterKR4::SetUpperLimit(ParValue v) {
 
 void CParameterKR4::GetDisplayType() {
     if (readOnly_)
-        displayType_ = 1;
+        displayType_ = DisplayTypeReadOnly;
     else if (isBinectorIn_)
-        displayType_ = 2;
+        displayType_ = DisplayTypeBinectorIn;
     else if (isConnectorIn_)
-        displayType_ = 3;
+        displayType_ = DisplayTypeConnectorIn;
     else
-        displayType_ = 0;
+        displayType_ = DisplayTypePlain;
 }
 
 bool CParameterKR4::CheckLimits(const ParValue& value) {
@@ -191,7 +191,7 @@ bool CParameterKR4::ReadField(std::int64_t position, std::string& field,
 }
 
 std::string CParameterKR4::ReadValueText() {
-    if (parType2_ != 1 || !value_.IsNumber() || !enumTextSource_) return {};
+    if (parType2_ != ParType2Enumeration || !value_.IsNumber() || !enumTextSource_) return {};
     const double v = value_.AsDouble();
     if (!(v >= 0) || v > static_cast<double>(numberOfEnumLines_) - 1 || v != std::floor(v))
         return {};
@@ -209,7 +209,7 @@ std::vector<CEnumBitText> CParameterKR4::GetEnumBitTexts() {
     if (numberOfEnumLines_ < 1 || !enumTextSource_) return lines;
     std::int64_t p = ptrFirstEnumText_;
     std::optional<std::int16_t> reopened;
-    if (parType2_ == 1) {
+    if (parType2_ == ParType2Enumeration) {
         for (std::int32_t i = 0; i < numberOfEnumLines_; ++i) {
             CEnumBitText line;
             if (!ReadField(p, line.Text1, reopened)) break;
@@ -219,7 +219,7 @@ std::vector<CEnumBitText> CParameterKR4::GetEnumBitTexts() {
             lines.push_back(std::move(line));
             p += kEnumSlot;
         }
-    } else if (parType2_ == 2) {
+    } else if (parType2_ == ParType2BitField) {
         const std::int32_t current = value_.ToInt32().value_or(0);
         for (std::int32_t b = 0; b < numberOfEnumLines_ / 2; ++b) {
             CEnumBitText line;

@@ -14,6 +14,17 @@ namespace paramorph {
 
 class EnumTextSource;
 
+// ParType2: the kind of value list of a target parameter.
+inline constexpr int ParType2Plain = 0;
+inline constexpr int ParType2Enumeration = 1;  // one value text per value
+inline constexpr int ParType2BitField = 2;     // a text for each state of each bit
+
+// DisplayType: how the target grid shows a row (see GetDisplayType).
+inline constexpr int DisplayTypePlain = 0;
+inline constexpr int DisplayTypeReadOnly = 1;
+inline constexpr int DisplayTypeBinectorIn = 2;
+inline constexpr int DisplayTypeConnectorIn = 3;
+
 // Record of one parameter value of the generation-4 (target) drive.
 // Property names as the system uses them; a setter is "Set" + the property name with its
 // first letter in upper case (key -> SetKey, ptrFirstEnumText -> SetPtrFirstEnumText,

@@ -12,6 +12,7 @@
 #include "description/SourceList.h"
 #include "model/CLogInfo.h"
 #include "model/CParameterKR4.h"
+#include "model/MessageNumbers.h"
 #include "model/ValueFormat.h"
 #include "ui/SelectorSupport.h"
 #include "ui/UiText.h"
@@ -106,9 +107,9 @@ void SourceSelector::SetCaptions() {
     outputLabel_->setText(UiText(design_.outputLabelMessage));
     subLabel_->setText(UiText(design_.subLabelMessage));
     numberLabel_->setText(UiText(design_.numberLabelMessage));
-    cmdOk_->setText(UiText(900));
-    cmdCancel_->setText(UiText(901));
-    cmdAccept_->setText(UiText(902));
+    cmdOk_->setText(UiText(MsgOk));
+    cmdCancel_->setText(UiText(MsgCancel));
+    cmdAccept_->setText(UiText(MsgAccept));
 }
 
 void SourceSelector::SetNewValueText(std::string text) {

@@ -122,7 +122,7 @@ int TargetGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TargetGridModel::Background(const CParameterKR4& record, int column, bool headRow) const {
     if (column == ColumnFoldSign && headRow) return ColourSilver;
-    if (record.DisplayType() == 1) return ColourLightYellow;
+    if (record.DisplayType() == DisplayTypeReadOnly) return ColourLightYellow;
     if (column == ColumnValue) {
         switch (record.loginfo().ParType()) {
             case ParTypeNotConverted:
@@ -189,7 +189,7 @@ QVariant TargetGridModel::data(const QModelIndex& index, int role) const {
             return QColor(
                 Qt::black);  // the cell colours are light: keep the text dark on any theme
         case LockedRole:
-            return record->DisplayType() == 1;
+            return record->DisplayType() == DisplayTypeReadOnly;
         default:
             return {};
     }

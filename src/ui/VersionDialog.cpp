@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/AppContext.h"
+#include "model/MessageNumbers.h"
 #include "ui/UiText.h"
 
 namespace paramorph {
@@ -44,7 +45,7 @@ VersionDialog::VersionDialog(const char* formName, const char* comboName, int pr
 
 void VersionDialog::SetCaptions() {
     lblVersion_->setText(UiText(promptMessage_));
-    cmdOk_->setText(UiText(900));
+    cmdOk_->setText(UiText(MsgOk));
 }
 
 void VersionDialog::Initialize() {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "model/MessageNumbers.h"
 #include "ui/UiText.h"
 
 namespace paramorph {
@@ -37,8 +38,8 @@ frmDriveInfo::frmDriveInfo(const std::vector<std::string>& sourceHeader, QWidget
     layout->addLayout(buttons);
     resize(460, 260);
 
-    setWindowTitle(UiText(260));
-    cmdOk_->setText(UiText(900));
+    setWindowTitle(UiText(MsgDriveInfoTitle));
+    cmdOk_->setText(UiText(MsgOk));
 }
 
 }  // namespace paramorph

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "model/MessageNumbers.h"
 #include "ui/UiResources.h"
 #include "ui/UiText.h"
 
@@ -72,10 +73,10 @@ frmInfo::frmInfo(QWidget* parent) : QDialog(parent) {
     layout->addLayout(top);
     layout->addLayout(buttons);
 
-    setWindowTitle(UiText(280));
-    lblVersionText_->setText(UiText(281));
-    lblCopyright_->setText(UiText(282));
-    cmdOk_->setText(UiText(900));
+    setWindowTitle(UiText(MsgAboutTitle));
+    lblVersionText_->setText(UiText(MsgAboutVersion));
+    lblCopyright_->setText(UiText(MsgCopyright));
+    cmdOk_->setText(UiText(MsgOk));
 }
 
 }  // namespace paramorph

@@ -11,6 +11,7 @@
 
 #include "model/CLogInfo.h"
 #include "model/CParameterKR4.h"
+#include "model/MessageNumbers.h"
 #include "ui/UiText.h"
 #include "ui/ValueReceiver.h"
 
@@ -98,14 +99,14 @@ frmInputValue::frmInputValue(ValueReceiver* receiver, QWidget* parent)
 }
 
 void frmInputValue::SetCaptions() {
-    lblCurrentValueText_->setText(UiText(340));
-    lblNewValue_->setText(UiText(341));
-    lblLowerLimitText_->setText(UiText(342));
-    lblUpperLimitText_->setText(UiText(343));
-    fraFault_->setTitle(UiText(344));
-    cmdOk_->setText(UiText(900));
-    cmdCancel_->setText(UiText(901));
-    cmdAccept_->setText(UiText(902));
+    lblCurrentValueText_->setText(UiText(MsgCurrentValue));
+    lblNewValue_->setText(UiText(MsgNewValue));
+    lblLowerLimitText_->setText(UiText(MsgLowerLimit));
+    lblUpperLimitText_->setText(UiText(MsgUpperLimit));
+    fraFault_->setTitle(UiText(MsgFaultCause));
+    cmdOk_->setText(UiText(MsgOk));
+    cmdCancel_->setText(UiText(MsgCancel));
+    cmdAccept_->setText(UiText(MsgAccept));
 }
 
 void frmInputValue::ShowValues(CParameterKR4* objPar) {

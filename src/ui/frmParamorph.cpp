@@ -22,6 +22,7 @@
 #include "app/AppContext.h"
 #include "app/Workflow.h"
 #include "model/CParameterKR4.h"
+#include "model/MessageNumbers.h"
 #include "ui/Picture.h"
 #include "ui/SourceGridModel.h"
 #include "ui/TargetGridModel.h"
@@ -391,11 +392,11 @@ void frmParamorph::TDBGridKR4_ButtonClick() {
     if (!record) return;
     // The order matters: a read-only enumeration, bit field or signal input still opens its
     // editor (view only); only a read-only plain value is refused.
-    if (record->ParType2() == 1) {
+    if (record->ParType2() == ParType2Enumeration) {
         frmSelectEnumValues editor(this, this);
         editor.ShowEnumValues(*record);
         editor.exec();
-    } else if (record->ParType2() == 2) {
+    } else if (record->ParType2() == ParType2BitField) {
         frmSelectBitValues editor(this, this);
         editor.ShowBitValues(*record);
         editor.exec();
@@ -410,7 +411,7 @@ void frmParamorph::TDBGridKR4_ButtonClick() {
         editor.ShowConnectors(*record, *workflow_.ConnectorSources());
         editor.exec();
     } else if (record->ReadOnly()) {
-        context_.ShowMessage(63);
+        context_.ShowMessage(MsgNoInputPossible);
     } else {
         frmInputValue editor(this, this);
         editor.ShowValues(record);

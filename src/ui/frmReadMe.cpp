@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QStringDecoder>
 
+#include "model/MessageNumbers.h"
 #include "ui/Twips.h"
 #include "ui/UiText.h"
 
@@ -51,7 +52,7 @@ frmReadMe::frmReadMe(const QString& programFolder, const QString& textExtension,
         if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // the final line end
         lstReadme_->addItems(lines);
     }
-    cmdClose_->setText(UiText(903));
+    cmdClose_->setText(UiText(MsgClose));
     resize(720, 520);
     Arrange();
 }

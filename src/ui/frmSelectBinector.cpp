@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/CParameterKR4.h"
+#include "model/MessageNumbers.h"
 #include "ui/SelectorSupport.h"
 #include "ui/Twips.h"
 
@@ -23,9 +24,9 @@ SourceSelector::Design BinectorDesign() {
     design.subTitles = {QStringLiteral("Nr."), QString(), QString()};
     design.rowPrefix = QStringLiteral("B ");
     design.captionSuffix = QStringLiteral(": Binektoren");
-    design.outputLabelMessage = 360;
-    design.subLabelMessage = 361;
-    design.numberLabelMessage = 362;
+    design.outputLabelMessage = MsgBinector;
+    design.subLabelMessage = MsgBinectorBitNumber;
+    design.numberLabelMessage = MsgBinectorNumber;
     design.listsStacked = true;
     return design;
 }

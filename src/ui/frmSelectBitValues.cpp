@@ -8,6 +8,7 @@
 
 #include "model/CLogInfo.h"
 #include "model/CParameterKR4.h"
+#include "model/MessageNumbers.h"
 #include "ui/SelectorSupport.h"
 #include "ui/Twips.h"
 #include "ui/UiText.h"
@@ -65,9 +66,9 @@ frmSelectBitValues::frmSelectBitValues(ValueReceiver* receiver, QWidget* parent)
 }
 
 void frmSelectBitValues::SetCaptions() {
-    cmdOk_->setText(UiText(900));
-    cmdCancel_->setText(UiText(901));
-    cmdAccept_->setText(UiText(902));
+    cmdOk_->setText(UiText(MsgOk));
+    cmdCancel_->setText(UiText(MsgCancel));
+    cmdAccept_->setText(UiText(MsgAccept));
 }
 
 void frmSelectBitValues::ShowBitValues(CParameterKR4& objPar) {
@@ -81,7 +82,7 @@ void frmSelectBitValues::ShowBitValues(CParameterKR4& objPar) {
     SetListViewOnly(lvwBitValues_, readOnly);
     cmdOk_->setVisible(!readOnly);
     cmdAccept_->setVisible(!readOnly);
-    cmdCancel_->setText(UiText(readOnly ? 903 : 901));
+    cmdCancel_->setText(UiText(readOnly ? MsgClose : MsgCancel));
     setWindowTitle(EditorCaption(objPar));
 
     lvwBitValues_->clear();

@@ -6,6 +6,7 @@
 
 #include "description/SourceList.h"
 #include "model/CParameterKR4.h"
+#include "model/MessageNumbers.h"
 #include "ui/Twips.h"
 
 namespace paramorph {
@@ -23,9 +24,9 @@ SourceSelector::Design ConnectorDesign() {
     design.subTitles = {QStringLiteral("Nr."), QStringLiteral("Name")};
     design.rowPrefix = QStringLiteral("K ");
     design.captionSuffix = QStringLiteral(": Konnektoren");
-    design.outputLabelMessage = 380;
-    design.subLabelMessage = 381;
-    design.numberLabelMessage = 382;
+    design.outputLabelMessage = MsgConnector;
+    design.subLabelMessage = MsgConnectorIndex;
+    design.numberLabelMessage = MsgConnectorNumber;
     design.listsStacked = false;
     return design;
 }

@@ -10,6 +10,7 @@
 
 #include "model/CLogInfo.h"
 #include "model/CParameterKR4.h"
+#include "model/MessageNumbers.h"
 #include "ui/SelectorSupport.h"
 #include "ui/Twips.h"
 #include "ui/UiText.h"
@@ -65,11 +66,11 @@ frmSelectEnumValues::frmSelectEnumValues(ValueReceiver* receiver, QWidget* paren
 }
 
 void frmSelectEnumValues::SetCaptions() {
-    fraCurrentValue_->setTitle(UiText(420));
-    fraNewValue_->setTitle(UiText(421));
-    cmdOk_->setText(UiText(900));
-    cmdCancel_->setText(UiText(901));
-    cmdAccept_->setText(UiText(902));
+    fraCurrentValue_->setTitle(UiText(MsgEnumCurrentValue));
+    fraNewValue_->setTitle(UiText(MsgEnumNewValue));
+    cmdOk_->setText(UiText(MsgOk));
+    cmdCancel_->setText(UiText(MsgCancel));
+    cmdAccept_->setText(UiText(MsgAccept));
 }
 
 void frmSelectEnumValues::ShowEnumValues(CParameterKR4& objPar) {
@@ -85,7 +86,7 @@ void frmSelectEnumValues::ShowEnumValues(CParameterKR4& objPar) {
     SetListViewOnly(lvwEnumValues_, readOnly);
     cmdOk_->setVisible(!readOnly);
     cmdAccept_->setVisible(!readOnly);
-    cmdCancel_->setText(UiText(readOnly ? 903 : 901));
+    cmdCancel_->setText(UiText(readOnly ? MsgClose : MsgCancel));
     setWindowTitle(EditorCaption(objPar));
 
     lvwEnumValues_->clear();

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppContext.h"
+#include "model/MessageNumbers.h"
 #include "ui/UiText.h"
 
 namespace paramorph {
@@ -55,9 +56,9 @@ frmSelectLanguage::frmSelectLanguage(const std::string& currentTextExtension, Ap
 }
 
 void frmSelectLanguage::SetCaptions() {
-    lblSelectLanguage_->setText(UiText(440));
-    cmdOk_->setText(UiText(900));
-    cmdCancel_->setText(UiText(901));
+    lblSelectLanguage_->setText(UiText(MsgChooseLanguage));
+    cmdOk_->setText(UiText(MsgOk));
+    cmdCancel_->setText(UiText(MsgCancel));
 }
 
 void frmSelectLanguage::cboSelectLanguage_Click(int position) {

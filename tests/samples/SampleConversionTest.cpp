@@ -117,11 +117,11 @@ void ExpectValueFits(const CParameterKR4& record, const TargetParameterSet& set)
             EXPECT_LE(value.AsDouble(), record.UpperLimit().AsDouble())
                 << key << " = " << record.SValue();
         }
-        if (record.ParType2() == 1) {
+        if (record.ParType2() == ParType2Enumeration) {
             EXPECT_FALSE(record.valueText().empty())
                 << key << ": no text for the value " << record.SValue();
         }
-        if (record.ParType2() == 2) {
+        if (record.ParType2() == ParType2BitField) {
             EXPECT_LT(HighestBit(static_cast<std::int32_t>(value.AsDouble())),
                       record.numberOfEnumLines() / 2)
                 << key << ": a bit without texts is set";
@@ -139,7 +139,7 @@ void ExpectValueFits(const CParameterKR4& record, const TargetParameterSet& set)
         if (record.IsBinectorIn()) {
             CParameterKR4* output = set.BinectorSources.Find(std::to_string(number) + ".0");
             ASSERT_NE(output, nullptr) << key << " = " << text << ": no such binector output";
-            if (output->ParType2() == 2) {
+            if (output->ParType2() == ParType2BitField) {
                 EXPECT_LT(index, output->numberOfEnumLines() / 2)
                     << key << " = " << text << ": no such bit";
             } else {

@@ -20,6 +20,7 @@
 #include "app/Registry.h"
 #include "app/Workflow.h"
 #include "model/CParameterKR4.h"
+#include "model/ValueFormat.h"
 #include "support/TempDir.h"
 #include "ui/GridColours.h"
 #include "ui/Picture.h"
@@ -688,8 +689,8 @@ void tst_MainWindow::sampleInstallationEndToEnd() {
     CParameterKR4* edited = nullptr;
     for (int row = 0; row < target.rowCount() && !edited; ++row) {
         CParameterKR4* record = target.Record(row);
-        if (!record->ReadOnly() && record->ParType2() == 0 && !record->IsBinectorIn() &&
-            !record->IsConnectorIn() && record->DataType() == 1 &&
+        if (!record->ReadOnly() && record->ParType2() == ParType2Plain && !record->IsBinectorIn() &&
+            !record->IsConnectorIn() && record->DataType() == FormatInteger &&
             !record->SLowerLimitText().empty())
             edited = record;
     }

@@ -136,7 +136,7 @@ QString EditorsSamplesTest::ValueCell(const CParameterKR4* record) const {
 
 void EditorsSamplesTest::enumeration() {
     CParameterKR4* record = FirstShown([](const CParameterKR4& r) {
-        return r.ParType2() == 1 && !r.ReadOnly() && r.numberOfEnumLines() >= 2 &&
+        return r.ParType2() == ParType2Enumeration && !r.ReadOnly() && r.numberOfEnumLines() >= 2 &&
                r.Value().ToInt32().has_value();
     });
     QVERIFY2(record != nullptr, "the sample target set has an editable enumeration");
@@ -163,7 +163,7 @@ void EditorsSamplesTest::enumeration() {
 
 void EditorsSamplesTest::bitField() {
     CParameterKR4* record = FirstShown([](const CParameterKR4& r) {
-        return r.ParType2() == 2 && !r.ReadOnly() && r.numberOfEnumLines() >= 2;
+        return r.ParType2() == ParType2BitField && !r.ReadOnly() && r.numberOfEnumLines() >= 2;
     });
     QVERIFY2(record != nullptr, "the sample target set has an editable bit field");
     const std::int32_t before = record->Value().ToInt32().value_or(0);
@@ -193,7 +193,7 @@ void EditorsSamplesTest::bitField() {
 
 void EditorsSamplesTest::binectorInput() {
     CParameterKR4* record = FirstShown([](const CParameterKR4& r) {
-        return r.IsBinectorIn() && !r.ReadOnly() && r.ParType2() == 0;
+        return r.IsBinectorIn() && !r.ReadOnly() && r.ParType2() == ParType2Plain;
     });
     QVERIFY2(record != nullptr, "the sample target set has a binector input");
     const std::string before = record->SValue();
@@ -223,7 +223,8 @@ void EditorsSamplesTest::binectorInput() {
 
 void EditorsSamplesTest::connectorInput() {
     CParameterKR4* record = FirstShown([](const CParameterKR4& r) {
-        return r.IsConnectorIn() && !r.IsBinectorIn() && !r.ReadOnly() && r.ParType2() == 0;
+        return r.IsConnectorIn() && !r.IsBinectorIn() && !r.ReadOnly() &&
+               r.ParType2() == ParType2Plain;
     });
     QVERIFY2(record != nullptr, "the sample target set has a connector input");
     OpenEditor(record, [&](QWidget* widget) {

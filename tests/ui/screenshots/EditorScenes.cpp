@@ -52,7 +52,7 @@ SceneRegistrar selectEnum("select-enum", "the enumeration selector with another 
                           [](SceneContext& context) {
                               CParameterKR4* record =
                                   ConvertedRecord(context, [](const CParameterKR4& r) {
-                                      return r.ParType2() == 1 && !r.ReadOnly() &&
+                                      return r.ParType2() == ParType2Enumeration && !r.ReadOnly() &&
                                              r.numberOfEnumLines() >= 2;
                                   });
                               if (!record) return context.Grab();
@@ -68,7 +68,7 @@ SceneRegistrar selectBits("select-bits", "the bit-field editor with bit 0 flippe
                           [](SceneContext& context) {
                               CParameterKR4* record =
                                   ConvertedRecord(context, [](const CParameterKR4& r) {
-                                      return r.ParType2() == 2 && !r.ReadOnly() &&
+                                      return r.ParType2() == ParType2BitField && !r.ReadOnly() &&
                                              r.numberOfEnumLines() >= 4;
                                   });
                               if (!record) return context.Grab();
@@ -86,7 +86,7 @@ SceneRegistrar selectConnector(
     "the connector selector with an indexed output and one of its indices clicked",
     [](SceneContext& context) {
         CParameterKR4* record = ConvertedRecord(context, [](const CParameterKR4& r) {
-            return r.IsConnectorIn() && !r.IsBinectorIn() && r.ParType2() == 0;
+            return r.IsConnectorIn() && !r.IsBinectorIn() && r.ParType2() == ParType2Plain;
         });
         const SourceList* sources = context.workflow().ConnectorSources();
         if (!record || !sources) return context.Grab();
@@ -109,23 +109,19 @@ SceneRegistrar selectConnector(
         return context.Grab(&editor);
     });
 
-SceneRegistrar selectBinector("select-binector", "the binector selector on a wired binector input",
-                              [](SceneContext& context) {
-                                  CParameterKR4* record =
-                                      ConvertedRecord(context, [](const CParameterKR4& r) {
-                                          return r.IsBinectorIn() && r.ParType2() == 0 &&
-                                                 !r.SValue().empty() &&
-                                                 r.SValue().rfind("0:", 0) != 0 &&
-                                                 r.SValue().rfind("1:", 0) != 0;
-                                      });
-                                  if (!record || !context.workflow().BinectorSources())
-                                      return context.Grab();
-                                  frmSelectBinector editor(&context.Window(), &context.Window());
-                                  editor.ShowBinectors(*record,
-                                                       *context.workflow().BinectorSources());
-                                  ShowForPicture(editor);
-                                  return context.Grab(&editor);
-                              });
+SceneRegistrar selectBinector(
+    "select-binector", "the binector selector on a wired binector input",
+    [](SceneContext& context) {
+        CParameterKR4* record = ConvertedRecord(context, [](const CParameterKR4& r) {
+            return r.IsBinectorIn() && r.ParType2() == ParType2Plain && !r.SValue().empty() &&
+                   r.SValue().rfind("0:", 0) != 0 && r.SValue().rfind("1:", 0) != 0;
+        });
+        if (!record || !context.workflow().BinectorSources()) return context.Grab();
+        frmSelectBinector editor(&context.Window(), &context.Window());
+        editor.ShowBinectors(*record, *context.workflow().BinectorSources());
+        ShowForPicture(editor);
+        return context.Grab(&editor);
+    });
 
 SceneRegistrar inputVersion("input-kr4-version", "the target firmware version dialog",
                             [](SceneContext& context) {

@@ -17,7 +17,7 @@ namespace {
 CParameterKR4* PlainNumeric(Workflow& workflow) {
     if (!workflow.ColKR4()) return nullptr;
     for (CParameterKR4& record : *workflow.ColKR4()) {
-        if (record.ReadOnly() || record.ParType2() != 0 || record.IsBinectorIn() ||
+        if (record.ReadOnly() || record.ParType2() != ParType2Plain || record.IsBinectorIn() ||
             record.IsConnectorIn())
             continue;
         if (record.DataType() < 1 || record.DataType() > 6 || record.SUpperLimitText().empty())

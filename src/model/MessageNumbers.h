@@ -1,0 +1,110 @@
+#pragma once
+
+// Numbers of the interface texts in the message tables (resources/strings/*.txt). Where a text
+// exists for both drive lines, the vector line's text follows the standard line's (menu Save
+// commands: two further on, since Save As sits between them).
+
+namespace paramorph {
+
+// Menu captions.
+inline constexpr int MsgMenuFile = 1;
+inline constexpr int MsgMenuOpen = 2;
+inline constexpr int MsgMenuSaveStandard = 3;
+inline constexpr int MsgMenuSaveAsStandard = 4;
+inline constexpr int MsgMenuSaveVector = 5;
+inline constexpr int MsgMenuSaveAsVector = 6;
+inline constexpr int MsgMenuExit = 7;
+inline constexpr int MsgMenuConvert = 8;
+inline constexpr int MsgMenuConvertStandard = 9;
+inline constexpr int MsgMenuConvertVector = 10;
+inline constexpr int MsgMenuAcceptDefaultsStandard = 11;
+inline constexpr int MsgMenuAcceptDefaultsVector = 12;
+inline constexpr int MsgMenuDeleteTargetStandard = 13;
+inline constexpr int MsgMenuDeleteTargetVector = 14;
+inline constexpr int MsgMenuView = 15;
+inline constexpr int MsgMenuTargetOnlyStandard = 16;
+inline constexpr int MsgMenuTargetOnlyVector = 17;
+inline constexpr int MsgMenuOptions = 18;
+inline constexpr int MsgMenuLanguage = 19;
+inline constexpr int MsgMenuHelp = 20;
+inline constexpr int MsgMenuDriveInfo = 21;
+inline constexpr int MsgMenuAbout = 22;
+inline constexpr int MsgMenuShowLog = 23;
+inline constexpr int MsgMenuStartTessaro = 24;
+
+// Messages; |1 in a text stands for the value passed with it.
+inline constexpr int MsgUnexpectedParameter = 50;
+inline constexpr int MsgNoToolInstalled = 51;
+// Device folders missing: both tools, only Tessaro, only Omnivo; the vector line's three
+// texts follow at 55 to 57.
+inline constexpr int MsgStandardNotInstalled = 52;
+inline constexpr int MsgStandardNotInstalledTessaro = 53;
+inline constexpr int MsgStandardNotInstalledOmnivo = 54;
+inline constexpr int MsgVectorNotInstalled = 55;
+inline constexpr int MsgVectorNotInstalledTessaro = 56;
+inline constexpr int MsgVectorNotInstalledOmnivo = 57;
+inline constexpr int MsgSourceFileEmpty = 58;
+inline constexpr int MsgNotKorvel3File = 59;
+inline constexpr int MsgR112NotFound = 60;
+inline constexpr int MsgUnknownDriveType = 61;
+inline constexpr int MsgCannotOpenFile = 62;
+inline constexpr int MsgNoInputPossible = 63;
+inline constexpr int MsgVectorNotSupported = 64;
+
+// Grid captions and column headings.
+inline constexpr int MsgSourceGridStandard = 150;
+inline constexpr int MsgSourceGridVector = 151;
+inline constexpr int MsgTargetGridStandard = 152;
+inline constexpr int MsgTargetGridVector = 153;
+inline constexpr int MsgColumnNumber = 154;
+inline constexpr int MsgColumnIndex = 155;
+inline constexpr int MsgColumnValue = 156;
+inline constexpr int MsgColumnUnit = 157;
+inline constexpr int MsgColumnDefault = 158;
+inline constexpr int MsgColumnName = 159;
+inline constexpr int MsgColumnIndexText = 160;
+inline constexpr int MsgWindowCaptionStandard = 170;
+inline constexpr int MsgWindowCaptionVector = 171;
+
+// Conversion log.
+inline constexpr int MsgLogMarkerConverted = 200;
+inline constexpr int MsgLogMarkerDefault = 201;
+inline constexpr int MsgLogMarkerNotConverted = 202;
+inline constexpr int MsgLogMarkerUserInput = 203;
+inline constexpr int MsgLogTitleStandard = 210;
+inline constexpr int MsgLogTitleVector = 211;
+inline constexpr int MsgLogConversionDate = 212;
+inline constexpr int MsgLogSource = 213;
+inline constexpr int MsgLogSourceFileHeader = 214;
+inline constexpr int MsgLogTarget = 215;
+
+// Dialogs.
+inline constexpr int MsgDriveInfoTitle = 260;
+inline constexpr int MsgAboutTitle = 280;
+inline constexpr int MsgAboutVersion = 281;
+inline constexpr int MsgCopyright = 282;
+inline constexpr int MsgChooseSourceVersion = 300;
+inline constexpr int MsgChooseTargetVersionStandard = 320;
+inline constexpr int MsgChooseTargetVersionVector = 321;
+inline constexpr int MsgCurrentValue = 340;
+inline constexpr int MsgNewValue = 341;
+inline constexpr int MsgLowerLimit = 342;
+inline constexpr int MsgUpperLimit = 343;
+inline constexpr int MsgFaultCause = 344;
+inline constexpr int MsgBinector = 360;
+inline constexpr int MsgBinectorBitNumber = 361;
+inline constexpr int MsgBinectorNumber = 362;
+inline constexpr int MsgConnector = 380;
+inline constexpr int MsgConnectorIndex = 381;
+inline constexpr int MsgConnectorNumber = 382;
+inline constexpr int MsgEnumCurrentValue = 420;
+inline constexpr int MsgEnumNewValue = 421;
+inline constexpr int MsgChooseLanguage = 440;
+
+// Buttons.
+inline constexpr int MsgOk = 900;
+inline constexpr int MsgCancel = 901;
+inline constexpr int MsgAccept = 902;
+inline constexpr int MsgClose = 903;
+
+}  // namespace paramorph
