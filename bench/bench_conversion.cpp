@@ -14,13 +14,13 @@
 #include "BenchInstallation.h"
 #include "app/AppContext.h"
 #include "app/Registry.h"
-#include "app/ScriptedHost.h"
 #include "app/Workflow.h"
 #include "cli/CliRun.h"
 #include "cli/HeapTuning.h"
 #include "files/Clock.h"
 #include "model/Locale.h"
 #include "model/UnitTable.h"
+#include "support/ScriptedHost.h"
 
 namespace {
 using paramorph::bench::BenchInstallation;

@@ -11,7 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "app/AppContext.h"
-#include "app/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 
 namespace {
 

@@ -12,22 +12,13 @@
 
 #include "AppTestSupport.h"
 #include "app/Registry.h"
+#include "support/StandardInstallation.h"
 
 namespace paramorph::apptest {
 
-// A small generation-3 standard description: the parameters the target fixture converts
-// from (P1 selects P0005, P2 is copied to P1120, P3 to P1121 and halved into P1135, P51 is
-// mapped to P0701), the drive type P112 and P9 without counterpart. Names differ per
-// language so a language change is visible.
-std::string SourceDescriptionText(std::string_view version);
-
-// A small generation-4 standard description: P0005 (enumeration), P0701, P1120, P1121,
-// P1135 (rule targets), P1200 (no rule: stays unconverted), P2000 (three indices, no rule),
-// P0009 (read-only).
-std::string TargetDescriptionText(std::string_view version);
-
-// One DNL parameter line: number, index, value right-aligned in columns 13 to 28.
-std::string DnlLine(int number, int index, std::string_view value);
+// The descriptions and DNL lines of tests/support/StandardInstallation.h; the workflow tests
+// use the descriptions without the parameters that only the window's editors need.
+using testsupport::DnlLine;
 
 // A source DNL file with a header (device version 10.4 unless given) and the values
 // P1 = 1, P2 = 12.50, P3 = 3.0, P51 = 3, P9 = 7, P112 = 5, lines ended by CR LF.

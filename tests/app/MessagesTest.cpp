@@ -9,7 +9,7 @@
 #include "app/AppContext.h"
 #include "app/MessageTable.h"
 #include "app/Registry.h"
-#include "app/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 
 namespace paramorph {
 namespace {

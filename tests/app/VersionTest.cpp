@@ -5,7 +5,7 @@
 #include "AppTestSupport.h"
 #include "app/AppContext.h"
 #include "app/Registry.h"
-#include "app/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 
 namespace paramorph {
 namespace {

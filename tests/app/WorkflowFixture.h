@@ -7,10 +7,10 @@
 
 #include "Installation.h"
 #include "app/AppContext.h"
-#include "app/ScriptedHost.h"
 #include "app/Workflow.h"
 #include "files/Clock.h"
 #include "model/Locale.h"
+#include "support/ScriptedHost.h"
 
 namespace paramorph::apptest {
 

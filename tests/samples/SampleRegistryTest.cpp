@@ -5,7 +5,7 @@
 #include "SampleInstallation.h"
 #include "app/AppContext.h"
 #include "app/Registry.h"
-#include "app/ScriptedHost.h"
+#include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 
 namespace paramorph::samples {

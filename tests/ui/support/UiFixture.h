@@ -4,7 +4,9 @@
 // scripted Host whose notifications reach the window, a desktop session over both, and
 // helpers for modal dialogs.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
@@ -13,12 +15,20 @@
 #include <string_view>
 
 #include "app/Registry.h"
-#include "app/ScriptedHost.h"
 #include "files/Clock.h"
 #include "model/Locale.h"
+#include "support/ScriptedHost.h"
+#include "support/StandardInstallation.h"
 #include "support/TempDir.h"
 #include "ui/DesktopSession.h"
 #include "ui/HostEvents.h"
+
+class QTreeWidget;
+
+namespace paramorph {
+class CParameterKR4;
+class frmParamorph;
+}  // namespace paramorph
 
 namespace paramorph::uitest {
 
@@ -31,20 +41,10 @@ public:
     }
 };
 
-// Description of the generation-3 standard drive (prefix krst_): P1 control mode, P2 rated
-// current (float, 2 decimals), P3 ramp-up time, P9 display, P51 input function, P112 drive
-// type (read-only) and P700 with three indices. Names differ per language.
-std::string SourceDescriptionText(std::string_view version);
+// The descriptions (with P700 and the editors' parameters P10, P722, P730, P840, P1070) and
+// DNL lines of tests/support/StandardInstallation.h.
+using testsupport::DnlLine;
 
-// Description of the generation-4 standard drive (prefix kr4s_): P5 enumeration (a rule
-// target), P9 read-only firmware number, P701, P1120, P1121, P1135 (rule targets, floats
-// with limits 0 to 650), P1200 (no rule: stays unconverted), P2000 with three indices, P722
-// a binector and connector output, P840 binector input, P1070 connector input, P730 bit
-// field, P10 read-only enumeration.
-std::string TargetDescriptionText(std::string_view version);
-
-// One DNL parameter line: number, index, value right-aligned in columns 13 to 28.
-std::string DnlLine(int number, int index, std::string_view value);
 // A source file with a seven-line header (device version 10.4) and values for P1, P2, P3,
 // P9, P51, P112 and P700.0 to P700.2, lines ended by CR LF.
 std::string SourceDnl();
@@ -93,5 +93,22 @@ void BindTexts(int languageId);
 void OnNextModal(std::function<void(QWidget*)> action);
 // The modal dialog shown now, nullptr when none (after processing pending events).
 QWidget* WaitForModal(int timeoutMs = 5000);
+
+// The lists of the selectors: the texts of a column, the highlighted rows by position, the
+// row whose first cell reads `firstCell` (-1 when none), and a click or double click on a row
+// as the user gives it.
+QStringList ColumnTexts(const QTreeWidget* list, int column);
+QList<int> SelectedRows(const QTreeWidget* list);
+int RowWithText(const QTreeWidget* list, const QString& firstCell);
+void ClickRow(QTreeWidget* list, int row);
+void DoubleClickRow(QTreeWidget* list, int row);
+
+// Opens the editor of `record` from the value cell of the window's target grid, runs
+// `inDialog` on it and closes it if the action left it open. Fails the test when the record
+// has no row or no editor opened.
+void OpenTargetEditor(frmParamorph& window, CParameterKR4* record,
+                      std::function<void(QWidget*)> inDialog);
+// The text of the record's value cell in the target grid.
+QString TargetValueCell(frmParamorph& window, const CParameterKR4* record);
 
 }  // namespace paramorph::uitest

@@ -27,28 +27,9 @@
 
 using namespace paramorph;
 
-namespace {
-
-int RowWithText(const QTreeWidget* list, const QString& firstCell) {
-    for (int row = 0; row < list->topLevelItemCount(); ++row)
-        if (list->topLevelItem(row)->text(0) == firstCell) return row;
-    return -1;
-}
-
-QList<int> SelectedRows(const QTreeWidget* list) {
-    QList<int> rows;
-    for (QTreeWidgetItem* item : list->selectedItems()) rows << list->indexOfTopLevelItem(item);
-    return rows;
-}
-
-void ClickRow(QTreeWidget* list, int row) {
-    QTreeWidgetItem* item = list->topLevelItem(row);
-    QVERIFY(item != nullptr);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
-
-}  // namespace
+using uitest::ClickRow;
+using uitest::RowWithText;
+using uitest::SelectedRows;
 
 class EditorsGridTest : public QObject {
     Q_OBJECT
@@ -95,26 +76,13 @@ void EditorsGridTest::cleanup() {
 }
 
 void EditorsGridTest::OpenEditor(const char* key, std::function<void(QWidget*)> inDialog) {
-    frmParamorph& window = session_->desktop->Window();
     CParameterKR4* record = Find(key);
     QVERIFY2(record != nullptr, key);
-    const int row = window.TargetModel()->RowOf(record);
-    QVERIFY2(row >= 0, key);
-    window.TDBGridKR4()->setCurrentIndex(
-        window.TargetModel()->index(row, TargetGridModel::ColumnValue));
-    bool ran = false;
-    uitest::OnNextModal([&ran, inDialog = std::move(inDialog)](QWidget* dialog) {
-        ran = true;
-        inDialog(dialog);
-        if (dialog->isVisible()) qobject_cast<QDialog*>(dialog)->done(0);  // never leave it open
-    });
-    window.TDBGridKR4_ButtonClick();
-    QVERIFY(ran);
+    uitest::OpenTargetEditor(session_->desktop->Window(), record, std::move(inDialog));
 }
 
 QString EditorsGridTest::ValueCell(const CParameterKR4* record) const {
-    TargetGridModel* model = session_->desktop->Window().TargetModel();
-    return model->data(model->index(model->RowOf(record), TargetGridModel::ColumnValue)).toString();
+    return uitest::TargetValueCell(session_->desktop->Window(), record);
 }
 
 QColor EditorsGridTest::ValueCellColour(const CParameterKR4* record) const {
@@ -235,4 +203,4 @@ void EditorsGridTest::connectorInputWiredToFixedSource() {
 }
 
 QTEST_MAIN(EditorsGridTest)
-#include "tst_editors_grid.moc"
+#include "tst_EditorsGrid.moc"

@@ -28,6 +28,11 @@
 #include "ui/frmSelectEnumValues.h"
 
 using namespace paramorph;
+using uitest::ClickRow;
+using uitest::ColumnTexts;
+using uitest::DoubleClickRow;
+using uitest::RowWithText;
+using uitest::SelectedRows;
 
 namespace {
 
@@ -114,44 +119,6 @@ std::unique_ptr<CParameterKR4> MakeBitField(FakeValueTexts& texts, std::int32_t 
     record->SetValue(ParValue::Int32(value));
     record->loginfo().SetParType(ParTypeConverted);
     return record;
-}
-
-QStringList ColumnTexts(const QTreeWidget* list, int column) {
-    QStringList texts;
-    for (int row = 0; row < list->topLevelItemCount(); ++row)
-        texts << list->topLevelItem(row)->text(column);
-    return texts;
-}
-
-// Rows currently highlighted, by position.
-QList<int> SelectedRows(const QTreeWidget* list) {
-    QList<int> rows;
-    for (QTreeWidgetItem* item : list->selectedItems()) rows << list->indexOfTopLevelItem(item);
-    return rows;
-}
-
-int RowWithText(const QTreeWidget* list, const QString& firstCell) {
-    for (int row = 0; row < list->topLevelItemCount(); ++row)
-        if (list->topLevelItem(row)->text(0) == firstCell) return row;
-    return -1;
-}
-
-void ClickRow(QTreeWidget* list, int row) {
-    QTreeWidgetItem* item = list->topLevelItem(row);
-    QVERIFY(item != nullptr);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
-
-void DoubleClickRow(QTreeWidget* list, int row) {
-    QTreeWidgetItem* item = list->topLevelItem(row);
-    QVERIFY(item != nullptr);
-    list->scrollToItem(item);
-    const QPoint at = list->visualItemRect(item).center();
-    // As the window system delivers a double click: press, release, double click, release.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    if (list->isVisible()) QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
 }
 
 bool ShowAndWait(QDialog& dialog) {
@@ -912,4 +879,4 @@ void EditorsTest::binectorOtherOutputBitStoredOnOk() {
 }
 
 QTEST_MAIN(EditorsTest)
-#include "tst_editors.moc"
+#include "tst_Editors.moc"

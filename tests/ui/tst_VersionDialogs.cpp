@@ -169,4 +169,4 @@ void VersionDialogsTest::chooseRunsTheDialogModal() {
 }
 
 QTEST_MAIN(VersionDialogsTest)
-#include "tst_versiondialogs.moc"
+#include "tst_VersionDialogs.moc"

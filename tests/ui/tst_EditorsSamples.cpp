@@ -36,26 +36,11 @@ namespace {
 
 const std::filesystem::path kSamples = PARAMORPH_SAMPLES_DIR;
 
-QList<int> SelectedRows(const QTreeWidget* list) {
-    QList<int> rows;
-    for (QTreeWidgetItem* item : list->selectedItems()) rows << list->indexOfTopLevelItem(item);
-    return rows;
-}
-
-int RowWithText(const QTreeWidget* list, const QString& firstCell) {
-    for (int row = 0; row < list->topLevelItemCount(); ++row)
-        if (list->topLevelItem(row)->text(0) == firstCell) return row;
-    return -1;
-}
-
-void ClickRow(QTreeWidget* list, int row) {
-    QTreeWidgetItem* item = list->topLevelItem(row);
-    QVERIFY(item != nullptr);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
-
 }  // namespace
+
+using uitest::ClickRow;
+using uitest::RowWithText;
+using uitest::SelectedRows;
 
 class EditorsSamplesTest : public QObject {
     Q_OBJECT
@@ -113,25 +98,12 @@ CParameterKR4* EditorsSamplesTest::FirstShown(
 }
 
 void EditorsSamplesTest::OpenEditor(CParameterKR4* record, std::function<void(QWidget*)> inDialog) {
-    frmParamorph& window = desktop_->Window();
-    const int row = window.TargetModel()->RowOf(record);
-    QVERIFY(row >= 0);
     qInfo("editing P%s, value \"%s\"", record->key().c_str(), record->SValue().c_str());
-    window.TDBGridKR4()->setCurrentIndex(
-        window.TargetModel()->index(row, TargetGridModel::ColumnValue));
-    bool ran = false;
-    uitest::OnNextModal([&ran, inDialog = std::move(inDialog)](QWidget* dialog) {
-        ran = true;
-        inDialog(dialog);
-        if (dialog->isVisible()) qobject_cast<QDialog*>(dialog)->done(0);  // never leave it open
-    });
-    window.TDBGridKR4_ButtonClick();
-    QVERIFY(ran);
+    uitest::OpenTargetEditor(desktop_->Window(), record, std::move(inDialog));
 }
 
 QString EditorsSamplesTest::ValueCell(const CParameterKR4* record) const {
-    TargetGridModel* model = desktop_->Window().TargetModel();
-    return model->data(model->index(model->RowOf(record), TargetGridModel::ColumnValue)).toString();
+    return uitest::TargetValueCell(desktop_->Window(), record);
 }
 
 void EditorsSamplesTest::enumeration() {
@@ -247,4 +219,4 @@ void EditorsSamplesTest::connectorInput() {
 }
 
 QTEST_MAIN(EditorsSamplesTest)
-#include "tst_editors_samples.moc"
+#include "tst_EditorsSamples.moc"
