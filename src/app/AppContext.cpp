@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "app/FileProbe.h"
 #include "app/Host.h"
 #include "app/Registry.h"
 #include "model/MessageNumbers.h"
 #include "model/TextHelpers.h"
+#include "model/Utf8Path.h"
 
 namespace paramorph {
 
@@ -152,7 +153,7 @@ void AppContext::ChooseTextLanguage() {
 bool AppContext::FolderExists(const std::string& path) {
     if (path.empty()) return false;
     std::error_code ec;
-    return std::filesystem::exists(std::filesystem::path(path), ec) && !ec;
+    return std::filesystem::exists(PathFromUtf8(path), ec) && !ec;
 }
 
 bool AppContext::FindDeviceFolders(int driveLine) {
@@ -186,23 +187,23 @@ bool AppContext::FindDeviceFolders(int driveLine) {
 bool AppContext::FileExists(const std::string& path) const {
     if (path.empty()) return false;
     for (;;) {
-        std::error_code ec;
-        std::filesystem::file_status status =
-            std::filesystem::status(std::filesystem::path(path), ec);
-        if (status.type() == std::filesystem::file_type::not_found) return false;
-        if (!ec) return std::filesystem::is_regular_file(status);
-        const int code = ec.value();
-#ifdef ENOMEDIUM
-        if (code == ENOMEDIUM) {
-            if (host_.AskRetry("Put a floppy disk in the drive and close the door.")) continue;
-            return false;
+        const FileProbeResult probe = ProbeFile(path);
+        switch (probe.kind) {
+            case FileProbeResult::Kind::File:
+                return true;
+            case FileProbeResult::Kind::Missing:
+                return false;
+            case FileProbeResult::Kind::NotReady:
+                if (host_.AskRetry("Put a floppy disk in the drive and close the door.")) continue;
+                return false;
+            case FileProbeResult::Kind::NoSuchDrive:
+                host_.ShowMessageBox("This drive or path does not exist: " + path);
+                return false;
+            case FileProbeResult::Kind::Failed:
+                break;
         }
-#endif
-        if (code == ENODEV || code == ENXIO) {
-            host_.ShowMessageBox("This drive or path does not exist: " + path);
-            return false;
-        }
-        host_.ShowError("Unexpected error #" + std::to_string(code) + " occurred: " + ec.message());
+        host_.ShowError("Unexpected error #" + std::to_string(probe.code) +
+                        " occurred: " + probe.description);
         return false;
     }
 }

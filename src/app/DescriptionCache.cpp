@@ -1,11 +1,12 @@
 #include "app/DescriptionCache.h"
 
 #include "description/SourceDescription.h"
+#include "model/Utf8Path.h"
 
 namespace paramorph {
 
 DescriptionCache::Key DescriptionCache::KeyOf(const DescriptionFileSet& files) {
-    return {files.folder.lexically_normal().string(), files.prefix, files.version,
+    return {Utf8FromPath(files.folder.lexically_normal()), files.prefix, files.version,
             files.textExtension};
 }
 

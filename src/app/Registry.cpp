@@ -7,12 +7,7 @@
 
 #include "description/CodePage1252.h"
 #include "model/TextHelpers.h"
-
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
-#endif
+#include "model/Utf8Path.h"
 
 namespace paramorph {
 
@@ -183,18 +178,18 @@ std::unique_ptr<RegFileRegistry> RegFileRegistry::Load(const std::filesystem::pa
                                                        std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = "Cannot read the registry file " + file.string() + ".";
+        error = "Cannot read the registry file " + Utf8FromPath(file) + ".";
         return nullptr;
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        error = "Cannot read the registry file " + file.string() + ".";
+        error = "Cannot read the registry file " + Utf8FromPath(file) + ".";
         return nullptr;
     }
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(file, ec);
     if (ec) absolute = file;
-    return Parse(bytes, file.string(), absolute.parent_path(), error);
+    return Parse(bytes, Utf8FromPath(file), absolute.parent_path(), error);
 }
 
 std::unique_ptr<RegFileRegistry> RegFileRegistry::Parse(std::string_view bytes,
@@ -381,19 +376,19 @@ bool RegFileRegistry::QueryRegistryValue(std::string_view keyPath, std::string_v
 std::string RegFileRegistry::ResolvePath(std::string_view path) const {
     std::string platform = PlatformPath(path);
     if (platform.empty()) return platform;
-    std::filesystem::path p(platform);
+    const std::filesystem::path p = PathFromUtf8(platform);
     if (p.is_absolute() || baseFolder_.empty()) return platform;
 #ifdef _WIN32
     // "\Tools" is rooted on the current drive: not relative to the file.
     if (p.has_root_directory() || p.has_root_name()) return platform;
 #endif
-    return (baseFolder_ / p).lexically_normal().string();
+    return Utf8FromPath((baseFolder_ / p).lexically_normal());
 }
 
 RegistryChoice ChooseRegistryFile(const std::optional<std::string>& registryOption) {
-    if (registryOption) return {std::filesystem::path(*registryOption), true};
-    if (const char* env = std::getenv("PARAMORPH_REGISTRY"); env != nullptr && *env != '\0') {
-        return {std::filesystem::path(env), true};
+    if (registryOption) return {PathFromUtf8(*registryOption), true};
+    if (const auto env = EnvironmentUtf8("PARAMORPH_REGISTRY"); env && !env->empty()) {
+        return {PathFromUtf8(*env), true};
     }
 #ifdef _WIN32
     return {};
@@ -420,68 +415,9 @@ std::unique_ptr<Registry> OpenRegistry(const std::optional<std::string>& registr
     if (!choice.named && !std::filesystem::exists(choice.file, ec)) {
         // No registry file at the usual place: nothing installed.
         return RegFileRegistry::Parse("Windows Registry Editor Version 5.00\r\n",
-                                      choice.file.string(), choice.file.parent_path(), error);
+                                      Utf8FromPath(choice.file), choice.file.parent_path(), error);
     }
     return RegFileRegistry::Load(choice.file, error);
 }
-
-#ifdef _WIN32
-namespace {
-
-std::wstring Widen(std::string_view text) {
-    if (text.empty()) return {};
-    int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-    return out;
-}
-
-std::string Narrow(const wchar_t* text, std::size_t length) {
-    if (length == 0) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr,
-                                nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), n, nullptr,
-                        nullptr);
-    return out;
-}
-
-}  // namespace
-
-bool WindowsRegistry::QueryRegistryValue(std::string_view keyPath, std::string_view valueName,
-                                         RegistryValue& value) const {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, Widen(keyPath).c_str(), 0, KEY_READ, &key) !=
-        ERROR_SUCCESS) {
-        return false;
-    }
-    std::wstring name = Widen(valueName);
-    DWORD type = 0;
-    DWORD size = 0;
-    LSTATUS status = RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size);
-    if (status != ERROR_SUCCESS) {
-        RegCloseKey(key);
-        return false;
-    }
-    std::vector<BYTE> data(size + sizeof(wchar_t));
-    status = RegQueryValueExW(key, name.c_str(), nullptr, &type, data.data(), &size);
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS) return false;
-    value = RegistryValue{};
-    if (type == REG_SZ) {
-        const auto* chars = reinterpret_cast<const wchar_t*>(data.data());
-        std::size_t length = size / sizeof(wchar_t);
-        while (length > 0 && chars[length - 1] == L'\0') --length;
-        value.type = RegistryValue::Type::String;
-        value.text = Narrow(chars, length);
-    } else if (type == REG_DWORD && size >= 4) {
-        value.type = RegistryValue::Type::DWord;
-        value.number = *reinterpret_cast<const DWORD*>(data.data());
-    } else {
-        value.type = RegistryValue::Type::Other;
-    }
-    return true;
-}
-#endif
 
 }  // namespace paramorph

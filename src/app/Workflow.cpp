@@ -9,6 +9,7 @@
 #include "files/TargetFileSaver.h"
 #include "model/Locale.h"
 #include "model/MessageNumbers.h"
+#include "model/Utf8Path.h"
 #include "model/ValueFormat.h"
 
 namespace paramorph {
@@ -104,7 +105,7 @@ bool Workflow::OpenFile(const std::string& path) {
     DisableTargetCommands();
     targetFile_.clear();
 
-    SourceFileResult result = paramorph::OpenSourceFile(std::filesystem::path(path), host());
+    SourceFileResult result = paramorph::OpenSourceFile(PathFromUtf8(path), host());
     if (result.scanned) Set(M::mnuDriveInfo, !result.info.noHeader);
     if (!result.ok) {
         // The previous file's values stay: its sets may still be shown and reloaded.
@@ -155,14 +156,14 @@ bool Workflow::OpenFile(const std::string& path) {
 
 bool Workflow::LoadSourceSide() {
     DescriptionFileSet files;
-    files.folder = std::filesystem::path(context_.sourceFolder);
+    files.folder = PathFromUtf8(context_.sourceFolder);
     files.prefix = std::string(AppContext::SourceNamePart(driveLine_));
     files.version = context_.sourceVersion;
     files.textExtension = context_.textExtension;
 
     auto fresh = std::make_unique<ColKR3Set>();
     if (!cache_.LoadSourceSet(files, host(), *fresh)) return false;
-    ReadSourceValues(std::filesystem::path(sourceFile_), *fresh, host());
+    ReadSourceValues(PathFromUtf8(sourceFile_), *fresh, host());
     colKR3_ = std::move(fresh);
 
     menu_.startPictureVisible = false;
@@ -184,7 +185,7 @@ void Workflow::CloseTargetDescriptionFiles() { targetDescription_.CloseTargetDes
 std::unique_ptr<TargetParameterSet> Workflow::LoadTargetSide() {
     CloseTargetDescriptionFiles();
     DescriptionFileSet files;
-    files.folder = std::filesystem::path(context_.targetFolder);
+    files.folder = PathFromUtf8(context_.targetFolder);
     files.prefix =
         targetPrefix_.empty() ? std::string(AppContext::TargetNamePart(driveLine_)) : targetPrefix_;
     std::optional<std::string> version =
@@ -307,7 +308,7 @@ bool Workflow::SaveTarget(bool askForName, const std::string& givenPath) {
         }
     }
     TargetSaveRequest request;
-    request.targetFile = std::filesystem::path(path);
+    request.targetFile = PathFromUtf8(path);
     request.targetSet = ColKR4();
     request.noHeader = noHeader_;
     request.targetHeader = targetHeader_;

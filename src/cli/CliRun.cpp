@@ -18,6 +18,7 @@
 #include "files/ConversionLog.h"
 #include "files/SourceDnlFile.h"
 #include "model/Locale.h"
+#include "model/Utf8Path.h"
 #include "model/ValueFormat.h"
 
 #ifndef PARAMORPH_VERSION_STRING
@@ -148,7 +149,7 @@ void WriteJson(std::ostream& out, const std::vector<FileSummary>& files, int exi
 int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
     if (options.outputDir) {
         std::error_code ec;
-        if (!fs::is_directory(fs::path(*options.outputDir), ec)) {
+        if (!fs::is_directory(PathFromUtf8(*options.outputDir), ec)) {
             err << "paramorph-cli: the output folder " << *options.outputDir << " does not exist\n"
                 << UsageHint() << '\n';
             return kExitUsage;
@@ -184,7 +185,8 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
     // Where each target goes; a target never replaces a source of this run, and two
     // sources never write the same target.
     std::vector<fs::path> canonicalSources;
-    for (const std::string& source : options.sources) canonicalSources.push_back(Canonical(source));
+    for (const std::string& source : options.sources)
+        canonicalSources.push_back(Canonical(PathFromUtf8(source)));
     std::map<fs::path, std::string>
         claimed;  // canonical target or log -> the source that writes it
 
@@ -198,11 +200,11 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
 
         fs::path target;
         if (options.output) {
-            target = fs::path(*options.output);
+            target = PathFromUtf8(*options.output);
         } else if (options.outputDir) {
-            target = fs::path(*options.outputDir) / fs::path(source).filename();
+            target = PathFromUtf8(*options.outputDir) / PathFromUtf8(source).filename();
         } else {
-            target = DefaultTarget(fs::path(source));
+            target = DefaultTarget(PathFromUtf8(source));
         }
         const fs::path log = LogFileName(target);
         const fs::path canonicalTarget = Canonical(target);
@@ -211,12 +213,12 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
         std::string refusal;
         for (std::size_t s = 0; s < canonicalSources.size() && refusal.empty(); ++s) {
             if (canonicalTarget == canonicalSources[s]) {
-                refusal = s == i ? "the target file " + target.string() +
+                refusal = s == i ? "the target file " + Utf8FromPath(target) +
                                        " would replace this source file"
-                                 : "the target file " + target.string() +
+                                 : "the target file " + Utf8FromPath(target) +
                                        " would replace the source file " + options.sources[s];
             } else if (canonicalLog == canonicalSources[s]) {
-                refusal = "the log file " + log.string() + " would replace the source file " +
+                refusal = "the log file " + Utf8FromPath(log) + " would replace the source file " +
                           options.sources[s];
             }
         }
@@ -224,7 +226,8 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
             for (const fs::path& path : {canonicalTarget, canonicalLog}) {
                 auto it = claimed.find(path);
                 if (it != claimed.end()) {
-                    refusal = "the file " + path.string() + " is already written for " + it->second;
+                    refusal =
+                        "the file " + Utf8FromPath(path) + " is already written for " + it->second;
                     break;
                 }
             }
@@ -256,7 +259,7 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
             continue;
         }
         if (options.json) Summarise(workflow.ColKR4(), summary);  // only the JSON report shows it
-        if (!workflow.SaveTo(target.string())) {
+        if (!workflow.SaveTo(Utf8FromPath(target))) {
             summary.result = "not saved";
             summary.messages = host.TakeMessages();
             allSaved = false;

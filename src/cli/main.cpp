@@ -8,11 +8,72 @@
 #include "cli/CliRun.h"
 #include "cli/HeapTuning.h"
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdlib>
+// clang-format off
+#include <shellapi.h>
+// clang-format on
+
+#include "model/Utf8Path.h"
+
+namespace {
+
+// The arguments as UTF-8, from the wide command line: argv holds them in the ANSI code page,
+// which cannot carry every file name.
+std::vector<std::string> WideArguments() {
+    std::vector<std::string> args;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return args;
+    for (int i = 1; i < count; ++i) {
+        args.push_back(paramorph::Utf8FromPath(std::filesystem::path(wide[i])));
+    }
+    LocalFree(wide);
+    return args;
+}
+
+UINT consoleCodePage = 0;
+
+void RestoreConsoleCodePage() {
+    if (consoleCodePage != 0) SetConsoleOutputCP(consoleCodePage);
+}
+
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
     paramorph::cli::RestartWithHugePageHeap(argv);
     // Dates, times and the decimal separator follow the user's locale, as in the desktop
     // program.
+#ifdef _WIN32
+    // Windows' C library takes the regional settings for ""; LC_ALL, when set, names the
+    // locale as it does elsewhere (LC_ALL=C gives the same output on every system).
+    const char* named = std::getenv("LC_ALL");
+    if (named == nullptr || *named == '\0' || std::setlocale(LC_ALL, named) == nullptr)
+        std::setlocale(LC_ALL, "");
+#else
     std::setlocale(LC_ALL, "");
+#endif
+#ifdef _WIN32
+    (void)argc;
+    // Help and messages are UTF-8 text: the console shows them in that code page for as long
+    // as the program runs. Output is written as it is, without LF turned into CR LF, so that
+    // it has the same bytes as elsewhere.
+    consoleCodePage = GetConsoleOutputCP();
+    if (consoleCodePage != 0 && SetConsoleOutputCP(CP_UTF8)) std::atexit(RestoreConsoleCodePage);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    const std::vector<std::string> args = WideArguments();
+#else
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+#endif
     return paramorph::cli::RunCli(args, std::cout, std::cerr);
 }

@@ -9,6 +9,7 @@
 #include "model/CParameterKR4.h"
 #include "model/MessageNumbers.h"
 #include "model/TextHelpers.h"
+#include "model/Utf8Path.h"
 
 namespace paramorph {
 namespace {
@@ -163,7 +164,7 @@ std::filesystem::path LogFileName(const std::filesystem::path& targetFile) {
         logName = std::filesystem::path(text.substr(0, point + 1) + u8"log");
     }
     // On case-insensitive file systems X.LOG and X.log are one file: compare without case.
-    if (LowerAscii(logName.string()) == LowerAscii(name.string())) {
+    if (LowerAscii(Utf8FromPath(logName)) == LowerAscii(Utf8FromPath(name))) {
         logName = std::filesystem::path(text + u8".log");
     }
     return targetFile.parent_path() / logName;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QPushButton>
@@ -25,7 +26,13 @@ QString DecodeText(const QByteArray& bytes) {
 }  // namespace
 
 QString frmReadMe::ReadMePath(const QString& programFolder, const QString& textExtension) {
-    return QDir(programFolder).filePath(QStringLiteral("readme") + textExtension);
+    const QString name = QStringLiteral("readme") + textExtension;
+    const QString beside = QDir(programFolder).filePath(name);
+    // An installation on Linux keeps them in share/paramorph beside bin/.
+    const QString shared =
+        QDir(programFolder).filePath(QStringLiteral("../share/paramorph/") + name);
+    if (!QFileInfo::exists(beside) && QFileInfo::exists(shared)) return QDir::cleanPath(shared);
+    return beside;
 }
 
 frmReadMe::frmReadMe(const QString& programFolder, const QString& textExtension, QWidget* parent)

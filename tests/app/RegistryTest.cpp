@@ -6,6 +6,7 @@
 
 #include "AppTestSupport.h"
 #include "app/Registry.h"
+#include "support/TempDir.h"
 
 namespace paramorph {
 namespace {
@@ -194,13 +195,7 @@ protected:
         Save("HOME");
     }
     void TearDown() override {
-        for (auto& [name, value] : saved_) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
+        for (auto& [name, value] : saved_) testsupport::SetEnvironment(name, value);
     }
     void Save(const std::string& name) {
         const char* v = std::getenv(name.c_str());
@@ -210,24 +205,36 @@ protected:
 };
 
 TEST_F(RegistryChoiceTest, OptionBeatsEnvironmentBeatsConfigFolder) {
-    setenv("PARAMORPH_REGISTRY", "/env/registry.reg", 1);
-    setenv("XDG_CONFIG_HOME", "/xdg", 1);
-    setenv("HOME", "/home/user", 1);
+    testsupport::SetEnvironment("PARAMORPH_REGISTRY", "/env/registry.reg");
+    testsupport::SetEnvironment("XDG_CONFIG_HOME", "/xdg");
+    testsupport::SetEnvironment("HOME", "/home/user");
     EXPECT_EQ(ChooseRegistryFile(std::string("/option.reg")).file, "/option.reg");
     EXPECT_TRUE(ChooseRegistryFile(std::string("/option.reg")).named);
     EXPECT_EQ(ChooseRegistryFile(std::nullopt).file, "/env/registry.reg");
     EXPECT_TRUE(ChooseRegistryFile(std::nullopt).named);
-    unsetenv("PARAMORPH_REGISTRY");
+    testsupport::SetEnvironment("PARAMORPH_REGISTRY", std::nullopt);
+#ifdef _WIN32
+    // Windows: the registry itself, whatever the configuration folders say.
+    EXPECT_TRUE(ChooseRegistryFile(std::nullopt).file.empty());
+    EXPECT_FALSE(ChooseRegistryFile(std::nullopt).named);
+    // Non-ASCII names survive the environment.
+    testsupport::SetEnvironment("PARAMORPH_REGISTRY", "C:\\Anlage\\F\xc3\xb6rderband.reg");
+    EXPECT_EQ(ChooseRegistryFile(std::nullopt).file.wstring(), L"C:\\Anlage\\F\u00f6rderband.reg");
+#else
     EXPECT_EQ(ChooseRegistryFile(std::nullopt).file, "/xdg/paramorph/registry.reg");
     EXPECT_FALSE(ChooseRegistryFile(std::nullopt).named);
-    unsetenv("XDG_CONFIG_HOME");
+    testsupport::SetEnvironment("XDG_CONFIG_HOME", std::nullopt);
     EXPECT_EQ(ChooseRegistryFile(std::nullopt).file, "/home/user/.config/paramorph/registry.reg");
+#endif
 }
 
 TEST_F(RegistryChoiceTest, MissingNamedFileIsAnErrorMissingDefaultFileIsAnEmptyRegistry) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no registry file at a default place: it reads the registry";
+#endif
     TempFolder folder;
-    unsetenv("PARAMORPH_REGISTRY");
-    setenv("XDG_CONFIG_HOME", folder.str().c_str(), 1);
+    testsupport::SetEnvironment("PARAMORPH_REGISTRY", std::nullopt);
+    testsupport::SetEnvironment("XDG_CONFIG_HOME", folder.str());
     std::string error;
     auto empty = OpenRegistry(std::nullopt, error);
     ASSERT_NE(empty, nullptr) << error;
@@ -238,7 +245,7 @@ TEST_F(RegistryChoiceTest, MissingNamedFileIsAnErrorMissingDefaultFileIsAnEmptyR
     EXPECT_EQ(OpenRegistry((folder / "none.reg").string(), error), nullptr);
     EXPECT_NE(error.find("none.reg"), std::string::npos);
 
-    setenv("PARAMORPH_REGISTRY", (folder / "env.reg").string().c_str(), 1);
+    testsupport::SetEnvironment("PARAMORPH_REGISTRY", (folder / "env.reg").string());
     error.clear();
     EXPECT_EQ(OpenRegistry(std::nullopt, error), nullptr);
     EXPECT_NE(error.find("env.reg"), std::string::npos);
@@ -247,7 +254,7 @@ TEST_F(RegistryChoiceTest, MissingNamedFileIsAnErrorMissingDefaultFileIsAnEmptyR
         "paramorph/registry.reg",
         "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\Software\\Norvane\\OMNIVO]\n"
         "\"SysPath\"=\"omnivo\"\n");
-    unsetenv("PARAMORPH_REGISTRY");
+    testsupport::SetEnvironment("PARAMORPH_REGISTRY", std::nullopt);
     auto fromConfig = OpenRegistry(std::nullopt, error);
     ASSERT_NE(fromConfig, nullptr) << error;
     EXPECT_TRUE(fromConfig->QueryRegistryValue("Software\\Norvane\\OMNIVO", "SysPath", value));

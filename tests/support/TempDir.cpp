@@ -8,6 +8,10 @@
 #include <stdexcept>
 #include <system_error>
 
+#ifndef _WIN32
+#include <cstdlib>
+#endif
+
 namespace paramorph::testsupport {
 
 TempDir::TempDir() {
@@ -45,6 +49,22 @@ std::string ReadBytes(const std::filesystem::path& path) {
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+void SetEnvironment(const std::string& name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+    // An empty value removes the variable on Windows; names and values are UTF-8.
+    auto wide = [](const std::string& text) {
+        return std::filesystem::path(std::u8string(text.begin(), text.end())).wstring();
+    };
+    _wputenv_s(wide(name).c_str(), value ? wide(*value).c_str() : L"");
+#else
+    if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+    } else {
+        unsetenv(name.c_str());
+    }
+#endif
 }
 
 }  // namespace paramorph::testsupport

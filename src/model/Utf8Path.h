@@ -1,0 +1,47 @@
+#pragma once
+
+// File names travel through the program as UTF-8 text. On Windows a std::filesystem::path holds
+// UTF-16 and its narrow-text constructor and string() use the ANSI code page, which would garble
+// or refuse names such as "Förderband 3.dnl"; these helpers convert through char8_t instead.
+// Elsewhere they are plain copies.
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace paramorph {
+
+inline std::filesystem::path PathFromUtf8(std::string_view text) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+#else
+    return std::filesystem::path(text);
+#endif
+}
+
+inline std::string Utf8FromPath(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+#else
+    return path.string();
+#endif
+}
+
+// The value of an environment variable as UTF-8; nullopt when it is not set.
+inline std::optional<std::string> EnvironmentUtf8(const char* name) {
+#ifdef _WIN32
+    const std::wstring wideName = std::filesystem::path(name).wstring();
+    const wchar_t* value = _wgetenv(wideName.c_str());
+    if (value == nullptr) return std::nullopt;
+    return Utf8FromPath(std::filesystem::path(value));
+#else
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+#endif
+}
+
+}  // namespace paramorph
