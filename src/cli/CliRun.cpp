@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <ctime>
+#include <cwctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -70,10 +71,18 @@ std::unique_ptr<Clock> MakeClock() {
     return std::make_unique<SystemClock>();
 }
 
+// The path that names a file for comparisons. Windows' file systems ignore case: there the
+// path is folded, so that "-o CONVEYOR.DNL conveyor.dnl" is seen to replace the source.
 fs::path Canonical(const fs::path& path) {
     std::error_code ec;
     fs::path result = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    return ec ? path.lexically_normal() : result;
+    if (ec) result = path.lexically_normal();
+#ifdef _WIN32
+    std::wstring folded = result.wstring();
+    for (wchar_t& c : folded) c = static_cast<wchar_t>(std::towlower(c));
+    result = fs::path(folded);
+#endif
+    return result;
 }
 
 fs::path DefaultTarget(const fs::path& source) {

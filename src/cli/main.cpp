@@ -55,10 +55,14 @@ int main(int argc, char** argv) {
     // program.
 #ifdef _WIN32
     // Windows' C library takes the regional settings for ""; LC_ALL, when set, names the
-    // locale as it does elsewhere (LC_ALL=C gives the same output on every system).
-    const char* named = std::getenv("LC_ALL");
-    if (named == nullptr || *named == '\0' || std::setlocale(LC_ALL, named) == nullptr)
+    // locale as it does elsewhere, so that LC_ALL=C (or C.UTF-8) gives the same output on
+    // every system.
+    const std::string named = std::getenv("LC_ALL") != nullptr ? std::getenv("LC_ALL") : "";
+    if (named == "C" || named == "POSIX" || named.rfind("C.", 0) == 0) {
+        std::setlocale(LC_ALL, "C");
+    } else if (named.empty() || std::setlocale(LC_ALL, named.c_str()) == nullptr) {
         std::setlocale(LC_ALL, "");
+    }
 #else
     std::setlocale(LC_ALL, "");
 #endif

@@ -41,6 +41,10 @@ public:
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return file;
     }
+    static void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
+        std::ofstream out(file, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
     std::filesystem::path MakeFolder(std::string_view relative) const {
         std::filesystem::path folder = path_ / relative;
         std::filesystem::create_directories(folder);

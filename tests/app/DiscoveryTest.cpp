@@ -6,7 +6,16 @@
 #include "AppTestSupport.h"
 #include "app/AppContext.h"
 #include "app/Registry.h"
+#include "model/Utf8Path.h"
 #include "support/ScriptedHost.h"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 namespace paramorph {
 namespace {
@@ -279,6 +288,58 @@ TEST(FileExists, FilesOnlyAndNothingForTheEmptyPath) {
     EXPECT_TRUE(host.messages.empty());
     EXPECT_TRUE(host.errors.empty());
 }
+
+// File and folder names outside ASCII, as UTF-8 text: on Windows they go to the file system
+// as wide names, not through the ANSI code page.
+TEST(FileExists, NonAsciiNames) {
+    TempFolder folder;
+    ScriptedHost host;
+    std::string error;
+    auto registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}, error);
+    AppContext context(host, *registry);
+    const std::string name =
+        "F\xc3\xb6rderband 3 \xe2\x80\x93 Halle \xc3\x9c";  // Förderband 3 – Halle Ü
+    const std::filesystem::path file =
+        folder.path() / PathFromUtf8(name) / PathFromUtf8(name + ".set");
+    std::filesystem::create_directories(file.parent_path());
+    apptest::TempFolder::WriteFile(file, "x");
+    const std::string text = Utf8FromPath(file);
+    EXPECT_NE(text.find(name + ".set"), std::string::npos);
+    EXPECT_TRUE(context.FileExists(text));
+    EXPECT_TRUE(AppContext::FolderExists(Utf8FromPath(file.parent_path())));
+    EXPECT_FALSE(context.FileExists(Utf8FromPath(file.parent_path() / "none.set")));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.errors.empty());
+}
+
+#ifdef _WIN32
+// Windows answers with its own error codes: a drive that does not exist is named in a
+// message; a missing folder on a drive that exists is only a missing file, as elsewhere.
+TEST(FileExists, WindowsDriveThatDoesNotExist) {
+    const DWORD drives = GetLogicalDrives();
+    char letter = 0;
+    for (char c = 'Y'; c >= 'D' && letter == 0; --c) {
+        if ((drives & (1u << (c - 'A'))) == 0) letter = c;
+    }
+    ASSERT_NE(letter, 0) << "every drive letter is taken";
+    ScriptedHost host;
+    std::string error;
+    auto registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}, error);
+    AppContext context(host, *registry);
+    const std::string path = std::string(1, letter) + ":\\Tessaro\\device\\Krst\\krst_012.set";
+    EXPECT_FALSE(context.FileExists(path));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "This drive or path does not exist: " + path);
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_TRUE(host.retryQuestions.empty());
+
+    host.messages.clear();
+    TempFolder folder;
+    EXPECT_FALSE(context.FileExists(Utf8FromPath(folder.path() / "no folder" / "krst_012.set")));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.errors.empty());
+}
+#endif
 
 }  // namespace
 }  // namespace paramorph

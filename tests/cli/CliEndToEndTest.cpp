@@ -51,7 +51,7 @@ protected:
         return RunCliIn(dir_.Path(), args, environment);
     }
     void ExpectFile(const std::string& relative, const std::string& expectedName) {
-        ExpectBytes(ReadBytes(dir_ / relative), expectedName);
+        ExpectBytes(PortableLog(ReadBytes(dir_ / relative)), expectedName);
     }
 
     bool Exists(const std::string& relative) const { return fs::exists(dir_ / relative); }
@@ -129,6 +129,14 @@ TEST_F(CliEndToEnd, NeverWritesOverASource) {
     run = Run({"convert", "-o", "out/../pump.dnl", "pump.dnl"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("would replace this source file"), std::string::npos) << run.err;
+#ifdef _WIN32
+    // Windows ignores case in file names: PUMP.DNL is pump.dnl.
+    run = Run({"convert", "-o", "out/../PUMP.DNL", "pump.dnl"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("would replace this source file"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(dir_ / "pump.dnl"),
+              ReadBytes(fs::path(PARAMORPH_CLI_FIXTURE_DIR) / "pump.dnl"));
+#endif
 
     // The target of one source is another source of the batch.
     WriteBytes(dir_ / "pump_kr4.dnl", ReadBytes(dir_ / "pump.dnl"));

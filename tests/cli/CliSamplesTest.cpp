@@ -28,7 +28,7 @@ protected:
     std::string Registry(const char* name) const { return (Samples() / name).string(); }
     RunResult Run(const std::vector<std::string>& args) { return RunCliIn(dir_.Path(), args); }
     void ExpectFile(const std::string& relative, const std::string& expectedName) {
-        ExpectBytes(ReadBytes(dir_ / relative), "samples/" + expectedName);
+        ExpectBytes(PortableLog(ReadBytes(dir_ / relative)), "samples/" + expectedName);
     }
 
     TempDir dir_;

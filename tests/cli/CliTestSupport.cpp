@@ -110,8 +110,9 @@ RunResult RunCliIn(const std::filesystem::path& folder, const std::vector<std::s
     }
     if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
     if (err != INVALID_HANDLE_VALUE) CloseHandle(err);
-    result.out = testsupport::ReadBytes(folder / ".stdout");
-    result.err = testsupport::ReadBytes(folder / ".stderr");
+    // Paths come with the system's separator; the expectations are written with "/".
+    result.out = PortableSeparators(testsupport::ReadBytes(folder / ".stdout"));
+    result.err = PortableSeparators(testsupport::ReadBytes(folder / ".stderr"));
     return result;
 }
 
@@ -153,6 +154,32 @@ RunResult RunCliIn(const std::filesystem::path& folder, const std::vector<std::s
 }
 
 #endif
+
+std::string PortableSeparators(std::string text) {
+#ifdef _WIN32
+    // A JSON text escapes the separator.
+    for (std::size_t at = text.find("\\\\"); at != std::string::npos; at = text.find("\\\\", at))
+        text.replace(at, 2, "/");
+    for (char& c : text) {
+        if (c == '\\') c = '/';
+    }
+#endif
+    return text;
+}
+
+std::string PortableLog(std::string log) {
+#ifdef _WIN32
+    for (std::string_view head : {"\nSource = ", "\nTarget = "}) {
+        for (std::size_t at = log.find(head); at != std::string::npos;
+             at = log.find(head, at + 1)) {
+            for (std::size_t i = at + head.size(); i < log.size() && log[i] != '\r'; ++i) {
+                if (log[i] == '\\') log[i] = '/';
+            }
+        }
+    }
+#endif
+    return log;
+}
 
 void ExpectBytes(const std::string& actual, const std::string& expectedName) {
     const std::filesystem::path expected =

@@ -22,6 +22,14 @@ struct RunResult {
 RunResult RunCliIn(const std::filesystem::path& folder, const std::vector<std::string>& args,
                    std::map<std::string, std::string> environment = {});
 
+// On Windows: every "\\" (and the JSON escape "\\\\") becomes "/", so that texts naming paths
+// compare with expectations written for "/". Elsewhere the text as it is.
+std::string PortableSeparators(std::string text);
+
+// On Windows: the paths of a log's "Source = " and "Target = " lines with "/". Elsewhere the
+// log as it is.
+std::string PortableLog(std::string log);
+
 // `actual` equals expected/<expectedName> byte for byte. With PARAMORPH_UPDATE_EXPECTED=1
 // the expected file is written from `actual` first (review before committing).
 void ExpectBytes(const std::string& actual, const std::string& expectedName);
