@@ -31,7 +31,10 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     std::string str() const { return path_.string(); }
-    std::filesystem::path operator/(std::string_view relative) const { return path_ / relative; }
+    // With the system's separators throughout, as the program builds its paths.
+    std::filesystem::path operator/(std::string_view relative) const {
+        return (path_ / relative).make_preferred();
+    }
 
     // Writes `bytes` to the relative path, creating folders on the way.
     std::filesystem::path Write(std::string_view relative, std::string_view bytes) const {

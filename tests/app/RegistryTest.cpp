@@ -178,9 +178,9 @@ TEST(RegFileRegistry, RelativePathsAreTakenFromTheFilesFolder) {
     std::string error;
     auto registry = RegFileRegistry::Load(file, error);
     ASSERT_NE(registry, nullptr) << error;
-    const std::string base = (folder / "install").string();
-    EXPECT_EQ(registry->ResolvePath("tools/omnivo"), base + "/tools/omnivo");
-    EXPECT_EQ(registry->ResolvePath("tools\\omnivo"), base + "/tools/omnivo");
+    const std::string expected = (folder / "install/tools/omnivo").string();
+    EXPECT_EQ(registry->ResolvePath("tools/omnivo"), expected);
+    EXPECT_EQ(registry->ResolvePath("tools\\omnivo"), expected);
     EXPECT_EQ(registry->ResolvePath("../shared/x"), (folder / "shared/x").string());
     EXPECT_EQ(registry->ResolvePath("/opt/omnivo"), "/opt/omnivo");
     // Nothing stays nothing: an empty value must not turn into the file's folder.

@@ -162,7 +162,7 @@ TEST_F(CliEndToEnd, NeverWritesOverASource) {
 TEST_F(CliEndToEnd, VersionNotInstalledRefusesTheSource) {
     RunResult run = Run({"convert", "--target-version", "011", "-o", "out/m.dnl", "motor.dnl"});
     EXPECT_EQ(run.status, 1);
-    const std::string folder = (dir_ / "tessaro/sys/device/Kr4s").string();
+    const std::string folder = PortableSeparators((dir_ / "tessaro/sys/device/Kr4s").string());
     EXPECT_EQ(run.err,
               "motor.dnl: DNL file read contains unexpected PNO = 999.0 !\n"
               "motor.dnl: KORVEL 4 Standard version 1.1 is not installed in " +
@@ -172,7 +172,8 @@ TEST_F(CliEndToEnd, VersionNotInstalledRefusesTheSource) {
     run = Run({"convert", "--source-version", "010", "-o", "out/p.dnl", "pump.dnl"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "pump.dnl: KORVEL 3 version 1.0 is not installed in " +
-                           (dir_ / "tessaro/sys/device/Krst").string() + " (installed: 1.2).\n");
+                           PortableSeparators((dir_ / "tessaro/sys/device/Krst").string()) +
+                           " (installed: 1.2).\n");
     EXPECT_FALSE(Exists("out/p.dnl"));
 }
 
@@ -200,7 +201,12 @@ TEST_F(CliEndToEnd, RegistryTrouble) {
     fs::create_directories(dir_ / "config/paramorph");
     fs::copy_file(dir_ / "registry.reg", dir_ / "config/paramorph/registry.reg");
     // Relative paths are taken from the registry file's folder: give it the installation.
+#ifdef _WIN32
+    // Folder links need rights on Windows that a test does not have: a copy does the same here.
+    fs::copy(dir_ / "tessaro", dir_ / "config/paramorph/tessaro", fs::copy_options::recursive);
+#else
     fs::create_directory_symlink(dir_ / "tessaro", dir_ / "config/paramorph/tessaro");
+#endif
     run = Run({"convert", "-o", "out/p.dnl", "pump.dnl"}, {{"PARAMORPH_REGISTRY", ""}});
     EXPECT_EQ(run.status, 0) << run.err;
     ExpectFile("out/p.dnl", "pump.dnl");
