@@ -51,6 +51,11 @@ const std::string& DetectDecimalSeparator(const Locale& locale);
 // IntToBitString. Code 0 / unknown: "" (success). Failure leaves `text` empty.
 bool FormatValue(int dataType, const ParValue& value, std::string& text);
 
+// True for a text value that is no number under a numeric format (1 to 6, 9 to 11): FormatValue
+// shows it as itself (the conversion rules store their messages this way), but it is not a
+// value of the format, so a record that holds it has not been given a value.
+bool IsTextShownAsItself(int dataType, const ParValue& value);
+
 // Text (already trimmed) to value for source records. On failure `out` is empty.
 // Uses DecimalSeparator as the only accepted decimal separator ("." in the text is
 // replaced by it first); no digit grouping, out-of-range integers fail.
