@@ -38,7 +38,7 @@ void CParameterKR4::SetValue(ParValue value) {
         // A message of a conversion rule under a numeric format: shown as the value text, but
         // it is no value of the format, so the record does not count as decided - whoever
         // waited for the user still waits.
-        badValue_ = true;
+        badValue_ = false;
         isDefault_ = false;
         valueText_.clear();
         return;
