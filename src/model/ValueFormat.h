@@ -44,7 +44,8 @@ extern std::string DecimalSeparator;
 const std::string& DetectDecimalSeparator(const Locale& locale);
 
 // Value to text by format code. The text always carries the full stop. Never throws.
-// Empty value -> "" (success). Code 1: integers plainly, floats as the shortest exact text;
+// Empty value -> "" (success). Code 1: integers plainly, floats with at most 15 significant
+// digits (ParValue::AsText);
 // a text value is accepted if it reads as a number with the full stop.
 // Decimal codes: rounded half away from zero to the code's decimals ("0.00" pattern).
 // Code 7: text values only (trimmed); numbers fail. Code 8: text trimmed, numbers as
