@@ -21,7 +21,8 @@ std::span<const int> MessageNumbers();
 
 // The string table: entry base + n holds message n of a language, with
 // base = (language identifier - 1024) * 1000 (German 7000, English 9000, Spanish 10000,
-// French 12000, Italian 16000).
+// French 12000, Italian 16000). Messages 1000 to 9999 (the program's own, beyond the original
+// table) have entries of their own above all of these (see EntryNumber).
 class MessageTable {
 public:
     // The five tables compiled into the program.

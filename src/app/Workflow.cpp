@@ -107,6 +107,10 @@ bool Workflow::OpenFile(const std::string& path) {
 
     SourceFileResult result = paramorph::OpenSourceFile(PathFromUtf8(path), host());
     if (result.scanned) Set(M::mnuDriveInfo, !result.info.noHeader);
+    // The drive information always describes the file just scanned, also a refused one (an
+    // unreadable file leaves it empty). The loaded source keeps its own copy for the target
+    // header and the log.
+    context_.sourceHeader = result.info.sourceHeader;
     if (!result.ok) {
         // The previous file's values stay: its sets may still be shown and reloaded.
         Changed(WorkflowEvent::MenuChanged);
@@ -114,7 +118,7 @@ bool Workflow::OpenFile(const std::string& path) {
     }
     sourceFile_ = result.info.sourceFile;
     noHeader_ = result.info.noHeader;
-    context_.sourceHeader = result.info.sourceHeader;
+    loadedSourceHeader_ = result.info.sourceHeader;
     context_.sourceVersion = result.info.sourceVersion;
     driveLine_ = result.info.driveLine;
     Set(M::mnuConvertKR3, true);
@@ -163,7 +167,9 @@ bool Workflow::LoadSourceSide() {
 
     auto fresh = std::make_unique<ColKR3Set>();
     if (!cache_.LoadSourceSet(files, host(), *fresh)) return false;
-    ReadSourceValues(PathFromUtf8(sourceFile_), *fresh, host());
+    // A source that cannot be read again has no values: stop as for a refused file (the
+    // reader has said why), rather than show and convert a set of description defaults.
+    if (!ReadSourceValues(PathFromUtf8(sourceFile_), *fresh, host())) return false;
     colKR3_ = std::move(fresh);
 
     menu_.startPictureVisible = false;
@@ -202,7 +208,7 @@ std::unique_ptr<TargetParameterSet> Workflow::LoadTargetSide() {
 }
 
 void Workflow::BuildTargetHeader() {
-    targetHeader_ = paramorph::BuildTargetHeader(clock_, locale_, context_.sourceHeader, driveLine_,
+    targetHeader_ = paramorph::BuildTargetHeader(clock_, locale_, loadedSourceHeader_, driveLine_,
                                                  context_.targetVersion);
 }
 
@@ -314,7 +320,7 @@ bool Workflow::SaveTarget(bool askForName, const std::string& givenPath) {
     request.targetHeader = targetHeader_;
     request.driveLine = driveLine_;
     request.sourceFile = sourceFile_;
-    request.sourceHeader = context_.sourceHeader;
+    request.sourceHeader = loadedSourceHeader_;
     request.texts = menu_.logTexts;
     TargetSaveResult result = WriteTargetFiles(request, clock_, locale_, host());
     if (!result.ok) return false;

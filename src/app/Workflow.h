@@ -140,6 +140,9 @@ private:
     std::string logFile_;
     std::string sourcePrefix_;
     std::string targetPrefix_;
+    // The header of the file the source set was read from (the context's sourceHeader follows
+    // every scan, also of a refused file, for the drive information).
+    HeaderLines loadedSourceHeader_;
     std::unique_ptr<ColKR3Set> colKR3_;
     std::unique_ptr<TargetParameterSet> target_;
     HeaderLines targetHeader_;

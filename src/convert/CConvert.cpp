@@ -1,5 +1,6 @@
 #include "convert/CConvert.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -308,15 +309,45 @@ CConvert::Rule::Rule(CConvert& engine, int target, int status, std::initializer_
 
 CParameterKR3& CConvert::Rule::Source(int kr3Number) const {
     for (const auto& [number, record] : sources_) {
-        if (number == kr3Number) return *record;
+        if (number != kr3Number) continue;
+        // A source value that could not be read: nothing can be derived from it.
+        if (record->BadValue()) LeaveWaiting();
+        return *record;
     }
     throw RuleFailure{};  // a rule asked for a source it did not look up
 }
 
 CParameterKR4& CConvert::Rule::Link(int kr4Number) const {
     for (const auto& [number, record] : links_) {
-        if (number == kr4Number) return *record;
+        if (number != kr4Number) continue;
+        // A target that an earlier rule left waiting for a bad source value holds no result:
+        // this one waits as well, and names the bad sources among its own.
+        if (const std::vector<CParameterKR3*> bad = BadSourcesOf(*record); !bad.empty()) {
+            KR3List& kr3Objects = *target_->loginfo().ColKR3Objects();
+            for (CParameterKR3* source : bad) {
+                if (std::find(kr3Objects.begin(), kr3Objects.end(), source) == kr3Objects.end())
+                    kr3Objects.push_back(source);
+            }
+            LeaveWaiting();
+        }
+        return *record;
     }
+    throw RuleFailure{};
+}
+
+std::vector<CParameterKR3*> CConvert::Rule::BadSourcesOf(const CParameterKR4& record) {
+    std::vector<CParameterKR3*> bad;
+    if (!record.UserInputRequested()) return bad;
+    if (const KR3List* sources = record.loginfo().PeekColKR3Objects()) {
+        for (CParameterKR3* source : *sources) {
+            if (source != nullptr && source->BadValue()) bad.push_back(source);
+        }
+    }
+    return bad;
+}
+
+void CConvert::Rule::LeaveWaiting() const {
+    RequestInputAgain();
     throw RuleFailure{};
 }
 

@@ -30,6 +30,14 @@
 //                             rule calls r.SetStatus(...) after writing.
 // ConvertP0005's fall-back calls r.RequestInputAgain() (UserInputRequested true, status 0).
 //
+// Bad source values: a source record whose value could not be read (BadValue) gives nothing to
+// convert. Reading it through r.P(n) or r.Copy(n) leaves the target waiting for the user
+// (status 0, UserInputRequested true, value untouched) and ends the rule; the source stays in
+// ColKR3Objects (step 5), so the reason can be told from the record. A linked target that was
+// left waiting this way does the same to the rule that reads it through r.Linked(n), and its
+// bad sources are added to this target's ColKR3Objects. Sources a branch does not read do not
+// matter.
+//
 // Deciding: r.P(n) is the value of KR3 source Pn, r.Linked(n) the value of linked target n,
 // both as a RuleValue. Compare with plain numbers: r.P(910) > 4, r.P(7) == 1, r.P(9).In({0, 1}),
 // r.P(51).Between(0, 8), r.Linked(731).IsText("52:12"). A numeric comparison counts an empty
@@ -151,6 +159,12 @@ private:
         void RequestInputAgain() const;
 
     private:
+        // The target waits for the user (status 0, UserInputRequested true, value untouched)
+        // and the rule ends.
+        [[noreturn]] void LeaveWaiting() const;
+        // The bad source records of a target left waiting for them; empty otherwise.
+        static std::vector<CParameterKR3*> BadSourcesOf(const CParameterKR4& record);
+
         CParameterKR4* target_ = nullptr;
         std::vector<std::pair<int, CParameterKR3*>> sources_;
         std::vector<std::pair<int, CParameterKR4*>> links_;

@@ -1,35 +1,200 @@
 #include "files/ReplacingFileWriter.h"
 
 #include <cerrno>
-#include <fstream>
+#include <charconv>
+#include <cstdio>
 #include <random>
 #include <system_error>
 
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace paramorph {
 namespace {
+
+constexpr std::string_view kPrefix = ".pmsave-";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr std::string_view kEarlierEnd = ".old";
+constexpr std::size_t kHexDigits = 8;
 
 std::string ErrnoText(int code, std::string_view fallback) {
     if (code == 0) return std::string{fallback};
     return std::error_code(code, std::generic_category()).message();
 }
 
-std::string RandomSuffix() {
-    std::random_device device;
-    std::mt19937_64 generator((static_cast<std::uint64_t>(device()) << 32) ^
-                              static_cast<std::uint64_t>(device()));
+std::string Hex(std::uint32_t value) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string suffix;
-    std::uint64_t value = generator();
-    for (int i = 0; i < 12; ++i, value >>= 4) suffix += kHex[value & 0xF];
-    return suffix;
+    std::string text(kHexDigits, '0');
+    for (std::size_t i = kHexDigits; i-- > 0; value >>= 4) text[i] = kHex[value & 0xF];
+    return text;
+}
+
+std::uint32_t ProcessId() {
+#ifdef _WIN32
+    return static_cast<std::uint32_t>(_getpid());
+#else
+    return static_cast<std::uint32_t>(getpid());
+#endif
+}
+
+// ".pmsave-<process>-<random><end>" in the folder of `finalPath`.
+std::filesystem::path OwnName(const std::filesystem::path& finalPath, std::string_view end) {
+    std::random_device device;
+    std::string name(kPrefix);
+    name += Hex(ProcessId());
+    name += '-';
+    name += Hex(device());
+    name += end;
+    return finalPath.parent_path() / name;
+}
+
+bool IsHex(std::string_view text) {
+    if (text.size() != kHexDigits) return false;
+    for (const char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+// The process that made a file of our naming is still running (its save may be going on).
+bool ProcessRunning(std::string_view name) {
+    std::uint32_t id = 0;
+    const std::string_view digits = name.substr(kPrefix.size(), kHexDigits);
+    std::from_chars(digits.data(), digits.data() + digits.size(), id, 16);
+    if (id == ProcessId()) return false;  // our own saves clean up after themselves
+#ifdef _WIN32
+    return false;
+#else
+    if (id == 0 || id > 0x7FFFFFFFu) return false;
+    return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+#endif
+}
+
+// Flushes a file or a folder to the disk. Best effort where the platform cannot.
+bool Sync(const std::filesystem::path& path, bool folder, int& error) {
+    error = 0;
+#ifdef _WIN32
+    (void)path;
+    (void)folder;
+    return true;
+#else
+    const std::filesystem::path& target =
+        folder && path.empty() ? std::filesystem::path(".") : path;
+    const int fd = open(target.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_WRONLY) | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    int result = fsync(fd);
+    // Some file systems do not flush folders; that is no write error.
+    if (result != 0 && folder && (errno == EINVAL || errno == ENOTSUP)) result = 0;
+    if (result != 0) error = errno;
+    close(fd);
+    return result == 0;
+#endif
+}
+
+bool SyncFolderOf(const std::filesystem::path& file, int& error) {
+    return Sync(file.parent_path(), true, error);
+}
+
+// Writes all bytes to a new file (which must not exist yet) and flushes it to the disk. A file
+// that was created but not written completely is removed again.
+bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, int& error) {
+    error = 0;
+#ifdef _WIN32
+    std::FILE* file = _wfopen(path.c_str(), L"wbx");
+    if (file == nullptr) {
+        error = errno;
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (!ok) error = errno;
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+#else
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    bool ok = true;
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (ok && left > 0) {
+        const ssize_t written = write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            ok = false;
+        } else {
+            data += written;
+            left -= static_cast<std::size_t>(written);
+        }
+    }
+    if (ok && fsync(fd) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+#endif
+    if (!ok) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    return ok;
 }
 
 }  // namespace
 
+bool ReplacingFileWriter::IsOwnTemporaryName(std::string_view name) {
+    const std::size_t length = kPrefix.size() + kHexDigits + 1 + kHexDigits + kTemporaryEnd.size();
+    if (name.size() != length || !name.starts_with(kPrefix)) return false;
+    if (!(name.ends_with(kTemporaryEnd) || name.ends_with(kEarlierEnd))) return false;
+    const std::string_view rest = name.substr(kPrefix.size());
+    return IsHex(rest.substr(0, kHexDigits)) && rest[kHexDigits] == '-' &&
+           IsHex(rest.substr(kHexDigits + 1, kHexDigits));
+}
+
+void ReplacingFileWriter::RemoveLeftOvers(const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
+    std::filesystem::directory_iterator entries(where, error);
+    if (error) return;
+    bool removed = false;
+    for (; entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        if (error) break;
+        const std::string name = entries->path().filename().string();
+        if (!IsOwnTemporaryName(name)) continue;
+        if (!entries->is_regular_file(error) || error) continue;
+        if (ProcessRunning(name)) continue;
+        std::error_code ignored;
+        removed = std::filesystem::remove(entries->path(), ignored) || removed;
+    }
+    if (removed) {
+        int ignored = 0;
+        Sync(folder, true, ignored);
+    }
+}
+
 ReplacingFileWriter::ReplacingFileWriter(std::filesystem::path finalPath)
     : finalPath_(std::move(finalPath)) {}
 
-ReplacingFileWriter::~ReplacingFileWriter() { Discard(); }
+ReplacingFileWriter::~ReplacingFileWriter() {
+    Discard();
+    DropEarlier();
+}
 
 void ReplacingFileWriter::Discard() {
     if (!temporaryPath_.empty()) {
@@ -38,6 +203,14 @@ void ReplacingFileWriter::Discard() {
         temporaryPath_.clear();
     }
     written_ = false;
+}
+
+void ReplacingFileWriter::DropEarlier() {
+    if (!earlierPath_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(earlierPath_, ignored);
+        earlierPath_.clear();
+    }
 }
 
 bool ReplacingFileWriter::Write(std::string_view bytes) {
@@ -61,60 +234,107 @@ bool ReplacingFileWriter::Write(std::string_view bytes) {
         keepPermissions = existing.permissions();
     }
 
+    int writeError = 0;
     std::filesystem::path temporary;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        std::filesystem::path candidate = finalPath_;
-        candidate += ".tmp-" + RandomSuffix();
-        if (!std::filesystem::exists(candidate, error)) {
+        std::filesystem::path candidate = OwnName(finalPath_, kTemporaryEnd);
+        if (WriteNewFile(candidate, bytes, writeError)) {
             temporary = std::move(candidate);
             break;
+        }
+        if (writeError != EEXIST) {  // a name taken by another file: try another one
+            error_ = ErrnoText(writeError, "write error");
+            return false;
         }
     }
     if (temporary.empty()) {
         error_ = "no free name for a temporary file";
         return false;
     }
-
-    errno = 0;
-    std::ofstream stream(temporary, std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!stream.is_open()) {
-        error_ = ErrnoText(errno, "cannot create the file");
-        return false;
-    }
     temporaryPath_ = temporary;
-    errno = 0;
-    stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    stream.flush();
-    const int writeError = errno;
-    const bool wrote = stream.good();
-    stream.close();
-    if (!wrote || stream.fail()) {
-        error_ = ErrnoText(writeError != 0 ? writeError : errno, "write error");
-        Discard();
-        return false;
-    }
     if (keepPermissions != std::filesystem::perms::unknown) {
         std::filesystem::permissions(temporaryPath_, keepPermissions, error);  // best effort
+    }
+    // The new file's name reaches the disk before anything is renamed over it.
+    if (!SyncFolderOf(temporaryPath_, writeError)) {
+        error_ = ErrnoText(writeError, "cannot flush the folder");
+        Discard();
+        return false;
     }
     written_ = true;
     return true;
 }
 
-bool ReplacingFileWriter::Commit() {
+bool ReplacingFileWriter::Commit(bool keepEarlier) {
     error_.clear();
     if (!written_) {
         error_ = "nothing written";
         return false;
     }
     std::error_code error;
+    hadEarlier_ = false;
+    if (keepEarlier && std::filesystem::is_regular_file(finalPath_, error)) {
+        hadEarlier_ = true;
+        // A second name for the earlier file: the rename below replaces only its old name.
+        std::filesystem::path earlier = OwnName(finalPath_, kEarlierEnd);
+        std::filesystem::create_hard_link(finalPath_, earlier, error);
+        if (error) {
+            error.clear();
+            std::filesystem::copy_file(finalPath_, earlier, error);
+        }
+        if (error) {
+            std::error_code ignored;
+            std::filesystem::remove(earlier, ignored);
+            error_ = error.message();
+            Discard();
+            return false;
+        }
+        earlierPath_ = earlier;
+    }
     std::filesystem::rename(temporaryPath_, finalPath_, error);
     if (error) {
         error_ = error.message();
         Discard();
+        DropEarlier();
         return false;
     }
     temporaryPath_.clear();
     written_ = false;
+    committed_ = true;
+    // The rename reaches the disk (best effort: the file is in place whatever this says).
+    int syncError = 0;
+    SyncFolderOf(finalPath_, syncError);
+    return true;
+}
+
+bool ReplacingFileWriter::Restore() {
+    error_.clear();
+    if (!committed_) return true;
+    std::error_code error;
+    if (hadEarlier_) {
+        if (earlierPath_.empty()) {
+            error_ = "the earlier file was not kept";
+            return false;
+        }
+        std::filesystem::rename(earlierPath_, finalPath_, error);
+        if (error) {
+            // The earlier file stays under its second name rather than be lost.
+            error_ = error.message();
+            keptEarlierPath_ = earlierPath_;
+            earlierPath_.clear();
+            return false;
+        }
+        earlierPath_.clear();
+    } else {
+        std::filesystem::remove(finalPath_, error);
+        if (error) {
+            error_ = error.message();
+            return false;
+        }
+    }
+    committed_ = false;
+    int syncError = 0;
+    SyncFolderOf(finalPath_, syncError);
     return true;
 }
 

@@ -15,8 +15,28 @@ namespace {
 constexpr std::size_t kTargetBytesPerRecord = 30;
 constexpr std::size_t kLogBytesPerRecord = 110;
 
+// |1: the path. The target is the source file itself: nothing is saved.
+constexpr int kMessageSameAsSource = 1300;
+// |1: the log and the reason. The log could not be saved; the earlier files are unchanged.
+constexpr int kMessageNothingSaved = 1301;
+// |1: the log and the reason, then why the earlier target could not be put back. The target
+// was saved, its log was not.
+constexpr int kMessageOnlyTargetSaved = 1302;
+
 std::string FailureText(const std::filesystem::path& file, const std::string& reason) {
     return "Can't save file " + PathText(file) + ": " + reason;
+}
+
+std::filesystem::path PathFromText(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// Both paths name one existing file: the same device and file number (a hard link, a
+// symbolic link or another spelling of the path all count).
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(a, b, error);
+    return !error && same;
 }
 
 }  // namespace
@@ -68,14 +88,47 @@ TargetSaveResult WriteTargetFiles(const TargetSaveRequest& request, const Clock&
         messages.ShowText(result.message);
         return result;
     };
+    const auto failWith = [&](int number, const std::string& value) {
+        result.ok = false;
+        result.message = value;
+        messages.ShowMessage(number, value);
+        return result;
+    };
+    const auto step = [&](SaveStep point) {
+        if (request.atStep) request.atStep(point);
+    };
+
+    if (!request.sourceFile.empty()) {
+        const std::filesystem::path source = PathFromText(request.sourceFile);
+        for (const std::filesystem::path& file : {result.targetFile, result.logFile}) {
+            if (SameFile(file, source)) return failWith(kMessageSameAsSource, PathText(file));
+        }
+    }
+
+    ReplacingFileWriter::RemoveLeftOvers(result.targetFile.parent_path());
+    if (result.logFile.parent_path() != result.targetFile.parent_path())
+        ReplacingFileWriter::RemoveLeftOvers(result.logFile.parent_path());
 
     ReplacingFileWriter targetWriter(result.targetFile);
     ReplacingFileWriter logWriter(result.logFile);
     if (!targetWriter.Write(content.targetBytes))
         return fail(result.targetFile, targetWriter.Error());
     if (!logWriter.Write(content.logBytes)) return fail(result.logFile, logWriter.Error());
-    if (!targetWriter.Commit()) return fail(result.targetFile, targetWriter.Error());
-    if (!logWriter.Commit()) return fail(result.logFile, logWriter.Error());
+    step(SaveStep::BothWritten);
+    if (!targetWriter.Commit(true)) return fail(result.targetFile, targetWriter.Error());
+    step(SaveStep::TargetRenamed);
+    if (!logWriter.Commit()) {
+        const std::string logReason = PathText(result.logFile) + ": " + logWriter.Error();
+        if (targetWriter.Restore()) return failWith(kMessageNothingSaved, logReason);
+        std::string value =
+            logReason + " (" + PathText(result.targetFile) + ": " + targetWriter.Error();
+        std::error_code ignored;
+        if (!targetWriter.KeptEarlierPath().empty() &&
+            std::filesystem::exists(targetWriter.KeptEarlierPath(), ignored))
+            value += "; " + PathText(targetWriter.KeptEarlierPath());
+        value += ")";
+        return failWith(kMessageOnlyTargetSaved, value);
+    }
     result.ok = true;
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "files/ConversionLog.h"
@@ -13,6 +14,12 @@ namespace paramorph {
 class Clock;
 class Locale;
 class MessageSink;
+
+// The points of a save between its steps (see WriteTargetFiles).
+enum class SaveStep {
+    BothWritten,    // both temporary files are written and flushed; nothing renamed yet
+    TargetRenamed,  // the new target is in place; the log is not renamed yet
+};
 
 // Everything a save needs besides the clock and the locale. The save dialog, its filter and
 // its cancel case belong to the caller, which passes the chosen path.
@@ -27,6 +34,8 @@ struct TargetSaveRequest {
     std::string sourceFile;
     HeaderLines sourceHeader;
     LogTexts texts;  // of the interface language in force
+    // Called at each SaveStep (tests use it to interrupt or disturb a save); may be empty.
+    std::function<void(SaveStep)> atStep;
 };
 
 // The bytes of both files (Windows-1252, CR LF).
@@ -48,11 +57,19 @@ struct TargetSaveResult {
 TargetSaveContent BuildTargetSaveContent(const TargetSaveRequest& request,
                                          const std::string& dateText, const std::string& timeText);
 
-// Saves the target file and its log (LogFileName) at the clock's current time. Each file is
-// written to a temporary file beside it and moved over the old file only when both were
-// written completely, so a failed save leaves the previous files as they were. A failure is
-// reported by one ShowText naming the file and the reason, and returned (ok false): the
-// caller keeps its paths and menu states as they were.
+// Saves the target file and its log (LogFileName) at the clock's current time:
+//  1. A target or log path that is the source file itself, by any path (a link, another
+//     spelling, a hard link: same device and file number), is refused with message 1300.
+//  2. Left-overs of earlier saves that were killed in the target's folder are removed.
+//  3. Both files are written to temporary files beside them and flushed to the disk; a failure
+//     here changes nothing.
+//  4. The target is renamed into place, the earlier target kept aside; then the log. When the
+//     log cannot be renamed, the earlier target is put back (or the new one removed when there
+//     was none): nothing was saved (message 1301). If even that fails, message 1302 says that
+//     the target was saved and the log was not.
+// Every failure is reported by one message naming the file and the reason, and returned (ok
+// false): the caller keeps its paths and menu states as they were. Write failures of step 3
+// and a failed target rename keep their fixed text "Can't save file <path>: <reason>".
 TargetSaveResult WriteTargetFiles(const TargetSaveRequest& request, const Clock& clock,
                                   const Locale& locale, MessageSink& messages);
 

@@ -30,14 +30,23 @@ void CParameterKR4::SetIdentity(std::int32_t number, std::int32_t index) {
 
 void CParameterKR4::SetValue(ParValue value) {
     value_ = std::move(value);
-    if (FormatValue(dataType_, value_, sValue_)) {
-        badValue_ = false;
-        isDefault_ = sDefault_ == sValue_;
-        valueText_ = ReadValueText();
-        userInputRequested_ = false;
-    } else {
+    if (!FormatValue(dataType_, value_, sValue_)) {
         badValue_ = true;
+        return;
     }
+    if (IsTextShownAsItself(dataType_, value_)) {
+        // A message of a conversion rule under a numeric format: shown as the value text, but
+        // it is no value of the format, so the record does not count as decided - whoever
+        // waited for the user still waits.
+        badValue_ = false;
+        isDefault_ = false;
+        valueText_.clear();
+        return;
+    }
+    badValue_ = false;
+    isDefault_ = sDefault_ == sValue_;
+    valueText_ = ReadValueText();
+    userInputRequested_ = false;
 }
 
 void CParameterKR4::SetSValue(std::string_view text) {

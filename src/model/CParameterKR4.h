@@ -51,6 +51,8 @@ public:
 
     // Value: store; format into SValue; on success BadValue false, IsDefault updated,
     // valueText read, UserInputRequested false; on failure BadValue true. No limit check.
+    // A text that is no number under a numeric format (a rule's message) shows as SValue but
+    // is no decision: IsDefault false, valueText empty, UserInputRequested unchanged.
     const ParValue& Value() const { return value_; }
     void SetValue(ParValue value);
 

@@ -41,8 +41,10 @@ public:
     std::optional<std::int32_t> ToInt32() const;
 
     // Text kind: the text. Numbers: decimal text with the full stop, integers plainly,
-    // floats as the shortest text that reads back to the same value (no exponent where
-    // the plain form is reasonably short). Empty: the empty text.
+    // 64-bit floats rounded to at most 15 significant digits (the standard number-to-text
+    // conversion: 7 / 50 * 100 reads 14), 32-bit floats as the shortest text that reads back
+    // to the same value; no exponent where the plain form is reasonably short. Empty: the
+    // empty text.
     std::string AsText() const;
 
     // The stored text for the text kind, else an empty string.

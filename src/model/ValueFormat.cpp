@@ -310,6 +310,10 @@ bool FormatValue(int dataType, const ParValue& value, std::string& text) {
     return true;
 }
 
+bool IsTextShownAsItself(int dataType, const ParValue& value) {
+    return value.IsText() && IsNumericFormat(dataType) && !NumberFromText(value.TextValue());
+}
+
 bool ParseValueSource(int dataType, std::string_view text, ParValue& out) {
     out = ParValue();
     if (text.empty()) return true;

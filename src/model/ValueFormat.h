@@ -44,12 +44,18 @@ extern std::string DecimalSeparator;
 const std::string& DetectDecimalSeparator(const Locale& locale);
 
 // Value to text by format code. The text always carries the full stop. Never throws.
-// Empty value -> "" (success). Code 1: integers plainly, floats as the shortest exact text;
+// Empty value -> "" (success). Code 1: integers plainly, floats with at most 15 significant
+// digits (ParValue::AsText);
 // a text value is accepted if it reads as a number with the full stop.
 // Decimal codes: rounded half away from zero to the code's decimals ("0.00" pattern).
 // Code 7: text values only (trimmed); numbers fail. Code 8: text trimmed, numbers as
 // IntToBitString. Code 0 / unknown: "" (success). Failure leaves `text` empty.
 bool FormatValue(int dataType, const ParValue& value, std::string& text);
+
+// True for a text value that is no number under a numeric format (1 to 6, 9 to 11): FormatValue
+// shows it as itself (the conversion rules store their messages this way), but it is not a
+// value of the format, so a record that holds it has not been given a value.
+bool IsTextShownAsItself(int dataType, const ParValue& value);
 
 // Text (already trimmed) to value for source records. On failure `out` is empty.
 // Uses DecimalSeparator as the only accepted decimal separator ("." in the text is

@@ -433,6 +433,91 @@ TEST_F(WorkflowTest, OpenThatStopsAfterAConversion) {
     }
 }
 
+// A refused file still fills the drive information (its header as far as it was read, or
+// nothing); the loaded source keeps its own header for the target file and the log, also when
+// a language change converts again.
+TEST_F(WorkflowTest, DriveInformationFollowsEveryScanTheTargetHeaderTheLoadedSource) {
+    const std::string header =
+        ";Date:\tx\r\n;Device identification: no\r\n;Drive: Other\r\n"
+        ";Device type:  KORVEL 3 Standard\r\n;Device version: 10.4\r\n;Other 6\r\n;Other 7\r\n";
+    struct Case {
+        const char* name;
+        std::string content;  // empty: the file is not there
+        bool create;
+        HeaderLines expected;
+    } cases[] = {
+        {"vector line",
+         header + DnlLine(112, 0, "6") + "\r\n",
+         true,
+         {";Date:\tx", ";Device identification: no", ";Drive: Other",
+          ";Device type:  KORVEL 3 Standard", ";Device version: 10.4", ";Other 6", ";Other 7"}},
+        {"not a KORVEL 3 file",
+         ";a\r\n;b\r\n;Drive: Other\r\n;Device type: Other 3\r\n" + DnlLine(112, 0, "5") + "\r\n",
+         true,
+         {";a", ";b", ";Drive: Other", ";Device type: Other 3", "", "", ""}},
+        {"empty file", "", true, {}},
+        {"missing file", "", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.ClearRecords();
+        StartAndOpen();
+        ASSERT_TRUE(workflow->Convert());
+        const std::string refused = (inst->folder / "refused.dnl").string();
+        std::filesystem::remove(refused);
+        if (c.create) inst->File("refused.dnl", c.content);
+        EXPECT_FALSE(workflow->OpenFile(refused));
+        EXPECT_EQ(context->sourceHeader, c.expected);
+
+        workflow->ChangeLanguage();  // converts the loaded source again
+        ASSERT_NE(workflow->ColKR4(), nullptr);
+        EXPECT_EQ(workflow->TargetHeader()[2], ";Drive: Pump 4");
+        EXPECT_EQ(workflow->TargetHeader()[5], ";Line 6");
+        ASSERT_TRUE(workflow->SaveTo((inst->folder / "out.dnl").string()));
+        const std::string log = ReadAll(inst->folder / "out.log");
+        EXPECT_NE(log.find("\r\n;Drive: Pump 4\r\n"), std::string::npos);
+        EXPECT_EQ(log.find("Other"), std::string::npos);
+        EXPECT_EQ(ReadAll(inst->folder / "out.dnl").find("Other"), std::string::npos);
+    }
+}
+
+// A source file that cannot be read again when its values are loaded: the load stops with
+// the reader's message instead of showing (and converting) a set without the file's values.
+TEST_F(WorkflowTest, SourceThatCannotBeReadAgainStopsTheLoad) {
+    struct Case {
+        const char* name;
+        bool throughLanguageChange;
+    } cases[] = {{"reload", false}, {"language change", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.ClearRecords();
+        StartAndOpen();
+        ASSERT_TRUE(workflow->Convert());
+        ASSERT_EQ(Source("2.0").SValue(), "12.50");
+        const ColKR3Set* loaded = workflow->ColKR3();
+        std::filesystem::remove(workflow->SourceFile());
+        host.ClearRecords();
+        if (c.throughLanguageChange) {
+            workflow->ChangeLanguage();
+            // Nothing is left that could pass for a conversion of the file.
+            EXPECT_EQ(workflow->ColKR3(), nullptr);
+            EXPECT_EQ(workflow->ColKR4(), nullptr);
+            EXPECT_FALSE(workflow->Menu().Usable(M::mnuConvertKR3));
+            EXPECT_FALSE(workflow->Menu().Usable(M::mnuStore));
+            EXPECT_FALSE(workflow->Menu().Usable(M::mnuStoreAt));
+        } else {
+            EXPECT_FALSE(workflow->LoadSourceSide());
+            EXPECT_EQ(workflow->ColKR3(), loaded);  // the loaded values stay
+            EXPECT_EQ(Source("2.0").SValue(), "12.50");
+        }
+        ASSERT_EQ(host.messages.size(), 1u);
+        // The reader's message names the file.
+        EXPECT_EQ(host.messages[0].text.rfind("Can't open file", 0), 0u);
+        EXPECT_NE(host.messages[0].text.find(workflow->SourceFile()), std::string::npos);
+        EXPECT_EQ(host.busyDepth, 0);
+    }
+}
+
 TEST_F(WorkflowTest, CancelledOpenDisablesConvertingAndSaving) {
     StartAndOpen();
     ASSERT_TRUE(workflow->Convert());

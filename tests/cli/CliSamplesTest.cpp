@@ -78,6 +78,40 @@ TEST_F(CliSamples, Utf16RegistryItalianWithDefaults) {
     ExpectFile("out/conveyor-ita.log", "conveyor-ita-defaults.log");
 }
 
+// P6 = 2 and no digital input set to a code that gives a setpoint source: P1000 gets the
+// message for P6 and still waits for the user, at every index. Without --defaults the message
+// is what the file holds; with --defaults P1000's default (2) replaces it at every index.
+TEST_F(CliSamples, P1000WithoutACodeWaitsForItsDefaultAtEveryIndex) {
+    std::string source = ReadBytes(dir_ / "conveyor.dnl");
+    const std::string p52 = "0052|000|00|               6\r\n";
+    ASSERT_NE(source.find(p52), std::string::npos);
+    source.replace(source.find(p52), p52.size(), "0052|000|00|               2\r\n");
+    testsupport::WriteBytes(dir_ / "no-code.dnl", source);
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::string value;  // the value field of P1000 at every index
+    } cases[] = {
+        {"converted", {}, "Illegal Setting of KR3-Parameter P6"},
+        {"with defaults", {"--defaults"}, "               2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"convert", "--registry", Registry("tessaro.reg")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {"-o", "out/no-code.dnl", "no-code.dnl"});
+        const RunResult run = Run(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::string written = ReadBytes(dir_ / "out/no-code.dnl");
+        for (const char* index : {"000", "001", "002"}) {
+            EXPECT_NE(written.find(std::string("\r\n1000|") + index + "|00|" + c.value + "\r\n"),
+                      std::string::npos)
+                << index;
+        }
+    }
+}
+
 TEST_F(CliSamples, JsonSummaryOfTheRuleBranches) {
     const RunResult run = Run({"convert", "--registry", Registry("tessaro.reg"), "--json",
                                "--output-dir", "out", "rule-branches.dnl"});

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "FilesTestSupport.h"
 #include "LogTexts.h"
 #include "TargetRecords.h"
 #include "files/Clock.h"
+#include "files/ReplacingFileWriter.h"
 #include "files/TargetFileSaver.h"
 #include "model/Locale.h"
 
@@ -233,6 +239,170 @@ TEST_F(TargetSave, LongValueTextIsWrittenWholeAndFlaggedInTheLog) {
     ASSERT_NE(block, std::string::npos);
     EXPECT_NE(log.find("\r\n" + S(14) + std::string(LogTexts::kLongValueNote) + "\r\n", block),
               std::string::npos);
+}
+
+// Files of the save's own temporary naming in a folder.
+std::vector<std::filesystem::path> OwnTemporaryFiles(const std::filesystem::path& folder,
+                                                     std::string_view end = {}) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (ReplacingFileWriter::IsOwnTemporaryName(name) && name.ends_with(end))
+            files.push_back(entry.path());
+    }
+    return files;
+}
+
+// The log cannot be renamed into place after the target was: the pair stays honest.
+TEST_F(TargetSave, LogThatCannotBeRenamedPutsTheEarlierTargetBack) {
+    struct Case {
+        const char* name;
+        bool earlierPair;        // out.dnl and out.log exist before the save
+        bool loseEarlierTarget;  // the kept earlier target disappears too: it cannot go back
+        int message;
+        std::vector<std::string> files;  // afterwards
+        bool newTarget;                  // out.dnl holds the new target afterwards
+    } cases[] = {
+        {"earlier pair", true, false, 1301, {"out.dnl", "out.log"}, false},
+        {"no earlier files", false, false, 1301, {}, false},
+        {"earlier target lost", true, true, 1302, {"out.dnl", "out.log"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        if (c.earlierPair) {
+            folder.Write("out.dnl", "earlier target");
+            folder.Write("out.log", "earlier log");
+        }
+        sink_.entries.clear();
+        request_.atStep = [&](SaveStep step) {
+            if (step != SaveStep::TargetRenamed) return;
+            // Only the log's temporary file is left: without it the log cannot be renamed.
+            for (const auto& file : OwnTemporaryFiles(folder.Path(), ".tmp"))
+                std::filesystem::remove(file);
+            if (c.loseEarlierTarget) {
+                for (const auto& file : OwnTemporaryFiles(folder.Path(), ".old"))
+                    std::filesystem::remove(file);
+            }
+        };
+        const TargetSaveResult result = Save(folder / "out.dnl");
+        request_.atStep = nullptr;
+        EXPECT_FALSE(result.ok);
+        ASSERT_EQ(sink_.entries.size(), 1u);
+        EXPECT_EQ(sink_.entries[0].number, c.message);
+        EXPECT_EQ(sink_.entries[0].value.rfind((folder / "out.log").string() + ": ", 0), 0u)
+            << sink_.entries[0].value;
+        EXPECT_EQ(FileNames(folder.Path()), c.files);
+        if (c.earlierPair) {
+            EXPECT_EQ(ReadBytes(folder / "out.log"), "earlier log");
+            EXPECT_EQ(ReadBytes(folder / "out.dnl") == "earlier target", !c.newTarget);
+        }
+        if (c.newTarget) {
+            EXPECT_EQ(ReadBytes(folder / "out.dnl").rfind(";Date:", 0), 0u);
+            EXPECT_NE(sink_.entries[0].value.find((folder / "out.dnl").string()),
+                      std::string::npos);
+        }
+    }
+}
+
+// A save killed on its way leaves at most its own temporary files beside the earlier pair; the
+// next save in the folder removes them.
+TEST_F(TargetSave, KilledSaveLeavesTheEarlierPairAndTheNextSaveClearsUp) {
+    struct Case {
+        const char* name;
+        SaveStep killedAt;
+        const char* debris;  // what the killed save left of its own
+    } cases[] = {
+        {"between writing and renaming", SaveStep::BothWritten, ".tmp"},
+        {"between the two renames", SaveStep::TargetRenamed, ".old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.Write("out.dnl", "earlier target");
+        folder.Write("out.log", "earlier log");
+        request_.targetFile = folder / "out.dnl";
+        request_.atStep = [&](SaveStep step) {
+            if (step == c.killedAt) raise(SIGKILL);
+        };
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            WriteTargetFiles(request_, clock_, locale_, sink_);
+            _exit(0);  // not reached when the kill works
+        }
+        request_.atStep = nullptr;
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+        EXPECT_EQ(ReadBytes(folder / "out.log"), "earlier log");
+        if (c.killedAt == SaveStep::BothWritten) {
+            EXPECT_EQ(ReadBytes(folder / "out.dnl"), "earlier target");
+        }
+        EXPECT_FALSE(OwnTemporaryFiles(folder.Path(), c.debris).empty());
+
+        const TargetSaveResult next = Save(folder / "out.dnl");
+        ASSERT_TRUE(next.ok) << next.message;
+        EXPECT_EQ(FileNames(folder.Path()), (std::vector<std::string>{"out.dnl", "out.log"}));
+        EXPECT_EQ(ReadBytes(folder / "out.dnl").rfind(";Date:", 0), 0u);
+        EXPECT_EQ(ReadBytes(folder / "out.log").rfind("Paramorph", 0), 0u);
+    }
+}
+
+// The temporary files do not lengthen the name: every name the file system takes can be saved.
+TEST_F(TargetSave, NamesUpToTheFileSystemsLimitCanBeSaved) {
+    for (const std::size_t length : {100u, 238u, 239u, 250u, 255u}) {
+        SCOPED_TRACE(length);
+        TempFolder folder;
+        const std::string name = std::string(length - 4, 'n') + ".dnl";
+        const TargetSaveResult result = Save(folder / name);
+        ASSERT_TRUE(result.ok) << result.message;
+        const std::string log = std::string(length - 4, 'n') + ".log";
+        EXPECT_EQ(FileNames(folder.Path()), (std::vector<std::string>{name, log}));
+    }
+}
+
+// Saving over the source file, by whatever path, would destroy what is being converted.
+TEST_F(TargetSave, TheSourceFileItselfIsRefusedByAnyPath) {
+    TempFolder folder;
+    folder.Write("src.dnl", "source");
+    folder.Write("t.log", "source named like a log");
+    std::filesystem::create_directory(folder / "sub");
+    std::filesystem::create_symlink(folder / "src.dnl", folder / "link.dnl");
+    std::filesystem::create_hard_link(folder / "src.dnl", folder / "hard.dnl");
+    struct Case {
+        const char* name;
+        std::filesystem::path source;
+        std::filesystem::path target;
+        std::filesystem::path named;  // the path the message names
+    } cases[] = {
+        {"same path", folder / "src.dnl", folder / "src.dnl", folder / "src.dnl"},
+        {"other spelling", folder / "src.dnl", folder / "sub/../src.dnl",
+         folder / "sub/../src.dnl"},
+        {"symbolic link", folder / "src.dnl", folder / "link.dnl", folder / "link.dnl"},
+        {"hard link", folder / "src.dnl", folder / "hard.dnl", folder / "hard.dnl"},
+        {"hard link as source", folder / "hard.dnl", folder / "src.dnl", folder / "src.dnl"},
+        {"log over the source", folder / "t.log", folder / "t.dnl", folder / "t.log"},
+    };
+    const auto before = FileNames(folder.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink_.entries.clear();
+        request_.sourceFile = c.source.string();
+        const TargetSaveResult result = Save(c.target);
+        EXPECT_FALSE(result.ok);
+        ASSERT_EQ(sink_.entries.size(), 1u);
+        EXPECT_EQ(sink_.entries[0].number, 1300);
+        EXPECT_EQ(sink_.entries[0].value, c.named.string());
+        EXPECT_EQ(ReadBytes(folder / "src.dnl"), "source");
+        EXPECT_EQ(ReadBytes(folder / "t.log"), "source named like a log");
+        EXPECT_EQ(FileNames(folder.Path()), before);
+    }
+    // Another file is saved as usual.
+    request_.sourceFile = (folder / "src.dnl").string();
+    EXPECT_TRUE(Save(folder / "other.dnl").ok);
 }
 
 }  // namespace

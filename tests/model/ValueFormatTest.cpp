@@ -37,6 +37,17 @@ TEST(FormatValue, ByFormatCode) {
         {1, ParValue::Float64(0.1), "0.1", true},
         {1, ParValue::Float32(0.1f), "0.1", true},
         {1, ParValue::Float64(1e15), "1000000000000000", true},
+        // At most 15 significant digits, as the standard number-to-text conversion gives them.
+        {1, ParValue::Float64(7.0 / 50 * 100), "14", true},
+        {1, ParValue::Float64(0.1 + 0.2), "0.3", true},
+        {1, ParValue::Float64(1.0 / 3), "0.333333333333333", true},
+        {1, ParValue::Float64(-2.0 / 3), "-0.666666666666667", true},
+        {1, ParValue::Float64(123456789012345678.0), "123456789012346000", true},
+        {1, ParValue::Float64(0.000123456789012345678), "0.000123456789012346", true},
+        {1, ParValue::Float64(9.9999999999999999e22), "100000000000000000000000", true},
+        {1, ParValue::Float64(1e300), "1e+300", true},
+        {1, ParValue::Float64(-1.5e-300), "-1.5e-300", true},
+        {1, ParValue::Float32(16777217.0f), "16777216", true},  // a float keeps its own digits
         {1, ParValue::Float64(-0.0), "0", true},
         {1, ParValue::Text(" 12 "), "12", true},
         {1, ParValue::Text(" Setting on KR4 not possible "), "Setting on KR4 not possible",
