@@ -57,13 +57,13 @@ TEST(FindHostTools, OnlyOmnivoInstalled) {
     inst.OmnivoFolders();
     AppContext context(inst.host, *inst.registry);
     ASSERT_TRUE(context.FindHostTools());
-    EXPECT_EQ(context.tessaroRoot, "");
-    EXPECT_EQ(context.omnivoRoot, inst.OmnivoRoot());
+    EXPECT_EQ(context.TessaroRoot(), "");
+    EXPECT_EQ(context.OmnivoRoot(), inst.OmnivoRoot());
     ASSERT_TRUE(context.FindDeviceFolders(DriveLineStandard));
-    EXPECT_EQ(context.hostKind, HostOmnivo);
-    EXPECT_EQ(context.descriptionRoot, inst.OmnivoRoot());
-    EXPECT_EQ(context.sourceFolder, inst.OmnivoRoot() + "/Korvel");
-    EXPECT_EQ(context.targetFolder, inst.OmnivoRoot() + "/Korvel 4 Standard");
+    EXPECT_EQ(context.HostKind(), HostOmnivo);
+    EXPECT_EQ(context.DescriptionRoot(), inst.OmnivoRoot());
+    EXPECT_EQ(context.SourceFolder(), inst.OmnivoRoot() + "/Korvel");
+    EXPECT_EQ(context.TargetFolder(), inst.OmnivoRoot() + "/Korvel 4 Standard");
     EXPECT_TRUE(inst.host.messages.empty());
 }
 
@@ -73,7 +73,7 @@ TEST(FindHostTools, TessaroWithoutLanguageSubkeyCountsAsNotInstalled) {
     inst.TessaroFolders();
     AppContext context(inst.host, *inst.registry);
     EXPECT_FALSE(context.FindHostTools());
-    EXPECT_EQ(context.tessaroRoot, "");
+    EXPECT_EQ(context.TessaroRoot(), "");
     // Shown before any language is chosen: German.
     ASSERT_EQ(inst.host.messages.size(), 1u);
     EXPECT_EQ(inst.host.messages[0].number, 51);
@@ -88,9 +88,9 @@ TEST(FindHostTools, TessaroWithoutLanguageSubkeyLeavesOmnivo) {
     inst.OmnivoFolders();
     AppContext context(inst.host, *inst.registry);
     ASSERT_TRUE(context.FindHostTools());
-    EXPECT_EQ(context.tessaroRoot, "");
+    EXPECT_EQ(context.TessaroRoot(), "");
     ASSERT_TRUE(context.FindDeviceFolders(DriveLineStandard));
-    EXPECT_EQ(context.hostKind, HostOmnivo);
+    EXPECT_EQ(context.HostKind(), HostOmnivo);
 }
 
 TEST(FindHostTools, BothToolsTessaroWinsWhenItHasTheFolders) {
@@ -101,12 +101,12 @@ TEST(FindHostTools, BothToolsTessaroWinsWhenItHasTheFolders) {
     inst.OmnivoFolders();
     AppContext context(inst.host, *inst.registry);
     ASSERT_TRUE(context.FindHostTools());
-    EXPECT_EQ(context.tessaroRoot, inst.TessaroRoot());
+    EXPECT_EQ(context.TessaroRoot(), inst.TessaroRoot());
     ASSERT_TRUE(context.FindDeviceFolders(DriveLineStandard));
-    EXPECT_EQ(context.hostKind, HostTessaro);
-    EXPECT_EQ(context.descriptionRoot, inst.TessaroRoot());
-    EXPECT_EQ(context.sourceFolder, inst.TessaroRoot() + "/Krst");
-    EXPECT_EQ(context.targetFolder, inst.TessaroRoot() + "/Kr4s");
+    EXPECT_EQ(context.HostKind(), HostTessaro);
+    EXPECT_EQ(context.DescriptionRoot(), inst.TessaroRoot());
+    EXPECT_EQ(context.SourceFolder(), inst.TessaroRoot() + "/Krst");
+    EXPECT_EQ(context.TargetFolder(), inst.TessaroRoot() + "/Kr4s");
 }
 
 TEST(FindHostTools, BothToolsTessaroTargetFolderMissingGivesOmnivo) {
@@ -118,8 +118,8 @@ TEST(FindHostTools, BothToolsTessaroTargetFolderMissingGivesOmnivo) {
     AppContext context(inst.host, *inst.registry);
     ASSERT_TRUE(context.FindHostTools());
     ASSERT_TRUE(context.FindDeviceFolders(DriveLineStandard));
-    EXPECT_EQ(context.hostKind, HostOmnivo);
-    EXPECT_EQ(context.descriptionRoot, inst.OmnivoRoot());
+    EXPECT_EQ(context.HostKind(), HostOmnivo);
+    EXPECT_EQ(context.DescriptionRoot(), inst.OmnivoRoot());
     EXPECT_TRUE(inst.host.messages.empty());
 }
 
@@ -165,8 +165,8 @@ TEST(FindDeviceFolders, VectorLineUsesItsOwnFolders) {
     AppContext context(inst.host, *inst.registry);
     ASSERT_TRUE(context.FindHostTools());
     ASSERT_TRUE(context.FindDeviceFolders(DriveLineVector));
-    EXPECT_EQ(context.sourceFolder, inst.TessaroRoot() + "/Krvs");
-    EXPECT_EQ(context.targetFolder, inst.TessaroRoot() + "/Kr4v");
+    EXPECT_EQ(context.SourceFolder(), inst.TessaroRoot() + "/Krvs");
+    EXPECT_EQ(context.TargetFolder(), inst.TessaroRoot() + "/Kr4v");
 }
 
 TEST(FindHostTools, ValueOfUnexpectedTypeCountsAsFoundButLeavesItsPartOut) {
@@ -179,7 +179,7 @@ TEST(FindHostTools, ValueOfUnexpectedTypeCountsAsFoundButLeavesItsPartOut) {
     inst.TessaroFolders();
     AppContext context(inst.host, *inst.registry);
     ASSERT_TRUE(context.FindHostTools());
-    EXPECT_EQ(context.tessaroRoot, "/tsqsys/device");
+    EXPECT_EQ(context.TessaroRoot(), "/tsqsys/device");
     EXPECT_FALSE(context.FindDeviceFolders(DriveLineStandard));
     EXPECT_EQ(inst.host.MessageNumbers(), std::vector<int>{53});
 }
@@ -193,7 +193,7 @@ TEST(FindHostTools, DwordValueIsUsedAsItsDecimalText) {
     inst.folder.MakeFolder("7/Drives/Korvel 4 Standard");
     AppContext context(inst.host, *inst.registry);
     ASSERT_TRUE(context.FindHostTools());
-    EXPECT_EQ(context.omnivoRoot, (inst.folder / "7/Drives").string());
+    EXPECT_EQ(context.OmnivoRoot(), (inst.folder / "7/Drives").string());
     EXPECT_TRUE(context.FindDeviceFolders(DriveLineStandard));
 }
 
@@ -213,11 +213,11 @@ TEST(FindHostTools, Utf16RegistryFileWithAbsolutePaths) {
     inst.folder.MakeFolder("Prüfstand/Drives/Korvel 4 Standard");
     AppContext context(inst.host, *inst.registry);
     ASSERT_TRUE(context.FindHostTools());
-    EXPECT_EQ(context.omnivoRoot, root + "/Drives");
+    EXPECT_EQ(context.OmnivoRoot(), root + "/Drives");
     EXPECT_TRUE(context.FindDeviceFolders(DriveLineStandard));
     context.ChooseTextLanguage();
-    EXPECT_EQ(context.textExtension, ".ita");
-    EXPECT_EQ(context.uiLanguageId, LanguageItalian);
+    EXPECT_EQ(context.TextExtension(), ".ita");
+    EXPECT_EQ(context.UiLanguageId(), LanguageItalian);
 }
 
 TEST(ChooseTextLanguage, ToolLanguageNamesInAnyCase) {
@@ -239,11 +239,10 @@ TEST(ChooseTextLanguage, ToolLanguageNamesInAnyCase) {
         std::string error;
         auto registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}, error);
         AppContext context(host, *registry);
-        context.tessaroLanguage = c.tessaro;
-        context.omnivoLanguage = c.omnivo;
+        context.SetToolLanguages(c.tessaro, c.omnivo);
         context.ChooseTextLanguage();
-        EXPECT_EQ(context.textExtension, c.extension);
-        EXPECT_EQ(context.uiLanguageId, c.languageId);
+        EXPECT_EQ(context.TextExtension(), c.extension);
+        EXPECT_EQ(context.UiLanguageId(), c.languageId);
     }
 }
 
@@ -252,12 +251,11 @@ TEST(ChooseTextLanguage, KeepsAnExtensionAlreadyChosen) {
     std::string error;
     auto registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}, error);
     AppContext context(host, *registry);
-    context.textExtension = ".fra";
-    context.uiLanguageId = LanguageFrench;
-    context.tessaroLanguage = "german";
+    context.SetLanguage(3);  // Francais
+    context.SetToolLanguages("german", "");
     context.ChooseTextLanguage();
-    EXPECT_EQ(context.textExtension, ".fra");
-    EXPECT_EQ(context.uiLanguageId, LanguageFrench);
+    EXPECT_EQ(context.TextExtension(), ".fra");
+    EXPECT_EQ(context.UiLanguageId(), LanguageFrench);
 }
 
 TEST(FileExists, FilesOnlyAndNothingForTheEmptyPath) {
