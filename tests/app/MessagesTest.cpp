@@ -38,7 +38,7 @@ TEST(MessageTable, EveryLanguageHoldsTheSameMessagesAndPlaceholders) {
                 << "language " << id << " message " << n;
         }
         // Nothing beyond the list.
-        for (int n = 0; n < 1000; ++n) {
+        for (int n = 0; n < 10000; ++n) {
             bool listed = std::find(MessageNumbers().begin(), MessageNumbers().end(), n) !=
                           MessageNumbers().end();
             if (!listed) {
