@@ -209,7 +209,8 @@ void tst_UnsavedWork::everyDiscardingActionAsksFirst() {
          [](Fixture& f) { return f.workflow().ColKR4() == nullptr; }},
         {"dropped file",
          [](Fixture& f) {
-             f.window().OpenSourceFile(QString::fromStdString(f.installation.SourceFile().string()));
+             f.window().OpenSourceFile(
+                 QString::fromStdString(f.installation.SourceFile().string()));
          },
          [](Fixture& f) { return f.workflow().ColKR4() == nullptr; }},
         {"Convert", [](Fixture& f) { Choose(f.window(), M::mnuConvertKR3); },
@@ -225,7 +226,8 @@ void tst_UnsavedWork::everyDiscardingActionAsksFirst() {
     };
     enum class Answer { Cancel, Discard, Save, SaveCancelled };
     for (const Action& action : actions) {
-        for (Answer answer : {Answer::Cancel, Answer::Discard, Answer::Save, Answer::SaveCancelled}) {
+        for (Answer answer :
+             {Answer::Cancel, Answer::Discard, Answer::Save, Answer::SaveCancelled}) {
             const QByteArray trace =
                 QByteArray(action.name) + " / " + QByteArray::number(static_cast<int>(answer));
             Fixture f;
@@ -466,7 +468,8 @@ void tst_UnsavedWork::undoAndRedoOfAnEditorChange() {
     QCOMPARE(window.UndoAction()->shortcut(), QKeySequence(QKeySequence::Undo));
     // The Edit menu follows File in the menu bar.
     const QList<QAction*> bar = window.menuBar()->actions();
-    QCOMPARE(bar.indexOf(window.EditMenu()->menuAction()), bar.indexOf(window.Action(M::mnuFile)) + 1);
+    QCOMPARE(bar.indexOf(window.EditMenu()->menuAction()),
+             bar.indexOf(window.Action(M::mnuFile)) + 1);
 
     EditValue(f, "1120.0", QStringLiteral("20"));
     const CParameterKR4::ValueState edited = record.CaptureValueState();
