@@ -87,14 +87,14 @@ void QtHost::SetUpUnsavedChangesBox(QMessageBox& box, const Host& host) {
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(QStringLiteral("Paramorph"));
     box.setText(QString::fromStdString(host.MessageText(MsgUnsavedChanges)));
-    QPushButton* save =
-        box.addButton(QString::fromStdString(host.MessageText(MsgSaveButton)), QMessageBox::AcceptRole);
+    QPushButton* save = box.addButton(QString::fromStdString(host.MessageText(MsgSaveButton)),
+                                      QMessageBox::AcceptRole);
     save->setObjectName(QStringLiteral("cmdSave"));
-    QPushButton* discard =
-        box.addButton(QString::fromStdString(host.MessageText(MsgDiscardButton)), QMessageBox::DestructiveRole);
+    QPushButton* discard = box.addButton(QString::fromStdString(host.MessageText(MsgDiscardButton)),
+                                         QMessageBox::DestructiveRole);
     discard->setObjectName(QStringLiteral("cmdDiscard"));
-    QPushButton* cancel =
-        box.addButton(QString::fromStdString(host.MessageText(MsgCancelButton)), QMessageBox::RejectRole);
+    QPushButton* cancel = box.addButton(QString::fromStdString(host.MessageText(MsgCancelButton)),
+                                        QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
