@@ -45,6 +45,7 @@ public:
         return std::string(preselected);
     }
     std::optional<int> ChooseLanguage(int) override { return std::nullopt; }
+    UnsavedAnswer AskUnsavedChanges() override { return UnsavedAnswer::Discard; }
     void OpenWithShell(const std::string&) override {}
     void BeginBusy() override {}
     void EndBusy() override {}

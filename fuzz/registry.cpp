@@ -32,7 +32,7 @@ void Discover(const RegFileRegistry& registry) {
     const bool found = context.FindHostTools();
     if (found) {
         fuzz::Expect(host.messages.empty(), "tools found, yet a message was shown");
-        fuzz::Expect(!context.tessaroRoot.empty() || !context.omnivoRoot.empty(),
+        fuzz::Expect(!context.TessaroRoot().empty() || !context.OmnivoRoot().empty(),
                      "tools found without a root");
     } else {
         fuzz::Expect(host.messages.size() == 1 && host.messages[0].number == 51,
@@ -40,8 +40,8 @@ void Discover(const RegFileRegistry& registry) {
         return;
     }
     context.ChooseTextLanguage();
-    fuzz::Expect(IsLanguageExtension(context.textExtension), "no description text language chosen",
-                 context.textExtension);
+    fuzz::Expect(IsLanguageExtension(context.TextExtension()),
+                 "no description text language chosen", context.TextExtension());
     host.ClearRecords();
     if (!context.FindDeviceFolders(DriveLineStandard)) {
         fuzz::Expect(host.messages.size() == 1 && host.messages[0].number >= 52 &&

@@ -94,7 +94,7 @@ std::string AppContext::LoadText(std::string_view defaultTextForMissing, int lan
     return texts_.LoadText(defaultTextForMissing, languageId, n, pairs);
 }
 
-std::string AppContext::GetText(int n) const { return LoadText(defaultText, uiLanguageId, n); }
+std::string AppContext::GetText(int n) const { return LoadText(defaultText_, uiLanguageId_, n); }
 
 void AppContext::ShowMessage(int n, std::string_view value) const { host_.ShowMessage(n, value); }
 
@@ -106,17 +106,17 @@ std::string AppContext::JoinPath(const std::string& folder, std::string_view nam
 }
 
 bool AppContext::FindHostTools() {
-    tessaroRoot.clear();
-    omnivoRoot.clear();
+    tessaroRoot_.clear();
+    omnivoRoot_.clear();
 
     RegistryValue installDir, sysPath, language;
     bool tessaro = registry_.QueryRegistryValue(TessaroKey, "InstallDir", installDir);
     tessaro = registry_.QueryRegistryValue(TessaroKey, "SysPath", sysPath) && tessaro;
     tessaro = registry_.QueryRegistryValue(TessaroLanguageKey, "Current", language) && tessaro;
-    tessaroLanguage = language.AsText();
+    tessaroLanguage_ = language.AsText();
     if (tessaro) {
         // A value of another type counts as found; the root then lacks that part.
-        tessaroRoot = JoinPath(
+        tessaroRoot_ = JoinPath(
             JoinPath(registry_.ResolvePath(installDir.AsText()), PlatformPath(sysPath.AsText())),
             "device");
     }
@@ -124,10 +124,10 @@ bool AppContext::FindHostTools() {
     RegistryValue omnivoSysPath, omnivoLang;
     bool omnivo = registry_.QueryRegistryValue(OmnivoKey, "SysPath", omnivoSysPath);
     omnivo = registry_.QueryRegistryValue(OmnivoLanguageKey, "Current", omnivoLang) && omnivo;
-    omnivoLanguage = omnivoLang.AsText();
-    if (omnivo) omnivoRoot = JoinPath(registry_.ResolvePath(omnivoSysPath.AsText()), "Drives");
+    omnivoLanguage_ = omnivoLang.AsText();
+    if (omnivo) omnivoRoot_ = JoinPath(registry_.ResolvePath(omnivoSysPath.AsText()), "Drives");
 
-    if (tessaroRoot.empty() && omnivoRoot.empty()) {
+    if (tessaroRoot_.empty() && omnivoRoot_.empty()) {
         ShowMessage(MsgNoToolInstalled);
         return false;
     }
@@ -135,19 +135,19 @@ bool AppContext::FindHostTools() {
 }
 
 void AppContext::ChooseTextLanguage() {
-    std::string name = !tessaroLanguage.empty() ? tessaroLanguage : omnivoLanguage;
-    if (!textExtension.empty()) return;
+    std::string name = !tessaroLanguage_.empty() ? tessaroLanguage_ : omnivoLanguage_;
+    if (!textExtension_.empty()) return;
     const std::string lower = LowerAscii(name);
     for (const LanguageInfo& language : kLanguages) {
         if (lower == language.toolName) {
-            textExtension = std::string(language.extension);
-            uiLanguageId = language.languageId;
+            textExtension_ = std::string(language.extension);
+            uiLanguageId_ = language.languageId;
             return;
         }
     }
     // Unknown tool language: English description texts, German interface.
-    textExtension = ".eng";
-    uiLanguageId = LanguageGerman;
+    textExtension_ = ".eng";
+    uiLanguageId_ = LanguageGerman;
 }
 
 bool AppContext::FolderExists(const std::string& path) {
@@ -158,27 +158,27 @@ bool AppContext::FolderExists(const std::string& path) {
 
 bool AppContext::FindDeviceFolders(int driveLine) {
     const DeviceFolderNames names = FolderNamesFor(driveLine);
-    if (!tessaroRoot.empty()) {
-        sourceFolder = JoinPath(tessaroRoot, names.tessaroSource);
-        targetFolder = JoinPath(tessaroRoot, names.tessaroTarget);
-        if (FolderExists(sourceFolder) && FolderExists(targetFolder)) {
-            hostKind = HostTessaro;
-            descriptionRoot = tessaroRoot;
+    if (!tessaroRoot_.empty()) {
+        drive_.sourceFolder = JoinPath(tessaroRoot_, names.tessaroSource);
+        drive_.targetFolder = JoinPath(tessaroRoot_, names.tessaroTarget);
+        if (FolderExists(drive_.sourceFolder) && FolderExists(drive_.targetFolder)) {
+            drive_.hostKind = HostTessaro;
+            drive_.descriptionRoot = tessaroRoot_;
             return true;
         }
     }
-    if (!omnivoRoot.empty()) {
-        sourceFolder = JoinPath(omnivoRoot, names.omnivoSource);
-        targetFolder = JoinPath(omnivoRoot, names.omnivoTarget);
-        if (FolderExists(sourceFolder) && FolderExists(targetFolder)) {
-            hostKind = HostOmnivo;
-            descriptionRoot = omnivoRoot;
+    if (!omnivoRoot_.empty()) {
+        drive_.sourceFolder = JoinPath(omnivoRoot_, names.omnivoSource);
+        drive_.targetFolder = JoinPath(omnivoRoot_, names.omnivoTarget);
+        if (FolderExists(drive_.sourceFolder) && FolderExists(drive_.targetFolder)) {
+            drive_.hostKind = HostOmnivo;
+            drive_.descriptionRoot = omnivoRoot_;
             return true;
         }
     }
     int message = MsgStandardNotInstalled;
-    if (!tessaroRoot.empty() && omnivoRoot.empty()) message = MsgStandardNotInstalledTessaro;
-    if (tessaroRoot.empty() && !omnivoRoot.empty()) message = MsgStandardNotInstalledOmnivo;
+    if (!tessaroRoot_.empty() && omnivoRoot_.empty()) message = MsgStandardNotInstalledTessaro;
+    if (tessaroRoot_.empty() && !omnivoRoot_.empty()) message = MsgStandardNotInstalledOmnivo;
     if (driveLine == DriveLineVector) message += MsgVectorNotInstalled - MsgStandardNotInstalled;
     ShowMessage(message);
     return false;
@@ -251,27 +251,28 @@ bool AppContext::TakePreferred(const std::string& preferred,
 
 bool AppContext::FindSourceVersion(int driveLine, bool languageChanging) {
     std::vector<std::string> candidates =
-        VersionCandidates(sourceFolder, SourceNamePart(driveLine), LastSourceVersion);
-    if (!preferredSourceVersion.empty()) {
+        VersionCandidates(drive_.sourceFolder, SourceNamePart(driveLine), LastSourceVersion);
+    if (!preferredSourceVersion_.empty()) {
         std::string chosen;
-        if (!TakePreferred(preferredSourceVersion, candidates, "KORVEL 3", sourceFolder, chosen)) {
-            sourceVersion.clear();
+        if (!TakePreferred(preferredSourceVersion_, candidates, "KORVEL 3", drive_.sourceFolder,
+                           chosen)) {
+            drive_.sourceVersion.clear();
             return false;
         }
-        sourceVersion = chosen;
+        drive_.sourceVersion = chosen;
         return true;
     }
     if (candidates.empty()) {
-        sourceVersion.clear();
+        drive_.sourceVersion.clear();
     } else if (candidates.size() == 1) {
-        sourceVersion = candidates.front();
-    } else if (!(languageChanging && !sourceVersion.empty())) {
+        drive_.sourceVersion = candidates.front();
+    } else if (!(languageChanging && !drive_.sourceVersion.empty())) {
         std::string chosen =
             host_.ChooseVersion(VersionKind::Source, candidates, candidates.back());
         // Only a listed version may become part of a file name.
         if (std::find(candidates.begin(), candidates.end(), chosen) == candidates.end())
             chosen = candidates.back();
-        sourceVersion = chosen;
+        drive_.sourceVersion = chosen;
     }
     return true;
 }
@@ -279,33 +280,55 @@ bool AppContext::FindSourceVersion(int driveLine, bool languageChanging) {
 std::optional<std::string> AppContext::FindTargetVersion(std::string_view namePart,
                                                          bool languageChanging) {
     std::vector<std::string> candidates =
-        VersionCandidates(targetFolder, namePart, LastTargetVersion);
-    if (!preferredTargetVersion.empty()) {
+        VersionCandidates(drive_.targetFolder, namePart, LastTargetVersion);
+    if (!preferredTargetVersion_.empty()) {
         std::string chosen;
         const std::string_view driveType =
             namePart == TargetNamePart(DriveLineVector) ? "KORVEL 4 Vector" : "KORVEL 4 Standard";
-        if (!TakePreferred(preferredTargetVersion, candidates, driveType, targetFolder, chosen))
+        if (!TakePreferred(preferredTargetVersion_, candidates, driveType, drive_.targetFolder,
+                           chosen))
             return std::nullopt;
-        targetVersion = chosen;
-        return targetVersion;
+        drive_.targetVersion = chosen;
+        return drive_.targetVersion;
     }
     if (candidates.empty()) return std::string();
     if (candidates.size() == 1) {
-        targetVersion = candidates.front();
-    } else if (!(languageChanging && !targetVersion.empty())) {
+        drive_.targetVersion = candidates.front();
+    } else if (!(languageChanging && !drive_.targetVersion.empty())) {
         std::string chosen =
             host_.ChooseVersion(VersionKind::Target, candidates, candidates.back());
         if (std::find(candidates.begin(), candidates.end(), chosen) == candidates.end())
             chosen = candidates.back();
-        targetVersion = chosen;
+        drive_.targetVersion = chosen;
     }
-    return targetVersion;
+    return drive_.targetVersion;
+}
+
+void AppContext::ResetLanguage() {
+    uiLanguageId_ = LanguageGerman;
+    defaultText_ = "No text";
+    textExtension_.clear();
+}
+
+void AppContext::SetToolLanguages(std::string tessaro, std::string omnivo) {
+    tessaroLanguage_ = std::move(tessaro);
+    omnivoLanguage_ = std::move(omnivo);
+}
+
+void AppContext::TakeSourceFile(const HeaderLines& header, std::string sourceVersion) {
+    drive_.sourceHeader = header;
+    drive_.sourceVersion = std::move(sourceVersion);
+}
+
+void AppContext::PreferVersions(std::string sourceVersion, std::string targetVersion) {
+    preferredSourceVersion_ = std::move(sourceVersion);
+    preferredTargetVersion_ = std::move(targetVersion);
 }
 
 void AppContext::SetLanguage(int position) {
     if (position < 0 || position >= static_cast<int>(kLanguages.size())) return;
-    textExtension = std::string(kLanguages[static_cast<std::size_t>(position)].extension);
-    uiLanguageId = kLanguages[static_cast<std::size_t>(position)].languageId;
+    textExtension_ = std::string(kLanguages[static_cast<std::size_t>(position)].extension);
+    uiLanguageId_ = kLanguages[static_cast<std::size_t>(position)].languageId;
 }
 
 }  // namespace paramorph

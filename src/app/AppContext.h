@@ -54,6 +54,18 @@ std::string VersionDisplayText(std::string_view version);
 // padded with leading zeros to at least three digits ("1.2" -> "012", "10.0" -> "100").
 std::string VersionFromDisplayText(std::string_view display);
 
+// What the current source file settled: the tool and the device folders of its drive line,
+// the firmware versions and the source file's header lines.
+struct DriveSetting {
+    int hostKind = HostTessaro;   // which tool supplied the device folders
+    std::string descriptionRoot;  // root folder of that tool
+    std::string sourceFolder;     // device folder of the source drive type
+    std::string targetFolder;     // device folder of the target drive type
+    std::string sourceVersion;    // "104"; empty: none
+    std::string targetVersion;    // "012"; empty: none
+    HeaderLines sourceHeader;     // header lines 1 to 7 of the source file
+};
+
 // The program-wide values of one run and the procedures that set them: discovery of the
 // commissioning tool, the description text language, the device folders and the firmware
 // versions; messages in the current language. Several contexts may live side by side
@@ -69,29 +81,41 @@ public:
     Host& host() const { return host_; }
     const Registry& registry() const { return registry_; }
 
-    // --- program-wide values -------------------------------------------------------------
-    int uiLanguageId = LanguageGerman;    // selects the message texts
-    std::string defaultText = "No text";  // text for a message number without text
-    std::string textExtension;            // ".deu" ... ".ita": description text files, readme
-    int hostKind = HostTessaro;           // which tool supplied the device folders
-    std::string descriptionRoot;          // root folder of that tool
-    std::string sourceFolder;             // device folder of the source drive type
-    std::string targetFolder;             // device folder of the target drive type
-    std::string sourceVersion;            // "104"; empty: none
-    std::string targetVersion;            // "104"; empty: none
-    HeaderLines sourceHeader;             // header lines 1 to 7 of the source file
+    // --- program-wide values (read) ------------------------------------------------------
+    int UiLanguageId() const { return uiLanguageId_; }  // selects the message texts
+    // ".deu" ... ".ita": description text files and readme; empty before the language is set.
+    const std::string& TextExtension() const { return textExtension_; }
+    const std::string& DefaultText() const { return defaultText_; }  // message without text
+    // The drive line's device folders and versions of the current source file.
+    const DriveSetting& Drive() const { return drive_; }
+    int HostKind() const { return drive_.hostKind; }  // which tool supplied the device folders
+    const std::string& DescriptionRoot() const { return drive_.descriptionRoot; }
+    const std::string& SourceFolder() const { return drive_.sourceFolder; }
+    const std::string& TargetFolder() const { return drive_.targetFolder; }
+    const std::string& SourceVersion() const { return drive_.sourceVersion; }  // "104"; "" none
+    const std::string& TargetVersion() const { return drive_.targetVersion; }  // "012"; "" none
+    const HeaderLines& SourceHeader() const { return drive_.sourceHeader; }    // lines 1 to 7
+    // Set by FindHostTools: the tools' device roots ("" when not installed) and languages.
+    const std::string& TessaroRoot() const { return tessaroRoot_; }
+    const std::string& OmnivoRoot() const { return omnivoRoot_; }
+    const std::string& TessaroLanguage() const { return tessaroLanguage_; }
+    const std::string& OmnivoLanguage() const { return omnivoLanguage_; }
 
+    // --- the operations that change them ------------------------------------------------
+    // The state before the tools are looked for: German messages, no description language.
+    void ResetLanguage();
+    // Sets textExtension and uiLanguageId to the language at `position` (0 to 4).
+    void SetLanguage(int position);
+    // The language names the tools are set to, as FindHostTools reads them.
+    void SetToolLanguages(std::string tessaro, std::string omnivo);
+    // The header and version of a source file that was accepted.
+    void TakeSourceFile(const HeaderLines& header, std::string sourceVersion);
+    // Takes a whole drive setting (one saved before, when a new file was not taken).
+    void UseDrive(const DriveSetting& drive) { drive_ = drive; }
     // Versions asked for in advance (command line), empty when none: taken without a
     // dialog when they are installed; when they are not, the version search refuses with
     // a message naming the installed ones.
-    std::string preferredSourceVersion;
-    std::string preferredTargetVersion;
-
-    // Values of the main window, set by FindHostTools.
-    std::string tessaroRoot;      // device root of Tessaro, empty when not installed
-    std::string omnivoRoot;       // drives root of Omnivo, empty when not installed
-    std::string tessaroLanguage;  // language name configured in Tessaro ("german")
-    std::string omnivoLanguage;   // language name configured in Omnivo
+    void PreferVersions(std::string sourceVersion, std::string targetVersion);
 
     // --- messages ------------------------------------------------------------------------
     // Message n of the table (see MessageTexts::LoadText).
@@ -138,9 +162,6 @@ public:
     // message was shown).
     std::optional<std::string> FindTargetVersion(std::string_view namePart, bool languageChanging);
 
-    // Sets textExtension and uiLanguageId to the language at `position` (0 to 4).
-    void SetLanguage(int position);
-
     // A path below a folder: folder, the platform's separator, name.
     static std::string JoinPath(const std::string& folder, std::string_view name);
 
@@ -153,6 +174,17 @@ private:
     Host& host_;
     const Registry& registry_;
     mutable MessageTexts texts_;
+
+    int uiLanguageId_ = LanguageGerman;
+    std::string defaultText_ = "No text";
+    std::string textExtension_;
+    DriveSetting drive_;
+    std::string preferredSourceVersion_;
+    std::string preferredTargetVersion_;
+    std::string tessaroRoot_;
+    std::string omnivoRoot_;
+    std::string tessaroLanguage_;
+    std::string omnivoLanguage_;
 };
 
 }  // namespace paramorph

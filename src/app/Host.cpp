@@ -7,7 +7,7 @@ namespace paramorph {
 std::string Host::MessageText(int number, std::string_view value) const {
     const std::pair<std::string_view, std::string_view> pairs[] = {{"|1", value}};
     if (context_ != nullptr)
-        return context_->LoadText("error", context_->uiLanguageId, number, pairs);
+        return context_->LoadText("error", context_->UiLanguageId(), number, pairs);
     MessageTexts texts;
     return texts.LoadText("error", LanguageGerman, number, pairs);
 }

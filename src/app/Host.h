@@ -17,6 +17,13 @@ enum class VersionKind {
     Target   // frmInputKR4Version, prompt message 320 (both target lines)
 };
 
+// The answer to the question before unsaved changes would be lost.
+enum class UnsavedAnswer {
+    Save,     // save them first (the action goes on only when the save succeeds)
+    Discard,  // go on without saving
+    Cancel    // keep them: the action does not happen
+};
+
 // What changed in the workflow, so that a window can redraw what it shows. The state
 // itself is read back from the Workflow (menu state, sets, flags).
 enum class WorkflowEvent {
@@ -69,6 +76,10 @@ public:
     // candidates (anything else is taken as `preselected`). The dialog cannot be cancelled.
     virtual std::string ChooseVersion(VersionKind kind, const std::vector<std::string>& candidates,
                                       std::string_view preselected) = 0;
+
+    // The question before a target set with unsaved changes is replaced or released:
+    // message 1000 with the buttons 1001 Save, 1002 Discard and 1003 Cancel.
+    virtual UnsavedAnswer AskUnsavedChanges() = 0;
 
     // Language dialog (positions 0 Deutsch ... 4 Italiano, see Languages()); `current` is
     // the preselected position. The chosen position, or nullopt for Cancel.

@@ -113,7 +113,6 @@ void SetMenuCaptions(MenuState& state, const AppContext& context) {
         state.targetColumnCaptions[i] =
             kTargetColumns[i] == 0 ? std::string() : context.GetText(kTargetColumns[i]);
     }
-    state.logTexts = LogTexts::FromMessages([&context](int n) { return context.GetText(n); });
     state.startPictureText = context.GetText(MsgCopyright);
 }
 

@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "files/ConversionLog.h"
-
 namespace paramorph {
 
 class AppContext;
@@ -61,9 +59,8 @@ struct MenuItemState {
 };
 
 // Everything of the main window that the workflow decides: the menu items with their
-// captions and states, the window and grid captions, the column headings, the log texts,
-// and which of the start picture and the two grids are shown. The window renders it; tests
-// read it after each step.
+// captions and states, the window and grid captions, the column headings, and which of the start
+// picture and the two grids are shown. The window renders it; tests read it after each step.
 struct MenuState {
     MenuState();  // the state at start-up
 
@@ -74,7 +71,6 @@ struct MenuState {
     std::array<std::string, 4> sourceColumnCaptions;  // grid columns 0 to 3
     std::array<std::string, 8> targetColumnCaptions;  // grid columns 0 to 7 (2 stays empty)
     std::string startPictureText;                     // 282
-    LogTexts logTexts;                                // markers and headings of the log
 
     bool startPictureVisible = true;
     bool sourceGridVisible = false;
@@ -90,8 +86,8 @@ struct MenuState {
     bool Usable(MenuItem item) const;
 };
 
-// Captions that do not depend on the drive line, the column headings, the log texts and
-// the start picture's line, in the context's interface language.
+// Captions that do not depend on the drive line, the column headings and the start
+// picture's line, in the context's interface language.
 void SetMenuCaptions(MenuState& state, const AppContext& context);
 // Captions that depend on the drive line (nothing for 0).
 void SetLineCaptions(MenuState& state, const AppContext& context, int driveLine);

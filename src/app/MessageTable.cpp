@@ -9,20 +9,16 @@ namespace paramorph {
 
 namespace {
 
-constexpr std::array<int, 90> kMessageNumbers = {
-    1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 50, 51,
-    52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 150, 151, 152, 153, 154, 155, 156, 157, 158,
-    159, 160, 170, 171, 200, 201, 202, 203, 210, 211, 212, 213, 214, 215, 260, 280, 281, 282, 300,
-    320, 321, 340, 341, 342, 343, 344, 360, 361, 362, 380, 381, 382, 420, 421, 440, 900, 901, 902,
-    903,
-    // Saving (the program's own messages beyond the original table)
-    1300, 1301, 1302};
+constexpr std::array<int, 97> kMessageNumbers = {
+    1,   2,   3,    4,    5,    6,    7,    8,    9,    10,   11,   12,  13,  14,  15,  16,  17,
+    18,  19,  20,   21,   22,   23,   24,   50,   51,   52,   53,   54,  55,  56,  57,  58,  59,
+    60,  61,  62,   63,   64,   150,  151,  152,  153,  154,  155,  156, 157, 158, 159, 160, 170,
+    171, 200, 201,  202,  203,  210,  211,  212,  213,  214,  215,  260, 280, 281, 282, 300, 320,
+    321, 340, 341,  342,  343,  344,  360,  361,  362,  380,  381,  382, 420, 421, 440, 900, 901,
+    902, 903, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1300, 1301, 1302};
 
-// Messages 0 to 999 are the original string table (base + n). The program's own messages from
-// 1000 on would overlap the next language there, so they have entries of their own above
-// every base: kOwnEntries + (language identifier - 1024) * 10000 + n.
-constexpr int kOwnEntries = 1000000;
-constexpr int kLastMessage = 9999;
+constexpr int kLastMessageNumber = 9999;
+constexpr int kLaterMessagesBase = 1000000;
 
 int LanguageIdOfFile(std::string_view stem) {
     if (stem == "deu") return LanguageGerman;
@@ -52,7 +48,9 @@ const MessageTable& MessageTable::Builtin() {
 int MessageTable::EntryNumber(int languageId, int n) {
     int offset = languageId - 1024;
     if (offset < 0 || offset > 80) offset = LanguageGerman - 1024;
-    if (n >= 1000) return kOwnEntries + offset * 10000 + n;
+    // The numbers from 1000 on (messages added later) have a range of their own above the
+    // entries of the original numbering.
+    if (n >= 1000) return kLaterMessagesBase + offset * 10000 + n;
     return offset * 1000 + n;
 }
 
@@ -72,9 +70,10 @@ void MessageTable::AddTable(int languageId, std::string_view fileName, std::stri
         auto [ptr, ec] = std::from_chars(
             line.data(), line.data() + (tab == std::string_view::npos ? line.size() : tab), n);
         if (tab == std::string_view::npos || ec != std::errc() || ptr != line.data() + tab ||
-            n < 0 || n > kLastMessage) {
+            n < 0 || n > kLastMessageNumber) {
             problems_.push_back(std::string(fileName) + ", line " + std::to_string(lineNumber) +
-                                ": expected a message number 0 to 9999, a tab and the text");
+                                ": expected a message number 0 to " +
+                                std::to_string(kLastMessageNumber) + ", a tab and the text");
             continue;
         }
         auto [it, inserted] =

@@ -1,5 +1,6 @@
 #include "app/Workflow.h"
 
+#include <map>
 #include <optional>
 
 #include "convert/CConvert.h"
@@ -45,6 +46,72 @@ private:
     std::optional<std::int16_t> handle_;
 };
 
+// Both sets hold the same parameters in the same order, with the same value formats: the
+// values of one fit the records of the other.
+template <class Set>
+bool SameParameters(const Set& a, const Set& b) {
+    if (a.Count() != b.Count()) return false;
+    for (std::size_t i = 0; i < a.Count(); ++i) {
+        const auto& x = a.At(i);
+        const auto& y = b.At(i);
+        if (x.key() != y.key() || x.DataType() != y.DataType() || x.ReadOnly() != y.ReadOnly())
+            return false;
+    }
+    return true;
+}
+
+// The same list object of `to` for every record that shared one in `from`, its entries the
+// records of `set` with the same keys.
+template <class List, class Set>
+std::shared_ptr<List> MappedList(const List& list, const Set& set,
+                                 std::map<const List*, std::shared_ptr<List>>& done) {
+    std::shared_ptr<List>& mapped = done[&list];
+    if (!mapped) {
+        mapped = std::make_shared<List>();
+        mapped->reserve(list.size());
+        for (const auto* record : list) {
+            if (record == nullptr) continue;
+            if (auto* found = set.Find(record->key())) mapped->push_back(found);
+        }
+    }
+    return mapped;
+}
+
+// Carries everything the user and the conversion decided from the records of `from` to the
+// records of `to` with the same keys (same parameters, other description texts): value and
+// status, the lists of source and linked parameters (pointing into `source` and `to`), the
+// note and the folding. The enumeration value texts are read again in the new language.
+void CarryTargetWork(const ColKR4Set& from, TargetParameterSet& to, const ColKR3Set& source) {
+    std::map<const KR3List*, std::shared_ptr<KR3List>> sourceLists;
+    std::map<const KR4List*, std::shared_ptr<KR4List>> linkedLists;
+    TextFileScope texts(to);
+    for (std::size_t i = 0; i < from.Count(); ++i) {
+        const CParameterKR4& old = from.At(i);
+        CParameterKR4& record = to.ColKR4.At(i);
+        record.RestoreValueState(old.CaptureValueState());
+        if (record.enumTextSource() != nullptr) record.SetValueText(record.ReadValueText());
+        record.SetIsExpanded(old.isExpanded());
+        CLogInfo& info = record.loginfo();
+        info.SetLogText(old.loginfo().LogText());
+        const KR3List* sources = old.loginfo().PeekColKR3Objects();
+        info.SetColKR3Objects(sources ? MappedList(*sources, source, sourceLists) : nullptr);
+        const KR4List* linked = old.loginfo().PeekColKR4Objects();
+        info.SetColKR4Objects(linked ? MappedList(*linked, to.ColKR4, linkedLists) : nullptr);
+    }
+}
+
+// Sets a flag for the lifetime of a scope.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
 }  // namespace
 
 Workflow::Workflow(AppContext& context, const Locale& locale, const Clock& clock,
@@ -55,123 +122,143 @@ Workflow::~Workflow() { targetDescription_.CloseTargetDescriptionFiles(); }
 
 void Workflow::Set(MenuItem item, bool enabled) { menu_[item].enabled = enabled; }
 
-void Workflow::DisableConversionCommands() {
-    Set(M::mnuConvert, false);
-    Set(M::mnuConvertKR3, false);
-    Set(M::mnuView, false);
-}
-
-void Workflow::DisableTargetCommands() {
-    DisableConversionCommands();
-    Set(M::mnuStore, false);
-    Set(M::mnuStoreAt, false);
-}
-
 void Workflow::Changed(WorkflowEvent event) { host().Notify(event); }
+
+void Workflow::ApplyLanguageTexts() {
+    SetMenuCaptions(menu_, context_);
+    logTexts_ = LogTexts::FromMessages([this](int n) { return context_.GetText(n); });
+}
 
 bool Workflow::Initialise() {
     DetectDecimalSeparator(locale_);
     menu_.startPictureVisible = true;
-    context_.uiLanguageId = LanguageGerman;
-    context_.defaultText = "No text";
+    context_.ResetLanguage();
     if (!context_.FindHostTools()) return false;
     Set(M::mnuFile, true);
     Set(M::mnuOpen, true);
-    context_.textExtension.clear();
     targetFile_.clear();
     driveLine_ = DriveLineNone;
     context_.ChooseTextLanguage();
     sourceLoaded_ = false;
-    targetConverted_ = false;
+    targetShown_ = false;
     languageChanging_ = false;
-    SetMenuCaptions(menu_, context_);
+    unsavedChanges_ = false;
+    ApplyLanguageTexts();
     Changed(WorkflowEvent::MenuChanged);
     return true;
 }
 
-bool Workflow::Open() {
-    BusyScope busy(host());
-    DisableTargetCommands();
-    targetFile_.clear();
+// --- unsaved changes ---------------------------------------------------------------------
+
+void Workflow::SetUnsavedChanges(bool unsaved) {
+    if (unsavedChanges_ == unsaved) return;
+    unsavedChanges_ = unsaved;
     Changed(WorkflowEvent::MenuChanged);
+}
+
+bool Workflow::ConfirmDiscardChanges() {
+    if (!unsavedChanges_ || !target_) return true;
+    switch (host().AskUnsavedChanges()) {
+        case UnsavedAnswer::Save:
+            return Save();
+        case UnsavedAnswer::Discard:
+            return true;
+        case UnsavedAnswer::Cancel:
+            break;
+    }
+    return false;
+}
+
+std::string Workflow::DocumentName() const {
+    const std::string& path = !targetFile_.empty() ? targetFile_ : sourceFile_;
+    if (driveLine_ == DriveLineNone || path.empty()) return {};
+    return PathText(PathFromUtf8(path).filename());
+}
+
+// --- Open ----------------------------------------------------------------------------------
+
+bool Workflow::Open() {
+    if (!ConfirmDiscardChanges()) return false;
     const std::string path = host().GetOpenFileName(kOpenFilter);
     if (path.empty()) return false;
-    return OpenFile(path);
+    return LoadSourceFile(path);
 }
 
 bool Workflow::OpenFile(const std::string& path) {
+    if (!ConfirmDiscardChanges()) return false;
+    return LoadSourceFile(path);
+}
+
+bool Workflow::LoadSourceFile(const std::string& path) {
     BusyScope busy(host());
-    // Opening always starts like this, whatever the window showed before.
-    DisableTargetCommands();
-    targetFile_.clear();
-
     SourceFileResult result = paramorph::OpenSourceFile(PathFromUtf8(path), host());
-    if (result.scanned) Set(M::mnuDriveInfo, !result.info.noHeader);
-    // The drive information always describes the file just scanned, also a refused one (an
-    // unreadable file leaves it empty). The loaded source keeps its own copy for the target
-    // header and the log.
-    context_.sourceHeader = result.info.sourceHeader;
-    if (!result.ok) {
-        // The previous file's values stay: its sets may still be shown and reloaded.
-        Changed(WorkflowEvent::MenuChanged);
+    if (!result.ok) return false;  // its message was shown; the current file stays
+
+    // The device folders and the version of the new file: put back when it is not taken.
+    const DriveSetting before = context_.Drive();
+    const int driveLine = result.info.driveLine;
+    auto refuse = [&] {
+        context_.UseDrive(before);
         return false;
-    }
-    sourceFile_ = result.info.sourceFile;
-    noHeader_ = result.info.noHeader;
-    loadedSourceHeader_ = result.info.sourceHeader;
-    context_.sourceVersion = result.info.sourceVersion;
-    driveLine_ = result.info.driveLine;
-    Set(M::mnuConvertKR3, true);
-    Set(M::mnuDefaultKR4, true);
-
-    menu_.windowCaption = context_.GetText(
-        driveLine_ == DriveLineVector ? MsgWindowCaptionVector : MsgWindowCaptionStandard);
-    Changed(WorkflowEvent::MenuChanged);
-
-    if (!context_.FindDeviceFolders(driveLine_)) return false;
-
-    if (targetConverted_) DeleteTargetParameters();
-
+    };
+    if (!context_.FindDeviceFolders(driveLine)) return refuse();
+    context_.TakeSourceFile(result.info.sourceHeader, result.info.sourceVersion);
     // A header without a usable version line leaves the version to the description files
     // as well, instead of looking for files without a version in their names.
-    if (noHeader_ || context_.sourceVersion.empty()) {
-        if (!context_.FindSourceVersion(driveLine_, languageChanging_)) return false;
+    if (result.info.noHeader || context_.SourceVersion().empty()) {
+        if (!context_.FindSourceVersion(driveLine, false)) return refuse();
     }
+    std::unique_ptr<ColKR3Set> fresh =
+        LoadSourceSet(driveLine, result.info.sourceFile, context_.TextExtension());
+    if (!fresh) return refuse();
 
-    sourcePrefix_ = std::string(AppContext::SourceNamePart(driveLine_)) + context_.sourceVersion;
+    // The file is taken: it replaces the current one.
+    if (targetShown_ || target_) ReleaseTarget();
+    targetFile_.clear();
+    Set(M::mnuStore, false);
+    Set(M::mnuStoreAt, false);
+    Set(M::mnuDriveInfo, !result.info.noHeader);
+    sourceFile_ = result.info.sourceFile;
+    noHeader_ = result.info.noHeader;
+    driveLine_ = driveLine;
+    Set(M::mnuConvertKR3, true);
+    Set(M::mnuDefaultKR4, true);
+    menu_.windowCaption = context_.GetText(
+        driveLine_ == DriveLineVector ? MsgWindowCaptionVector : MsgWindowCaptionStandard);
+    sourcePrefix_ = std::string(AppContext::SourceNamePart(driveLine_)) + context_.SourceVersion();
     targetPrefix_ = std::string(AppContext::TargetNamePart(driveLine_));
 
-    const bool loaded = LoadSourceSide();
-
-    if (menu_[M::mnuKR4ParOnly].checked) {
-        menu_[M::mnuKR4ParOnly].checked = false;
-        menu_.sourceGridVisible = true;
-        Changed(WorkflowEvent::LayoutChanged);
-    }
+    if (menu_[M::mnuKR4ParOnly].checked) menu_[M::mnuKR4ParOnly].checked = false;
+    ShowSourceSide(std::move(fresh));
     Set(M::mnuShowLogFile, false);
     Set(M::mnuStartTessaro, false);
-    if (context_.hostKind == HostTessaro) {
+    if (context_.HostKind() == HostTessaro) {
         menu_[M::mnuStartTessaro].visible = true;
         menu_[M::mnuLine2].visible = true;
     }
+    unsavedChanges_ = false;
     Changed(WorkflowEvent::MenuChanged);
-    return loaded;
+    return true;
 }
 
-bool Workflow::LoadSourceSide() {
+std::unique_ptr<ColKR3Set> Workflow::LoadSourceSet(int driveLine, const std::string& sourceFile,
+                                                   const std::string& textExtension) {
     DescriptionFileSet files;
-    files.folder = PathFromUtf8(context_.sourceFolder);
-    files.prefix = std::string(AppContext::SourceNamePart(driveLine_));
-    files.version = context_.sourceVersion;
-    files.textExtension = context_.textExtension;
+    files.folder = PathFromUtf8(context_.SourceFolder());
+    files.prefix = std::string(AppContext::SourceNamePart(driveLine));
+    files.version = context_.SourceVersion();
+    files.textExtension = textExtension;
 
     auto fresh = std::make_unique<ColKR3Set>();
-    if (!cache_.LoadSourceSet(files, host(), *fresh)) return false;
+    if (!cache_.LoadSourceSet(files, host(), *fresh)) return nullptr;
     // A source that cannot be read again has no values: stop as for a refused file (the
     // reader has said why), rather than show and convert a set of description defaults.
-    if (!ReadSourceValues(PathFromUtf8(sourceFile_), *fresh, host())) return false;
-    colKR3_ = std::move(fresh);
+    if (!ReadSourceValues(PathFromUtf8(sourceFile), *fresh, host())) return nullptr;
+    return fresh;
+}
 
+void Workflow::ShowSourceSide(std::unique_ptr<ColKR3Set> fresh) {
+    colKR3_ = std::move(fresh);
     menu_.startPictureVisible = false;
     menu_.sourceGridVisible = !menu_[M::mnuKR4ParOnly].checked;
     menu_.targetGridVisible = true;
@@ -183,22 +270,40 @@ bool Workflow::LoadSourceSide() {
     Set(M::mnuView, true);
     SetLineCaptions(menu_, context_, driveLine_);
     Changed(WorkflowEvent::MenuChanged);
+}
+
+bool Workflow::LoadSourceSide() {
+    if (sourceFile_.empty()) return false;
+    std::unique_ptr<ColKR3Set> fresh =
+        LoadSourceSet(driveLine_, sourceFile_, context_.TextExtension());
+    if (!fresh) return false;
+    // The target set's lists point into the source set it was converted from.
+    if (target_) ReleaseTarget();
+    ShowSourceSide(std::move(fresh));
     return true;
 }
 
+void Workflow::DisableConversionCommands() {
+    Set(M::mnuConvert, false);
+    Set(M::mnuConvertKR3, false);
+    Set(M::mnuView, false);
+}
+
+// --- target side ---------------------------------------------------------------------------
+
 void Workflow::CloseTargetDescriptionFiles() { targetDescription_.CloseTargetDescriptionFiles(); }
 
-std::unique_ptr<TargetParameterSet> Workflow::LoadTargetSide() {
+std::unique_ptr<TargetParameterSet> Workflow::LoadTargetSide(const std::string& textExtension) {
     CloseTargetDescriptionFiles();
     DescriptionFileSet files;
-    files.folder = PathFromUtf8(context_.targetFolder);
+    files.folder = PathFromUtf8(context_.TargetFolder());
     files.prefix =
         targetPrefix_.empty() ? std::string(AppContext::TargetNamePart(driveLine_)) : targetPrefix_;
     std::optional<std::string> version =
         context_.FindTargetVersion(files.prefix, languageChanging_);
     if (!version) return nullptr;
     files.version = *version;
-    files.textExtension = context_.textExtension;
+    files.textExtension = textExtension;
     auto fresh = std::make_unique<TargetParameterSet>();
     if (!cache_.LoadTargetSet(files, host(), targetDescription_, *fresh)) {
         CloseTargetDescriptionFiles();
@@ -208,74 +313,91 @@ std::unique_ptr<TargetParameterSet> Workflow::LoadTargetSide() {
 }
 
 void Workflow::BuildTargetHeader() {
-    targetHeader_ = paramorph::BuildTargetHeader(clock_, locale_, loadedSourceHeader_, driveLine_,
-                                                 context_.targetVersion);
+    targetHeader_ = paramorph::BuildTargetHeader(clock_, locale_, context_.SourceHeader(),
+                                                 driveLine_, context_.TargetVersion());
 }
 
 void Workflow::FillTargetGrid() {
-    targetConverted_ = true;
+    targetShown_ = true;
     Set(M::mnuClearKR4S, true);
     menu_.targetEditing = true;
     Changed(WorkflowEvent::TargetGridFilled);
 }
 
-bool Workflow::Convert() {
-    BusyScope busy(host());
-    if (!colKR3_) return false;
-    std::unique_ptr<TargetParameterSet> fresh = LoadTargetSide();
-    if (!fresh) return false;
-    {
-        std::optional<TextFileScope> texts;
-        if (cache_.KeepsSets()) texts.emplace(*fresh);
-        CConvert engine;
-        engine.SetColKR3(colKR3_.get());
-        engine.SetColKR4(&fresh->ColKR4);
-        if (driveLine_ == DriveLineVector) {
-            engine.ConvertKR4V();
-        } else {
-            engine.ConvertKR4S();
-        }
+void Workflow::RunConversion(TargetParameterSet& fresh) {
+    std::optional<TextFileScope> texts;
+    if (cache_.KeepsSets()) texts.emplace(fresh);
+    CConvert engine;
+    engine.SetColKR3(colKR3_.get());
+    engine.SetColKR4(&fresh.ColKR4);
+    if (driveLine_ == DriveLineVector) {
+        engine.ConvertKR4V();
+    } else {
+        engine.ConvertKR4S();
     }
+}
+
+void Workflow::InstallTarget(std::unique_ptr<TargetParameterSet> fresh, TargetOrigin origin) {
     target_ = std::move(fresh);
-    origin_ = TargetOrigin::Converted;
-    FillTargetGrid();
+    ++targetGeneration_;
+    origin_ = origin;
+    unsavedChanges_ = true;
     BuildTargetHeader();
+    menu_.targetGridVisible = true;
+    Changed(WorkflowEvent::LayoutChanged);
+    FillTargetGrid();
     Set(M::mnuStore, true);
     Set(M::mnuStoreAt, true);
     Changed(WorkflowEvent::MenuChanged);
+}
+
+bool Workflow::Convert() {
+    if (!colKR3_) return false;
+    if (!ConfirmDiscardChanges()) return false;
+    BusyScope busy(host());
+    std::unique_ptr<TargetParameterSet> fresh = LoadTargetSide(context_.TextExtension());
+    if (!fresh) return false;
+    RunConversion(*fresh);
+    lastDefaultsChanges_.clear();
+    InstallTarget(std::move(fresh), TargetOrigin::Converted);
     CloseTargetDescriptionFiles();
     return true;
 }
 
-void Workflow::ApplyDefaults(ColKR4Set& set) {
+void Workflow::ApplyDefaults(ColKR4Set& set, TargetValueChanges* changes) {
     for (CParameterKR4& record : set) {
-        if (record.ReadOnly()) {
-            record.SetSValue(record.SDefault());
-        } else if (record.UserInputRequested()) {
-            record.SetSValue(record.SDefault());
-            record.loginfo().SetParType(ParTypeDefault);
+        if (!record.ReadOnly() && !record.UserInputRequested()) continue;
+        std::optional<CParameterKR4::ValueState> before;
+        if (changes) before = record.CaptureValueState();
+        record.SetSValue(record.SDefault());
+        if (!record.ReadOnly()) record.loginfo().SetParType(ParTypeDefault);
+        if (changes) {
+            CParameterKR4::ValueState after = record.CaptureValueState();
+            if (after != *before) changes->push_back({record.key(), std::move(*before), after});
         }
     }
 }
 
 bool Workflow::AcceptDefaults() {
     BusyScope busy(host());
-    if (!targetConverted_ || !target_) {
-        std::unique_ptr<TargetParameterSet> fresh = LoadTargetSide();
+    lastDefaultsChanges_.clear();
+    if (!targetShown_ || !target_) {
+        std::unique_ptr<TargetParameterSet> fresh = LoadTargetSide(context_.TextExtension());
         if (!fresh) return false;
-        target_ = std::move(fresh);
-        origin_ = TargetOrigin::Defaults;
-        BuildTargetHeader();
         {
             std::optional<TextFileScope> texts;
-            if (cache_.KeepsSets()) texts.emplace(*target_);
-            ApplyDefaults(target_->ColKR4);
+            if (cache_.KeepsSets()) texts.emplace(*fresh);
+            ApplyDefaults(fresh->ColKR4, nullptr);
         }
+        InstallTarget(std::move(fresh), TargetOrigin::Defaults);
         CloseTargetDescriptionFiles();
-    } else {
-        TextFileScope texts(*target_);
-        ApplyDefaults(target_->ColKR4);
+        return true;
     }
+    {
+        TextFileScope texts(*target_);
+        ApplyDefaults(target_->ColKR4, &lastDefaultsChanges_);
+    }
+    if (!lastDefaultsChanges_.empty()) unsavedChanges_ = true;
     menu_.targetGridVisible = true;
     Changed(WorkflowEvent::LayoutChanged);
     FillTargetGrid();
@@ -285,15 +407,35 @@ bool Workflow::AcceptDefaults() {
     return true;
 }
 
-void Workflow::DeleteTargetParameters() {
-    targetConverted_ = false;
+void Workflow::RestoreTargetValues(const TargetValueChanges& changes, bool before) {
+    if (!target_) return;
+    for (const TargetValueChange& change : changes) {
+        if (CParameterKR4* record = target_->ColKR4.Find(change.key))
+            record->RestoreValueState(before ? change.before : change.after);
+    }
+    Changed(WorkflowEvent::TargetGridFilled);
+}
+
+bool Workflow::DeleteTargetParameters() {
+    if (!ConfirmDiscardChanges()) return false;
+    ReleaseTarget();
+    return true;
+}
+
+void Workflow::ReleaseTarget() {
+    targetShown_ = false;
     Changed(WorkflowEvent::TargetGridCleared);
     target_.reset();
+    ++targetGeneration_;
+    lastDefaultsChanges_.clear();
     origin_ = TargetOrigin::None;
+    unsavedChanges_ = false;
     menu_.targetEditing = false;
     Set(M::mnuClearKR4S, false);
     Changed(WorkflowEvent::MenuChanged);
 }
+
+// --- Save ----------------------------------------------------------------------------------
 
 bool Workflow::Save() { return SaveTarget(false, {}); }
 
@@ -320,17 +462,20 @@ bool Workflow::SaveTarget(bool askForName, const std::string& givenPath) {
     request.targetHeader = targetHeader_;
     request.driveLine = driveLine_;
     request.sourceFile = sourceFile_;
-    request.sourceHeader = loadedSourceHeader_;
-    request.texts = menu_.logTexts;
+    request.sourceHeader = context_.SourceHeader();
+    request.texts = logTexts_;
     TargetSaveResult result = WriteTargetFiles(request, clock_, locale_, host());
     if (!result.ok) return false;
     targetFile_ = PathText(result.targetFile);
     logFile_ = PathText(result.logFile);
+    unsavedChanges_ = false;
     Set(M::mnuShowLogFile, true);
     Set(M::mnuStartTessaro, true);
     Changed(WorkflowEvent::MenuChanged);
     return true;
 }
+
+// --- View, Options -------------------------------------------------------------------------
 
 void Workflow::ToggleKR4ParOnly() {
     MenuItemState& item = menu_[M::mnuKR4ParOnly];
@@ -352,49 +497,81 @@ void Workflow::StartTessaro() {
 
 void Workflow::Language() {
     std::optional<int> chosen =
-        host().ChooseLanguage(LanguagePositionForExtension(context_.textExtension));
+        host().ChooseLanguage(LanguagePositionForExtension(context_.TextExtension()));
     if (!chosen) return;
+    ChangeLanguage(*chosen);
+}
+
+bool Workflow::ChangeLanguage(int position) {
+    if (position < 0 || static_cast<std::size_t>(position) >= Languages().size()) return false;
+    const std::string extension(Languages()[static_cast<std::size_t>(position)].extension);
     BusyScope busy(host());
-    context_.SetLanguage(*chosen);
-    ChangeLanguage();
-}
+    FlagScope changing(languageChanging_);
 
-void Workflow::ReleaseSource() {
-    sourceLoaded_ = false;
-    colKR3_.reset();
-    Changed(WorkflowEvent::SourceGridFilled);
-}
+    // Both sets in the new language first; the current ones stay until everything is there.
+    std::unique_ptr<ColKR3Set> source;
+    if (sourceLoaded_ && colKR3_) {
+        source = LoadSourceSet(driveLine_, sourceFile_, extension);
+        if (!source) return false;
+    }
+    std::unique_ptr<TargetParameterSet> target;
+    if (target_) {
+        target = LoadTargetSide(extension);
+        if (!target) return false;
+    }
+    const bool keep = !target_ || (source && SameParameters(*colKR3_, *source) &&
+                                   SameParameters(target_->ColKR4, target->ColKR4));
+    if (!keep && !ConfirmDiscardChanges()) {
+        CloseTargetDescriptionFiles();
+        return false;
+    }
 
-void Workflow::ChangeLanguage() {
-    languageChanging_ = true;
-    SetMenuCaptions(menu_, context_);
+    context_.SetLanguage(position);
+    ApplyLanguageTexts();
     SetLineCaptions(menu_, context_, driveLine_);
     Changed(WorkflowEvent::MenuChanged);
 
-    bool sourceAvailable = true;
-    if (sourceLoaded_) {
-        ReleaseSource();
-        sourceAvailable = LoadSourceSide();
+    // The replaced sets live until the end: the old target set points into the old source.
+    std::unique_ptr<ColKR3Set> retiredSource;
+    std::unique_ptr<TargetParameterSet> retiredTarget;
+    if (target && keep) {
+        CarryTargetWork(target_->ColKR4, *target, *source);
+        retiredTarget = std::move(target_);
+        target_ = std::move(target);
     }
-    if (targetConverted_) {
-        const TargetOrigin origin = origin_;
-        DeleteTargetParameters();
-        if (!sourceAvailable) {
-            // Without its source set a conversion would leave every parameter unconverted
-            // and still look like a result: the set stays deleted and cannot be saved.
-            DisableTargetCommands();
-            Changed(WorkflowEvent::MenuChanged);
-        } else if (origin == TargetOrigin::Defaults) {
-            // A set of defaults is rebuilt as defaults, not turned into a conversion.
-            AcceptDefaults();
-        } else {
-            Convert();
+    if (source) {
+        if (keep) {
+            for (std::size_t i = 0; i < source->Count(); ++i)
+                source->At(i).TakeValueOf(colKR3_->At(i));
         }
-    } else if (!sourceAvailable) {
+        retiredSource = std::move(colKR3_);
+        ShowSourceSide(std::move(source));
+    }
+    if (keep) {
+        if (target_) {
+            FillTargetGrid();
+            Changed(WorkflowEvent::MenuChanged);
+        }
+    } else if (!colKR3_) {
+        ReleaseTarget();
         DisableConversionCommands();
         Changed(WorkflowEvent::MenuChanged);
+    } else {
+        // Other parameters in the new language: the set is built again as it came about.
+        const TargetOrigin origin = origin_;
+        if (origin == TargetOrigin::Defaults) {
+            std::optional<TextFileScope> texts;
+            if (cache_.KeepsSets()) texts.emplace(*target);
+            ApplyDefaults(target->ColKR4, nullptr);
+        } else {
+            RunConversion(*target);
+        }
+        lastDefaultsChanges_.clear();
+        retiredTarget = std::move(target_);
+        InstallTarget(std::move(target), origin);
     }
-    languageChanging_ = false;
+    CloseTargetDescriptionFiles();
+    return true;
 }
 
 }  // namespace paramorph

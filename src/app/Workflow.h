@@ -3,12 +3,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AppContext.h"
 #include "app/DescriptionCache.h"
 #include "app/Host.h"
 #include "app/MenuState.h"
 #include "description/TargetDescription.h"
+#include "files/ConversionLog.h"
 #include "files/DnlFormat.h"
 #include "model/ParameterSet.h"
 
@@ -30,10 +32,23 @@ struct WorkflowOptions {
     bool cacheDescriptionSets = false;
 };
 
+// One target record's value before and after a change, by key: what undo and redo put back.
+struct TargetValueChange {
+    std::string key;
+    CParameterKR4::ValueState before;
+    CParameterKR4::ValueState after;
+};
+using TargetValueChanges = std::vector<TargetValueChange>;
+
 // The conversion workflow of the main window without the window: the menu commands, the
 // state that links them and the menu state table. The desktop program renders MenuState()
 // and the sets; the command line drives the same steps. Everything that needs the user
 // goes through the context's Host.
+//
+// Work is never thrown away without asking: a command that would replace or release a
+// target set with unsaved changes (a conversion, accepted defaults, edits) first asks the
+// Host (Save / Discard / Cancel); Cancel, or a save that was cancelled or failed, stops the
+// command with nothing changed.
 class Workflow {
 public:
     Workflow(AppContext& context, const Locale& locale, const Clock& clock,
@@ -47,21 +62,26 @@ public:
     bool Initialise();
 
     // --- menu commands -------------------------------------------------------------------
-    // mnuOpen: asks for a source file, then as OpenFile. False when it stopped.
+    // mnuOpen: the unsaved-changes question, the file dialog, then as OpenFile without a
+    // second question. False when it stopped; then nothing has changed.
     bool Open();
-    // Open with a chosen path (the command line, or after the dialog): checks the file,
-    // finds the device folders and the source version, loads the source side. True when the
-    // source side was loaded.
+    // Open with a chosen path (the command line, a dropped file): the unsaved-changes
+    // question, then the file is checked, its device folders and source version are found
+    // and the source side is loaded. Only a file that passes all of this replaces the
+    // current one; otherwise (message shown) everything stays as it was. True when loaded.
     bool OpenFile(const std::string& path);
     // Re-reads the source description files and the source file's values.
     bool LoadSourceSide();
-    // mnuConvertKR3: a fresh target set, converted. False when the target load failed.
+    // mnuConvertKR3: a fresh target set, converted (after the unsaved-changes question).
+    // False when cancelled or the target load failed.
     bool Convert();
     // mnuDefaultKR4: every record still waiting for input takes its default (a fresh target
-    // set at its defaults when nothing was converted). False when the target load failed.
+    // set at its defaults when there is none). It keeps every value already decided, so it
+    // does not ask; what it changed in place is LastDefaultsChanges(). False when the target
+    // load failed.
     bool AcceptDefaults();
-    // mnuClearKR4S.
-    void DeleteTargetParameters();
+    // mnuClearKR4S (after the unsaved-changes question). False when cancelled.
+    bool DeleteTargetParameters();
     // mnuStore / mnuStoreAt: save the target file and its log; Save asks for a name only
     // when there is none yet. False when cancelled or the save failed (state unchanged).
     bool Save();
@@ -75,22 +95,53 @@ public:
     void StartTessaro();
     // mnuLanguage: the language dialog; applies the choice with ChangeLanguage.
     void Language();
-    // Applies textExtension / uiLanguageId of the context: captions, then the source side
-    // and the target set are rebuilt in the new language.
-    void ChangeLanguage();
+    // Switches captions, messages, log texts and the description texts of both sets to the
+    // language at `position` (0 to 4, see Languages()). Every target value with its status,
+    // lists, note and flags is kept by key; only when the new language's description files
+    // hold other parameters is the target set rebuilt as it came about (after the
+    // unsaved-changes question). False, with nothing changed, when that was cancelled or
+    // the description files of the new language could not be loaded (message shown).
+    bool ChangeLanguage(int position);
+
+    // --- unsaved changes -----------------------------------------------------------------
+    // The target set has changes not yet saved: a conversion, accepted defaults, an edit.
+    bool HasUnsavedChanges() const { return unsavedChanges_; }
+    // Set by whoever keeps the history of edits (the window's undo stack): after an edit,
+    // or when undo and redo reach or leave the saved state.
+    void SetUnsavedChanges(bool unsaved);
+    // True when nothing unsaved would be lost: there is nothing unsaved, the user chose
+    // Discard, or Save and the save succeeded. False for Cancel or a failed save.
+    bool ConfirmDiscardChanges();
+
+    // --- target values -------------------------------------------------------------------
+    // Puts the states before (or after) the changes back into the records of those keys
+    // and redraws the target grid. HasUnsavedChanges is left to the caller.
+    void RestoreTargetValues(const TargetValueChanges& changes, bool before);
+    // What the latest Accept defaults changed in the records of an existing set; empty
+    // when it built a new set or changed nothing.
+    const TargetValueChanges& LastDefaultsChanges() const { return lastDefaultsChanges_; }
+    // Counts the target sets: a new number whenever the target set is replaced by another
+    // or released (a change of language that keeps the values keeps the number).
+    int TargetGeneration() const { return targetGeneration_; }
 
     // --- state ---------------------------------------------------------------------------
     AppContext& Context() const { return context_; }
     const MenuState& Menu() const { return menu_; }
+    // Markers and headings of the log in the interface language.
+    const LogTexts& CurrentLogTexts() const { return logTexts_; }
     int DriveLine() const { return driveLine_; }
     bool NoHeader() const { return noHeader_; }
     const std::string& SourceFile() const { return sourceFile_; }
     const std::string& TargetFile() const { return targetFile_; }
     const std::string& LogFile() const { return logFile_; }
+    // The file name the window shows: the saved target file, else the source file; empty
+    // before a file was accepted.
+    std::string DocumentName() const;
     const std::string& SourcePrefix() const { return sourcePrefix_; }  // "krst_104"
     const std::string& TargetPrefix() const { return targetPrefix_; }  // "kr4s_"
     bool SourceLoaded() const { return sourceLoaded_; }
-    bool TargetConverted() const { return targetConverted_; }
+    // A target set is shown in the target grid (by Convert or by Accept defaults).
+    bool TargetShown() const { return targetShown_; }
     bool LanguageChanging() const { return languageChanging_; }
     TargetOrigin Origin() const { return origin_; }
     const HeaderLines& TargetHeader() const { return targetHeader_; }
@@ -113,17 +164,29 @@ private:
     void Set(MenuItem item, bool enabled);
     // Convert, its sub-command and View off.
     void DisableConversionCommands();
-    // The conversion commands and both Save commands off.
-    void DisableTargetCommands();
     void Changed(WorkflowEvent event);
+    // Captions that do not depend on the drive line and the log texts, in the context's
+    // language.
+    void ApplyLanguageTexts();
+    // Open after the question: checks and loads; commits only a file that passed.
+    bool LoadSourceFile(const std::string& path);
+    // A source set of the current device folders with the values of `sourceFile`, its
+    // description texts in the language of `textExtension`; nullptr after a failure.
+    std::unique_ptr<ColKR3Set> LoadSourceSet(int driveLine, const std::string& sourceFile,
+                                             const std::string& textExtension);
+    // Makes `fresh` the shown source set: grids, menus, line captions.
+    void ShowSourceSide(std::unique_ptr<ColKR3Set> fresh);
     // Builds a new target set (version choice included); nullptr after a failure.
-    std::unique_ptr<TargetParameterSet> LoadTargetSide();
+    std::unique_ptr<TargetParameterSet> LoadTargetSide(const std::string& textExtension);
+    void RunConversion(TargetParameterSet& fresh);
+    // Makes `fresh` the target set (a new generation) and fills the grid.
+    void InstallTarget(std::unique_ptr<TargetParameterSet> fresh, TargetOrigin origin);
+    void ReleaseTarget();
     void CloseTargetDescriptionFiles();
     void BuildTargetHeader();
     void FillTargetGrid();
-    void ReleaseSource();
-    // Accept defaults on the records of a set.
-    static void ApplyDefaults(ColKR4Set& set);
+    // Accept defaults on the records of a set; the changes go to `changes` when given.
+    static void ApplyDefaults(ColKR4Set& set, TargetValueChanges* changes);
     bool SaveTarget(bool askForName, const std::string& givenPath);
 
     AppContext& context_;
@@ -132,6 +195,7 @@ private:
     DescriptionCache cache_;
     TargetDescription targetDescription_;
     MenuState menu_;
+    LogTexts logTexts_;
 
     int driveLine_ = DriveLineNone;
     bool noHeader_ = false;
@@ -140,15 +204,15 @@ private:
     std::string logFile_;
     std::string sourcePrefix_;
     std::string targetPrefix_;
-    // The header of the file the source set was read from (the context's sourceHeader follows
-    // every scan, also of a refused file, for the drive information).
-    HeaderLines loadedSourceHeader_;
     std::unique_ptr<ColKR3Set> colKR3_;
     std::unique_ptr<TargetParameterSet> target_;
     HeaderLines targetHeader_;
+    TargetValueChanges lastDefaultsChanges_;
+    int targetGeneration_ = 0;
     bool sourceLoaded_ = false;
-    bool targetConverted_ = false;
+    bool targetShown_ = false;
     bool languageChanging_ = false;
+    bool unsavedChanges_ = false;
     TargetOrigin origin_ = TargetOrigin::None;
 };
 

@@ -29,6 +29,9 @@ public:
     std::string ChooseVersion(VersionKind kind, const std::vector<std::string>& candidates,
                               std::string_view preselected) override;
     std::optional<int> ChooseLanguage(int current) override;
+    // Each source is saved or reported as not saved before the next one is opened: nothing
+    // is kept for later, so the next source goes on.
+    UnsavedAnswer AskUnsavedChanges() override { return UnsavedAnswer::Discard; }
     void OpenWithShell(const std::string& path) override;
     void BeginBusy() override {}
     void EndBusy() override {}

@@ -184,12 +184,12 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
 
     if (options.language) {
         for (std::size_t i = 0; i < Languages().size(); ++i) {
-            if (Languages()[i].code == *options.language) context.SetLanguage(static_cast<int>(i));
+            if (Languages()[i].code == *options.language)
+                workflow.ChangeLanguage(static_cast<int>(i));
         }
-        workflow.ChangeLanguage();
     }
-    if (options.sourceVersion) context.preferredSourceVersion = *options.sourceVersion;
-    if (options.targetVersion) context.preferredTargetVersion = *options.targetVersion;
+    context.PreferVersions(options.sourceVersion.value_or(std::string()),
+                           options.targetVersion.value_or(std::string()));
 
     // Where each target goes; a target never replaces a source of this run, and two
     // sources never write the same target.

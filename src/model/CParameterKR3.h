@@ -67,6 +67,15 @@ public:
     // characters after the first "." (1..5 -> 2..6, 0 or more than 5 -> 0).
     static std::int32_t DataTypeFromDefaultText(std::string_view trimmedDefault);
 
+    // Takes the value of `other` as it is (value, its text, the flags that follow it): the
+    // same parameter loaded again with other description texts keeps what was read.
+    void TakeValueOf(const CParameterKR3& other) {
+        value_ = other.value_;
+        sValue_ = other.sValue_;
+        badValue_ = other.badValue_;
+        isDefault_ = other.isDefault_;
+    }
+
 private:
     void SetDataTypeFromDefault(std::string_view trimmedDefault);
     void AfterConversion(bool succeeded);

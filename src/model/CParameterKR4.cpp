@@ -77,6 +77,30 @@ void CParameterKR4::SetSValue(std::string_view text) {
     userInputRequested_ = false;
 }
 
+CParameterKR4::ValueState CParameterKR4::CaptureValueState() const {
+    ValueState state;
+    state.value = value_;
+    state.sValue = sValue_;
+    state.valueText = valueText_;
+    state.faultText = faultText_;
+    state.parType = loginfo_.ParType();
+    state.badValue = badValue_;
+    state.isDefault = isDefault_;
+    state.userInputRequested = userInputRequested_;
+    return state;
+}
+
+void CParameterKR4::RestoreValueState(const ValueState& state) {
+    value_ = state.value;
+    sValue_ = state.sValue;
+    valueText_ = state.valueText;
+    if (state.faultText != nullptr) faultText_ = state.faultText;
+    loginfo_.SetParType(state.parType);
+    badValue_ = state.badValue;
+    isDefault_ = state.isDefault;
+    userInputRequested_ = state.userInputRequested;
+}
+
 void CParameterKR4::SetDefault(ParValue value) {
     default_ = std::move(value);
     if (FormatValue(dataType_, default_, sDefault_)) {

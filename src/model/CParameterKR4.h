@@ -163,6 +163,24 @@ public:
     // Reopens the text file by path when the handle has been closed.
     std::string ReadValueText();
 
+    // Everything an edit, taking over the default or a conversion changes in a record: the
+    // value with its text forms, the status, the flags that follow the value and the reason
+    // of the last refused input. Taken and put back whole (undo, a change of language).
+    struct ValueState {
+        ParValue value;
+        std::string sValue;
+        std::string valueText;
+        const std::string* faultText = nullptr;
+        int parType = 0;
+        bool badValue = false;
+        bool isDefault = false;
+        bool userInputRequested = false;
+        friend bool operator==(const ValueState&, const ValueState&) = default;
+    };
+    ValueState CaptureValueState() const;
+    // Puts a captured state back as it was, without parsing or checking it again.
+    void RestoreValueState(const ValueState& state);
+
 private:
     void SetDataTypeFromDataType2();
     void SetFault(const std::string* text) { faultText_ = text; }

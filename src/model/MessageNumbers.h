@@ -107,4 +107,13 @@ inline constexpr int MsgCancel = 901;
 inline constexpr int MsgAccept = 902;
 inline constexpr int MsgClose = 903;
 
+// Unsaved changes and the Edit menu.
+inline constexpr int MsgUnsavedChanges = 1000;
+inline constexpr int MsgSaveButton = 1001;
+inline constexpr int MsgDiscardButton = 1002;
+inline constexpr int MsgCancelButton = 1003;
+inline constexpr int MsgEditMenu = 1004;
+inline constexpr int MsgUndo = 1005;
+inline constexpr int MsgRedo = 1006;
+
 }  // namespace paramorph

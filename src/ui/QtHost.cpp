@@ -5,10 +5,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <QUrl>
 
 #include "app/AppContext.h"
+#include "model/MessageNumbers.h"
 #include "ui/VersionChoice.h"
 #include "ui/frmSelectLanguage.h"
 
@@ -78,20 +80,39 @@ std::string QtHost::ChooseVersion(VersionKind kind, const std::vector<std::strin
 }
 
 std::optional<int> QtHost::ChooseLanguage(int current) {
-    std::optional<int> chosen;
-    const auto languages = Languages();
-    const std::string extension =
-        current >= 0 && static_cast<std::size_t>(current) < languages.size()
-            ? std::string(languages[current].extension)
-            : std::string();
-    frmSelectLanguage dialog(
-        extension,
-        [&](const std::string& textExtension, int) {
-            chosen = LanguagePositionForExtension(textExtension);
-        },
-        owner_);
-    dialog.exec();
-    return chosen;
+    return ChooseLanguageWithDialog(owner_, current);
+}
+
+void QtHost::SetUpUnsavedChangesBox(QMessageBox& box, const Host& host) {
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(QStringLiteral("Paramorph"));
+    box.setText(QString::fromStdString(host.MessageText(MsgUnsavedChanges)));
+    QPushButton* save = box.addButton(QString::fromStdString(host.MessageText(MsgSaveButton)),
+                                      QMessageBox::AcceptRole);
+    save->setObjectName(QStringLiteral("cmdSave"));
+    QPushButton* discard = box.addButton(QString::fromStdString(host.MessageText(MsgDiscardButton)),
+                                         QMessageBox::DestructiveRole);
+    discard->setObjectName(QStringLiteral("cmdDiscard"));
+    QPushButton* cancel = box.addButton(QString::fromStdString(host.MessageText(MsgCancelButton)),
+                                        QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+}
+
+UnsavedAnswer QtHost::UnsavedAnswerOf(const QMessageBox& box) {
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked == nullptr) return UnsavedAnswer::Cancel;
+    if (clicked->objectName() == QStringLiteral("cmdSave")) return UnsavedAnswer::Save;
+    if (clicked->objectName() == QStringLiteral("cmdDiscard")) return UnsavedAnswer::Discard;
+    return UnsavedAnswer::Cancel;
+}
+
+UnsavedAnswer QtHost::AskUnsavedChanges() {
+    QMessageBox box(owner_);
+    SetUpUnsavedChangesBox(box, *this);
+    box.exec();
+    return UnsavedAnswerOf(box);
 }
 
 void QtHost::OpenWithShell(const std::string& path) {

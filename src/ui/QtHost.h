@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class QMessageBox;
+
 #include "app/Host.h"
 #include "ui/HostEvents.h"
 
@@ -26,6 +28,7 @@ public:
     std::string ChooseVersion(VersionKind kind, const std::vector<std::string>& candidates,
                               std::string_view preselected) override;
     std::optional<int> ChooseLanguage(int current) override;
+    UnsavedAnswer AskUnsavedChanges() override;
     void OpenWithShell(const std::string& path) override;
     void BeginBusy() override;
     void EndBusy() override;
@@ -34,6 +37,12 @@ public:
     // A filter in the form "Description|pattern|Description|pattern" as a Qt name filter
     // list ("Description (pattern);;..."); the pattern "*.*" (every file) becomes "*".
     static QString QtFilter(std::string_view filter);
+
+    // Sets up the unsaved-changes question in `box`: message 1000 of `host`'s language,
+    // the buttons Save (the default), Discard and Cancel (Escape).
+    static void SetUpUnsavedChangesBox(QMessageBox& box, const Host& host);
+    // The answer of a box set up that way after exec().
+    static UnsavedAnswer UnsavedAnswerOf(const QMessageBox& box);
 
 private:
     QPointer<QWidget> owner_;

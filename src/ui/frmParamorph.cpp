@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -17,6 +18,8 @@
 #include <QResizeEvent>
 #include <QStyle>
 #include <QTableView>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <QUrl>
 
 #include "app/AppContext.h"
@@ -38,7 +41,6 @@
 #include "ui/frmSelectBitValues.h"
 #include "ui/frmSelectConnector.h"
 #include "ui/frmSelectEnumValues.h"
-#include "ui/frmSelectLanguage.h"
 
 namespace paramorph {
 
@@ -57,6 +59,33 @@ QStringList Captions(const auto& texts) {
     for (const std::string& text : texts) list << QString::fromStdString(text);
     return list;
 }
+
+// One change of target values in the undo history. The values are already in place when
+// it is recorded, so its first redo does nothing.
+class TargetValueCommand : public QUndoCommand {
+public:
+    TargetValueCommand(Workflow& workflow, TargetValueChanges changes, std::string description)
+        : workflow_(workflow), changes_(std::move(changes)), description_(std::move(description)) {
+        setText(QString::fromStdString(description_));
+    }
+    void undo() override { workflow_.RestoreTargetValues(changes_, true); }
+    void redo() override {
+        if (recorded_) {
+            recorded_ = false;
+            return;
+        }
+        workflow_.RestoreTargetValues(changes_, false);
+    }
+    // "P1120 = 12.50"; empty for Accept defaults.
+    const std::string& Description() const { return description_; }
+    const TargetValueChanges& Changes() const { return changes_; }
+
+private:
+    Workflow& workflow_;
+    TargetValueChanges changes_;
+    std::string description_;
+    bool recorded_ = true;
+};
 
 void SetupGrid(QTableView* grid) {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -97,8 +126,10 @@ frmParamorph::frmParamorph(Workflow& workflow, QWidget* parent)
     picture_ = new Picture(central);
     picture_->setObjectName(QStringLiteral("Picture1"));
     picture_->hide();
+    undoStack_ = new QUndoStack(this);
     BuildGrids();
     BuildMenus();
+    BuildEditMenu();
     resize(1000, 700);
     ApplyMenuState();
 }
@@ -167,6 +198,84 @@ void frmParamorph::BuildMenus() {
         Action(item)->setShortcutContext(Qt::WindowShortcut);
         addAction(Action(item));
     }
+}
+
+void frmParamorph::BuildEditMenu() {
+    mnuEdit_ = new QMenu(QStringLiteral("mnuEdit"), this);
+    mnuEdit_->setObjectName(QStringLiteral("mnuEdit"));
+    mnuEdit_->menuAction()->setObjectName(QStringLiteral("mnuEdit"));
+    menuBar()->insertMenu(Action(M::mnuConvert), mnuEdit_);
+    actUndo_ = mnuEdit_->addAction(QStringLiteral("mnuUndo"));
+    actUndo_->setObjectName(QStringLiteral("mnuUndo"));
+    actRedo_ = mnuEdit_->addAction(QStringLiteral("mnuRedo"));
+    actRedo_->setObjectName(QStringLiteral("mnuRedo"));
+    auto keys = [](QKeySequence::StandardKey key, const char* fallback) {
+        QList<QKeySequence> sequences = QKeySequence::keyBindings(key);
+        if (sequences.isEmpty()) sequences << QKeySequence(QString::fromLatin1(fallback));
+        return sequences;
+    };
+    actUndo_->setShortcuts(keys(QKeySequence::Undo, "Ctrl+Z"));
+    actRedo_->setShortcuts(keys(QKeySequence::Redo, "Ctrl+Y"));
+    for (QAction* action : {actUndo_, actRedo_}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    connect(actUndo_, &QAction::triggered, undoStack_, &QUndoStack::undo);
+    connect(actRedo_, &QAction::triggered, undoStack_, &QUndoStack::redo);
+    connect(undoStack_, &QUndoStack::indexChanged, this, [this] { UpdateUndoActions(); });
+    connect(undoStack_, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        // Undo and redo reached or left the saved state, or an edit was recorded.
+        if (!syncingUndo_) workflow_.SetUnsavedChanges(!clean);
+    });
+    UpdateUndoActions();
+}
+
+void frmParamorph::UpdateUndoActions() {
+    if (!actUndo_) return;
+    auto describe = [this](int position) {
+        const auto* command = static_cast<const TargetValueCommand*>(undoStack_->command(position));
+        if (!command) return QString();
+        const std::string& description = command->Description();
+        return Caption(description.empty() ? workflow_.Menu()[M::mnuDefaultKR4].caption
+                                           : description);
+    };
+    const QString undo = UiText(MsgUndo);
+    const QString redo = UiText(MsgRedo);
+    const int index = undoStack_->index();
+    actUndo_->setEnabled(undoStack_->canUndo());
+    actRedo_->setEnabled(undoStack_->canRedo());
+    actUndo_->setText(undoStack_->canUndo() ? undo + QLatin1Char(' ') + describe(index - 1) : undo);
+    actRedo_->setText(undoStack_->canRedo() ? redo + QLatin1Char(' ') + describe(index) : redo);
+}
+
+void frmParamorph::PushTargetChange(TargetValueChanges changes, const std::string& description) {
+    if (changes.empty()) return;
+    undoStack_->push(new TargetValueCommand(workflow_, std::move(changes), description));
+}
+
+void frmParamorph::SyncUndoHistory() {
+    if (holdUndoSync_) return;
+    syncingUndo_ = true;
+    if (workflow_.TargetGeneration() != undoGeneration_) {
+        undoGeneration_ = workflow_.TargetGeneration();
+        undoStack_->clear();
+    }
+    const bool unsaved = workflow_.HasUnsavedChanges();
+    if (!unsaved && !undoStack_->isClean()) {
+        undoStack_->setClean();
+    } else if (unsaved && undoStack_->isClean()) {
+        undoStack_->resetClean();
+    }
+    syncingUndo_ = false;
+    UpdateTitle();
+}
+
+void frmParamorph::UpdateTitle() {
+    const QString caption = QString::fromStdString(workflow_.Menu().windowCaption);
+    const QString name = QString::fromStdString(workflow_.DocumentName());
+    // The file name and Qt's modified marker before the program's caption.
+    setWindowTitle(name.isEmpty() ? caption : name + QStringLiteral("[*] \u2014 ") + caption);
+    setWindowModified(workflow_.HasUnsavedChanges());
 }
 
 void frmParamorph::BuildGrids() {
@@ -238,6 +347,7 @@ void frmParamorph::OnWorkflowEvent(WorkflowEvent event) {
             LayoutWindow();
             break;
     }
+    SyncUndoHistory();
 }
 
 void frmParamorph::FillTargetGrid() {
@@ -264,7 +374,9 @@ void frmParamorph::ApplyMenuState() {
         action->setVisible(state.visible);
         if (action->isCheckable()) action->setChecked(state.checked);
     }
-    setWindowTitle(QString::fromStdString(menu.windowCaption));
+    UpdateTitle();
+    if (mnuEdit_) mnuEdit_->setTitle(UiText(MsgEditMenu));
+    UpdateUndoActions();
     captionKR3_->setText(QString::fromStdString(menu.sourceGridCaption));
     captionKR4_->setText(QString::fromStdString(menu.targetGridCaption));
     sourceModel_->SetCaptions(Captions(menu.sourceColumnCaptions));
@@ -326,6 +438,14 @@ void frmParamorph::resizeEvent(QResizeEvent* event) {
     LayoutWindow();
 }
 
+void frmParamorph::closeEvent(QCloseEvent* event) {
+    if (!workflow_.ConfirmDiscardChanges()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
 // --- menu commands ----------------------------------------------------------------------
 
 void frmParamorph::mnuOpen_Click() { workflow_.Open(); }
@@ -339,7 +459,15 @@ void frmParamorph::mnuStore_Click() { workflow_.Save(); }
 void frmParamorph::mnuStoreAt_Click() { workflow_.SaveAs(); }
 void frmParamorph::mnuTerminate_Click() { close(); }
 void frmParamorph::mnuConvertKR3_Click() { workflow_.Convert(); }
-void frmParamorph::mnuDefaultKR4_Click() { workflow_.AcceptDefaults(); }
+void frmParamorph::mnuDefaultKR4_Click() {
+    // The changes go into the history before the saved state is looked at again, so that
+    // undoing them can reach the saved state.
+    holdUndoSync_ = true;
+    const bool done = workflow_.AcceptDefaults();
+    holdUndoSync_ = false;
+    SyncUndoHistory();
+    if (done) PushTargetChange(workflow_.LastDefaultsChanges(), {});
+}
 void frmParamorph::mnuClearKR4S_Click() { workflow_.DeleteTargetParameters(); }
 
 void frmParamorph::mnuKR4ParOnly_Click() {
@@ -353,29 +481,17 @@ void frmParamorph::mnuKR4ParOnly_Click() {
 void frmParamorph::mnuShowLogFile_Click() { workflow_.ShowLogFile(); }
 void frmParamorph::mnuStartTessaro_Click() { workflow_.StartTessaro(); }
 
-void frmParamorph::mnuLanguage_Click() {
-    frmSelectLanguage dialog(
-        context_.textExtension,
-        [this](const std::string& textExtension, int uiLanguageId) {
-            context_.textExtension = textExtension;
-            context_.uiLanguageId = uiLanguageId;
-            ChangeLanguage();
-        },
-        this);
-    dialog.exec();
-}
-
-void frmParamorph::ChangeLanguage() { workflow_.ChangeLanguage(); }
+void frmParamorph::mnuLanguage_Click() { workflow_.Language(); }
 
 void frmParamorph::mnuDriveInfo_Click() {
-    const std::vector<std::string> header(context_.sourceHeader.begin(),
-                                          context_.sourceHeader.end());
+    const std::vector<std::string> header(context_.SourceHeader().begin(),
+                                          context_.SourceHeader().end());
     frmDriveInfo dialog(header, this);
     dialog.exec();
 }
 
 void frmParamorph::mnuReadMe_Click() {
-    frmReadMe dialog(programFolder_, QString::fromStdString(context_.textExtension), this);
+    frmReadMe dialog(programFolder_, QString::fromStdString(context_.TextExtension()), this);
     dialog.exec();
 }
 
@@ -390,6 +506,12 @@ void frmParamorph::TDBGridKR4_ButtonClick() {
     if (!targetModel_->TargetEditing()) return;
     CParameterKR4* record = targetModel_->Record(gridKR4_->currentIndex().row());
     if (!record) return;
+    // Every value the editor hands back becomes one step of the undo history.
+    edited_ = EditedRecord{record->key(), record->CaptureValueState()};
+    struct EditEnd {
+        std::optional<EditedRecord>& edited;
+        ~EditEnd() { edited.reset(); }
+    } editEnd{edited_};
     // The order matters: a read-only enumeration, bit field or signal input still opens its
     // editor (view only); only a read-only plain value is refused.
     if (record->ParType2() == ParType2Enumeration) {
@@ -435,6 +557,13 @@ void frmParamorph::PutValueToKR4x(CParameterKR4& objPar) {
     int row = gridKR4_->currentIndex().row();
     if (targetModel_->Record(row) != &objPar) row = targetModel_->RowOf(&objPar);
     targetModel_->RefreshRow(row);
+    if (!edited_ || edited_->key != objPar.key()) return;
+    CParameterKR4::ValueState after = objPar.CaptureValueState();
+    if (after == edited_->before) return;
+    const std::string id = objPar.isIndexed() ? objPar.key() : std::to_string(objPar.number());
+    TargetValueChanges changes{{objPar.key(), edited_->before, after}};
+    edited_->before = std::move(after);
+    PushTargetChange(std::move(changes), "P" + id + " = " + objPar.SValue());
 }
 
 bool frmParamorph::eventFilter(QObject* watched, QEvent* event) {

@@ -3,17 +3,23 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <optional>
+#include <string>
 
 #include "app/Host.h"
 #include "app/MenuState.h"
+#include "app/Workflow.h"
+#include "model/CParameterKR4.h"
 #include "ui/GridLayoutRules.h"
 #include "ui/ValueReceiver.h"
 
 class QAction;
+class QCloseEvent;
 class QLabel;
 class QMenu;
 class QModelIndex;
 class QTableView;
+class QUndoStack;
 
 namespace paramorph {
 
@@ -28,7 +34,10 @@ class Workflow;
 // parameter grids (source TDBGridKR3 on the left, target TDBGridKR4 on the right). The
 // workflow decides what the menu offers and which sets exist; the window renders its state
 // whenever the workflow reports a change (OnWorkflowEvent) and opens the value editors from
-// the target grid.
+// the target grid. Besides the workflow's menus it has an Edit menu with Undo and Redo of
+// target value changes (editors and Accept defaults), kept in a QUndoStack whose saved
+// state follows the workflow's unsaved changes; the title shows the file name and the
+// modified marker.
 class frmParamorph : public QMainWindow, public ValueReceiver {
     Q_OBJECT
 public:
@@ -57,6 +66,11 @@ public:
 
     Workflow& workflow() const { return workflow_; }
     QAction* Action(MenuItem item) const { return actions_[static_cast<std::size_t>(item)]; }
+    // The Edit menu (after File); other commands may be added to it.
+    QMenu* EditMenu() const { return mnuEdit_; }
+    QAction* UndoAction() const { return actUndo_; }
+    QAction* RedoAction() const { return actRedo_; }
+    QUndoStack* UndoStack() const { return undoStack_; }
     QTableView* TDBGridKR3() const { return gridKR3_; }
     QTableView* TDBGridKR4() const { return gridKR4_; }
     SourceGridModel* SourceModel() const { return sourceModel_; }
@@ -84,18 +98,27 @@ public slots:
     // The edit button of the current row's value cell: opens the editor that fits the
     // row's parameter, or message 63 for a read-only plain parameter.
     void TDBGridKR4_ButtonClick();
-    // Applies the context's language (set by the language dialog) to the window and re-runs
-    // the load and conversion steps.
-    void ChangeLanguage();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The close box and Exit: unsaved changes are asked for first; Cancel keeps the window.
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
+    void BuildEditMenu();
+    // Captions and states of Undo and Redo ("Undo P1120 = 12.50").
+    void UpdateUndoActions();
+    // Brings the undo stack in line with the workflow: emptied for a new target set, its
+    // saved state where the workflow has no unsaved changes; then the title.
+    void SyncUndoHistory();
+    void UpdateTitle();
+    // A target value change for the undo history; `description` names it ("P1120 = 12.50"),
+    // empty for Accept defaults (named by that menu item).
+    void PushTargetChange(TargetValueChanges changes, const std::string& description);
     void BuildGrids();
     void ApplyMenuState();
     void ApplyVisibility();
@@ -117,6 +140,20 @@ private:
     SourceGridModel* sourceModel_ = nullptr;
     TargetGridModel* targetModel_ = nullptr;
     MainLayout layout_;
+
+    QMenu* mnuEdit_ = nullptr;
+    QAction* actUndo_ = nullptr;
+    QAction* actRedo_ = nullptr;
+    QUndoStack* undoStack_ = nullptr;
+    int undoGeneration_ = 0;     // the workflow's target set the stack belongs to
+    bool syncingUndo_ = false;   // the window itself changes the stack's saved state
+    bool holdUndoSync_ = false;  // a command is being recorded
+    // The record an editor is open for, with its value before the latest change.
+    struct EditedRecord {
+        std::string key;
+        CParameterKR4::ValueState before;
+    };
+    std::optional<EditedRecord> edited_;
 };
 
 }  // namespace paramorph

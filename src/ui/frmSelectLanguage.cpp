@@ -75,4 +75,21 @@ void frmSelectLanguage::cmdOk_Click() {
     accept();
 }
 
+std::optional<int> ChooseLanguageWithDialog(QWidget* owner, int current) {
+    std::optional<int> chosen;
+    const auto languages = Languages();
+    const std::string extension =
+        current >= 0 && static_cast<std::size_t>(current) < languages.size()
+            ? std::string(languages[static_cast<std::size_t>(current)].extension)
+            : std::string();
+    frmSelectLanguage dialog(
+        extension,
+        [&](const std::string& textExtension, int) {
+            chosen = LanguagePositionForExtension(textExtension);
+        },
+        owner);
+    dialog.exec();
+    return chosen;
+}
+
 }  // namespace paramorph

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QComboBox;
@@ -11,8 +12,8 @@ class QPushButton;
 namespace paramorph {
 
 // The language dialog: the user picks one of the five languages; OK hands the text file
-// extension and the language identifier to `apply` (the main window stores them and runs
-// ChangeLanguage) before the dialog closes. Cancel changes nothing.
+// extension and the language identifier to `apply` before the dialog closes. Cancel
+// changes nothing.
 class frmSelectLanguage : public QDialog {
     Q_OBJECT
 public:
@@ -42,5 +43,9 @@ private:
     QPushButton* cmdOk_;
     QPushButton* cmdCancel_;
 };
+
+// Shows the language dialog with the language at `current` (see Languages()) preselected;
+// the chosen position, or nothing for Cancel.
+std::optional<int> ChooseLanguageWithDialog(QWidget* owner, int current);
 
 }  // namespace paramorph

@@ -66,13 +66,13 @@ TEST(FindHostTools, OnlyOmnivoInstalled) {
     inst.OmnivoFolders();
     AppContext context(inst.host, *inst.registry);
     ASSERT_TRUE(context.FindHostTools());
-    EXPECT_EQ(context.tessaroRoot, "");
-    EXPECT_EQ(context.omnivoRoot, inst.OmnivoRoot());
+    EXPECT_EQ(context.TessaroRoot(), "");
+    EXPECT_EQ(context.OmnivoRoot(), inst.OmnivoRoot());
     ASSERT_TRUE(context.FindDeviceFolders(DriveLineStandard));
-    EXPECT_EQ(context.hostKind, HostOmnivo);
-    EXPECT_EQ(context.descriptionRoot, inst.OmnivoRoot());
-    EXPECT_EQ(context.sourceFolder, inst.OmnivoRoot() + "/Korvel");
-    EXPECT_EQ(context.targetFolder, inst.OmnivoRoot() + "/Korvel 4 Standard");
+    EXPECT_EQ(context.HostKind(), HostOmnivo);
+    EXPECT_EQ(context.DescriptionRoot(), inst.OmnivoRoot());
+    EXPECT_EQ(context.SourceFolder(), inst.OmnivoRoot() + "/Korvel");
+    EXPECT_EQ(context.TargetFolder(), inst.OmnivoRoot() + "/Korvel 4 Standard");
     EXPECT_TRUE(inst.host.messages.empty());
 }
 
@@ -82,7 +82,7 @@ TEST(FindHostTools, TessaroWithoutLanguageSubkeyCountsAsNotInstalled) {
     inst.TessaroFolders();
     AppContext context(inst.host, *inst.registry);
     EXPECT_FALSE(context.FindHostTools());
-    EXPECT_EQ(context.tessaroRoot, "");
+    EXPECT_EQ(context.TessaroRoot(), "");
     // Shown before any language is chosen: German.
     ASSERT_EQ(inst.host.messages.size(), 1u);
     EXPECT_EQ(inst.host.messages[0].number, 51);
@@ -97,9 +97,9 @@ TEST(FindHostTools, TessaroWithoutLanguageSubkeyLeavesOmnivo) {
     inst.OmnivoFolders();
     AppContext context(inst.host, *inst.registry);
     ASSERT_TRUE(context.FindHostTools());
-    EXPECT_EQ(context.tessaroRoot, "");
+    EXPECT_EQ(context.TessaroRoot(), "");
     ASSERT_TRUE(context.FindDeviceFolders(DriveLineStandard));
-    EXPECT_EQ(context.hostKind, HostOmnivo);
+    EXPECT_EQ(context.HostKind(), HostOmnivo);
 }
 
 TEST(FindHostTools, BothToolsTessaroWinsWhenItHasTheFolders) {
@@ -110,12 +110,12 @@ TEST(FindHostTools, BothToolsTessaroWinsWhenItHasTheFolders) {
     inst.OmnivoFolders();
     AppContext context(inst.host, *inst.registry);
     ASSERT_TRUE(context.FindHostTools());
-    EXPECT_EQ(context.tessaroRoot, inst.TessaroRoot());
+    EXPECT_EQ(context.TessaroRoot(), inst.TessaroRoot());
     ASSERT_TRUE(context.FindDeviceFolders(DriveLineStandard));
-    EXPECT_EQ(context.hostKind, HostTessaro);
-    EXPECT_EQ(context.descriptionRoot, inst.TessaroRoot());
-    EXPECT_EQ(context.sourceFolder, inst.TessaroRoot() + "/Krst");
-    EXPECT_EQ(context.targetFolder, inst.TessaroRoot() + "/Kr4s");
+    EXPECT_EQ(context.HostKind(), HostTessaro);
+    EXPECT_EQ(context.DescriptionRoot(), inst.TessaroRoot());
+    EXPECT_EQ(context.SourceFolder(), inst.TessaroRoot() + "/Krst");
+    EXPECT_EQ(context.TargetFolder(), inst.TessaroRoot() + "/Kr4s");
 }
 
 TEST(FindHostTools, BothToolsTessaroTargetFolderMissingGivesOmnivo) {
@@ -127,8 +127,8 @@ TEST(FindHostTools, BothToolsTessaroTargetFolderMissingGivesOmnivo) {
     AppContext context(inst.host, *inst.registry);
     ASSERT_TRUE(context.FindHostTools());
     ASSERT_TRUE(context.FindDeviceFolders(DriveLineStandard));
-    EXPECT_EQ(context.hostKind, HostOmnivo);
-    EXPECT_EQ(context.descriptionRoot, inst.OmnivoRoot());
+    EXPECT_EQ(context.HostKind(), HostOmnivo);
+    EXPECT_EQ(context.DescriptionRoot(), inst.OmnivoRoot());
     EXPECT_TRUE(inst.host.messages.empty());
 }
 
@@ -174,8 +174,8 @@ TEST(FindDeviceFolders, VectorLineUsesItsOwnFolders) {
     AppContext context(inst.host, *inst.registry);
     ASSERT_TRUE(context.FindHostTools());
     ASSERT_TRUE(context.FindDeviceFolders(DriveLineVector));
-    EXPECT_EQ(context.sourceFolder, inst.TessaroRoot() + "/Krvs");
-    EXPECT_EQ(context.targetFolder, inst.TessaroRoot() + "/Kr4v");
+    EXPECT_EQ(context.SourceFolder(), inst.TessaroRoot() + "/Krvs");
+    EXPECT_EQ(context.TargetFolder(), inst.TessaroRoot() + "/Kr4v");
 }
 
 TEST(FindHostTools, ValueOfUnexpectedTypeCountsAsFoundButLeavesItsPartOut) {
@@ -188,7 +188,7 @@ TEST(FindHostTools, ValueOfUnexpectedTypeCountsAsFoundButLeavesItsPartOut) {
     inst.TessaroFolders();
     AppContext context(inst.host, *inst.registry);
     ASSERT_TRUE(context.FindHostTools());
-    EXPECT_EQ(context.tessaroRoot, "/tsqsys/device");
+    EXPECT_EQ(context.TessaroRoot(), "/tsqsys/device");
     EXPECT_FALSE(context.FindDeviceFolders(DriveLineStandard));
     EXPECT_EQ(inst.host.MessageNumbers(), std::vector<int>{53});
 }
@@ -202,7 +202,7 @@ TEST(FindHostTools, DwordValueIsUsedAsItsDecimalText) {
     inst.folder.MakeFolder("7/Drives/Korvel 4 Standard");
     AppContext context(inst.host, *inst.registry);
     ASSERT_TRUE(context.FindHostTools());
-    EXPECT_EQ(context.omnivoRoot, (inst.folder / "7/Drives").string());
+    EXPECT_EQ(context.OmnivoRoot(), (inst.folder / "7/Drives").string());
     EXPECT_TRUE(context.FindDeviceFolders(DriveLineStandard));
 }
 
@@ -222,11 +222,11 @@ TEST(FindHostTools, Utf16RegistryFileWithAbsolutePaths) {
     inst.folder.MakeFolder("Prüfstand/Drives/Korvel 4 Standard");
     AppContext context(inst.host, *inst.registry);
     ASSERT_TRUE(context.FindHostTools());
-    EXPECT_EQ(context.omnivoRoot, root + "/Drives");
+    EXPECT_EQ(context.OmnivoRoot(), root + "/Drives");
     EXPECT_TRUE(context.FindDeviceFolders(DriveLineStandard));
     context.ChooseTextLanguage();
-    EXPECT_EQ(context.textExtension, ".ita");
-    EXPECT_EQ(context.uiLanguageId, LanguageItalian);
+    EXPECT_EQ(context.TextExtension(), ".ita");
+    EXPECT_EQ(context.UiLanguageId(), LanguageItalian);
 }
 
 TEST(ChooseTextLanguage, ToolLanguageNamesInAnyCase) {
@@ -248,11 +248,10 @@ TEST(ChooseTextLanguage, ToolLanguageNamesInAnyCase) {
         std::string error;
         auto registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}, error);
         AppContext context(host, *registry);
-        context.tessaroLanguage = c.tessaro;
-        context.omnivoLanguage = c.omnivo;
+        context.SetToolLanguages(c.tessaro, c.omnivo);
         context.ChooseTextLanguage();
-        EXPECT_EQ(context.textExtension, c.extension);
-        EXPECT_EQ(context.uiLanguageId, c.languageId);
+        EXPECT_EQ(context.TextExtension(), c.extension);
+        EXPECT_EQ(context.UiLanguageId(), c.languageId);
     }
 }
 
@@ -261,12 +260,11 @@ TEST(ChooseTextLanguage, KeepsAnExtensionAlreadyChosen) {
     std::string error;
     auto registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}, error);
     AppContext context(host, *registry);
-    context.textExtension = ".fra";
-    context.uiLanguageId = LanguageFrench;
-    context.tessaroLanguage = "german";
+    context.SetLanguage(3);  // Francais
+    context.SetToolLanguages("german", "");
     context.ChooseTextLanguage();
-    EXPECT_EQ(context.textExtension, ".fra");
-    EXPECT_EQ(context.uiLanguageId, LanguageFrench);
+    EXPECT_EQ(context.TextExtension(), ".fra");
+    EXPECT_EQ(context.UiLanguageId(), LanguageFrench);
 }
 
 TEST(FileExists, FilesOnlyAndNothingForTheEmptyPath) {

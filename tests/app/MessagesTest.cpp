@@ -173,7 +173,7 @@ TEST(HostMessages, ShowMessageUsesTheContextLanguageAndErrorForMissingTexts) {
         RegFileRegistry::Parse("Windows Registry Editor Version 5.00\n", "r.reg", {}, error);
     {
         AppContext context(host, *registry);
-        context.uiLanguageId = LanguageItalian;
+        context.SetLanguage(4);  // Italiano
         context.ShowMessage(58, "a.dnl");
         context.ShowMessage(65);
         EXPECT_EQ(context.GetText(65), "No text");

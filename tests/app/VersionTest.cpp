@@ -22,8 +22,16 @@ struct VersionFixture : ::testing::Test {
         std::string error;
         registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}, error);
         context = std::make_unique<AppContext>(host, *registry);
-        context->sourceFolder = folder.MakeFolder("Krst").string();
-        context->targetFolder = folder.MakeFolder("Kr4s").string();
+        DriveSetting drive;
+        drive.sourceFolder = folder.MakeFolder("Krst").string();
+        drive.targetFolder = folder.MakeFolder("Kr4s").string();
+        context->UseDrive(drive);
+    }
+    void Versions(std::string source, std::string target) {
+        DriveSetting drive = context->Drive();
+        drive.sourceVersion = std::move(source);
+        drive.targetVersion = std::move(target);
+        context->UseDrive(drive);
     }
     void Source(std::string_view name) { folder.Write("Krst/" + std::string(name), "x"); }
     void Target(std::string_view name) { folder.Write("Kr4s/" + std::string(name), "x"); }
@@ -39,11 +47,11 @@ TEST_F(VersionFixture, TargetCandidatesUpTo100WithTheHighestPreselected) {
     EXPECT_EQ(host.versionQuestions[0].kind, VersionKind::Target);
     EXPECT_EQ(host.versionQuestions[0].candidates, (std::vector<std::string>{"010", "012", "100"}));
     EXPECT_EQ(host.versionQuestions[0].preselected, "100");
-    EXPECT_EQ(context->targetVersion, "100");
+    EXPECT_EQ(context->TargetVersion(), "100");
 
     host.versionAnswers = {"012"};
     EXPECT_EQ(context->FindTargetVersion("kr4s_", false), std::optional<std::string>("012"));
-    EXPECT_EQ(context->targetVersion, "012");
+    EXPECT_EQ(context->TargetVersion(), "012");
 }
 
 TEST_F(VersionFixture, OnlyListedVersionsCanBeChosen) {
@@ -58,7 +66,7 @@ TEST_F(VersionFixture, OnlyListedVersionsCanBeChosen) {
     Source("krst_004.set");
     host.versionAnswers = {"005"};
     context->FindSourceVersion(DriveLineStandard, false);
-    EXPECT_EQ(context->sourceVersion, "004");
+    EXPECT_EQ(context->SourceVersion(), "004");
 }
 
 TEST_F(VersionFixture, SourceRangeEndsAt050) {
@@ -66,17 +74,17 @@ TEST_F(VersionFixture, SourceRangeEndsAt050) {
     Source("krst_051.set");
     Source("krst_100.set");
     context->FindSourceVersion(DriveLineStandard, false);
-    EXPECT_EQ(context->sourceVersion, "050");
+    EXPECT_EQ(context->SourceVersion(), "050");
     EXPECT_TRUE(host.versionQuestions.empty());
 }
 
 TEST_F(VersionFixture, SingleCandidateIsTakenWithoutAsking) {
     Source("krst_003.set");
     context->FindSourceVersion(DriveLineStandard, false);
-    EXPECT_EQ(context->sourceVersion, "003");
+    EXPECT_EQ(context->SourceVersion(), "003");
     Target("kr4s_000.set");
     EXPECT_EQ(context->FindTargetVersion("kr4s_", false), std::optional<std::string>("000"));
-    EXPECT_EQ(context->targetVersion, "000");
+    EXPECT_EQ(context->TargetVersion(), "000");
     EXPECT_TRUE(host.versionQuestions.empty());
 }
 
@@ -86,7 +94,7 @@ TEST_F(VersionFixture, SeveralSourceCandidatesAskWithTheSourceDialog) {
     Source("krvs_020.set");
     host.versionAnswers = {"003"};
     context->FindSourceVersion(DriveLineStandard, false);
-    EXPECT_EQ(context->sourceVersion, "003");
+    EXPECT_EQ(context->SourceVersion(), "003");
     ASSERT_EQ(host.versionQuestions.size(), 1u);
     EXPECT_EQ(host.versionQuestions[0].kind, VersionKind::Source);
     EXPECT_EQ(host.versionQuestions[0].candidates, (std::vector<std::string>{"003", "012"}));
@@ -94,12 +102,12 @@ TEST_F(VersionFixture, SeveralSourceCandidatesAskWithTheSourceDialog) {
 }
 
 TEST_F(VersionFixture, NoCandidate) {
-    context->sourceVersion = "012";
+    Versions("012", "");
     context->FindSourceVersion(DriveLineStandard, false);
-    EXPECT_EQ(context->sourceVersion, "");
-    context->targetVersion = "012";
+    EXPECT_EQ(context->SourceVersion(), "");
+    Versions("", "012");
     EXPECT_EQ(context->FindTargetVersion("kr4s_", false), std::optional<std::string>(""));
-    EXPECT_EQ(context->targetVersion, "012");  // left as it was
+    EXPECT_EQ(context->TargetVersion(), "012");  // left as it was
     EXPECT_TRUE(host.versionQuestions.empty());
 }
 
@@ -108,14 +116,13 @@ TEST_F(VersionFixture, KnownVersionIsKeptDuringALanguageChange) {
     Source("krst_012.set");
     Target("kr4s_010.set");
     Target("kr4s_012.set");
-    context->sourceVersion = "003";
-    context->targetVersion = "010";
+    Versions("003", "010");
     context->FindSourceVersion(DriveLineStandard, true);
     EXPECT_EQ(context->FindTargetVersion("kr4s_", true), std::optional<std::string>("010"));
-    EXPECT_EQ(context->sourceVersion, "003");
+    EXPECT_EQ(context->SourceVersion(), "003");
     EXPECT_TRUE(host.versionQuestions.empty());
     // Without a known version the language change asks all the same.
-    context->targetVersion.clear();
+    Versions("003", "");
     EXPECT_EQ(context->FindTargetVersion("kr4s_", true), std::optional<std::string>("012"));
     EXPECT_EQ(host.versionQuestions.size(), 1u);
 }
@@ -123,28 +130,28 @@ TEST_F(VersionFixture, KnownVersionIsKeptDuringALanguageChange) {
 TEST_F(VersionFixture, PreferredVersionIsTakenWithoutAskingOrRefusedWithTheInstalledOnes) {
     Target("kr4s_010.set");
     Target("kr4s_012.set");
-    context->preferredTargetVersion = "010";
+    context->PreferVersions("", "010");
     EXPECT_EQ(context->FindTargetVersion("kr4s_", false), std::optional<std::string>("010"));
     EXPECT_TRUE(host.versionQuestions.empty());
 
-    context->preferredTargetVersion = "011";
+    context->PreferVersions("", "011");
     EXPECT_EQ(context->FindTargetVersion("kr4s_", false), std::nullopt);
-    EXPECT_EQ(context->targetVersion, "010");
+    EXPECT_EQ(context->TargetVersion(), "010");
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "KORVEL 4 Standard version 1.1 is not installed in " +
-                                         context->targetFolder + " (installed: 1.0, 1.2).");
+                                         context->TargetFolder() + " (installed: 1.0, 1.2).");
 
     // One candidate that differs is refused, too: the version asked for is never swapped.
     Source("krst_003.set");
-    context->preferredSourceVersion = "004";
+    context->PreferVersions("004", "011");
     EXPECT_FALSE(context->FindSourceVersion(DriveLineStandard, false));
-    EXPECT_EQ(context->sourceVersion, "");
+    EXPECT_EQ(context->SourceVersion(), "");
     ASSERT_EQ(host.messages.size(), 2u);
     EXPECT_EQ(host.messages[1].text, "KORVEL 3 version 0.4 is not installed in " +
-                                         context->sourceFolder + " (installed: 0.3).");
-    context->preferredSourceVersion = "003";
+                                         context->SourceFolder() + " (installed: 0.3).");
+    context->PreferVersions("003", "011");
     EXPECT_TRUE(context->FindSourceVersion(DriveLineStandard, false));
-    EXPECT_EQ(context->sourceVersion, "003");
+    EXPECT_EQ(context->SourceVersion(), "003");
 }
 
 TEST(VersionText, DisplayFormAndBack) {

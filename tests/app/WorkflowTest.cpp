@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "WorkflowFixture.h"
 
 namespace paramorph::apptest {
@@ -69,11 +71,11 @@ TEST_F(WorkflowTest, StartUpStateAndCaptionsInTheToolsLanguage) {
     EXPECT_EQ(menu.sourceColumnCaptions[0], "N° P");
     EXPECT_EQ(menu.targetColumnCaptions[2], "");
     EXPECT_EQ(menu.targetColumnCaptions[7], "Texte d'indice");
-    EXPECT_EQ(menu.logTexts.markerDefault, "RU:");
+    EXPECT_EQ(workflow->CurrentLogTexts().markerDefault, "RU:");
     EXPECT_EQ(menu.startPictureText, "Copyright © 2026 les développeurs de Paramorph");
     EXPECT_TRUE(menu.startPictureVisible);
     EXPECT_FALSE(menu.sourceGridVisible);
-    EXPECT_EQ(context->textExtension, ".fra");
+    EXPECT_EQ(context->TextExtension(), ".fra");
     EXPECT_FALSE(menu.Usable(M::mnuConvertKR3));
     EXPECT_TRUE(menu.Usable(M::mnuOpen));
     EXPECT_TRUE(host.messages.empty());
@@ -81,8 +83,8 @@ TEST_F(WorkflowTest, StartUpStateAndCaptionsInTheToolsLanguage) {
 
 TEST_F(WorkflowTest, UnknownToolLanguageGivesEnglishTextsAndAGermanInterface) {
     ASSERT_TRUE(Start(Installation::Tool::Tessaro, "portuguese"));
-    EXPECT_EQ(context->textExtension, ".eng");
-    EXPECT_EQ(context->uiLanguageId, LanguageGerman);
+    EXPECT_EQ(context->TextExtension(), ".eng");
+    EXPECT_EQ(context->UiLanguageId(), LanguageGerman);
     EXPECT_EQ(workflow->Menu()[M::mnuFile].caption, "Datei");
     inst->AddStandardVersions();
     ASSERT_TRUE(workflow->OpenFile(inst->File("motor.dnl", SourceDnl())));
@@ -113,14 +115,14 @@ TEST_F(WorkflowTest, OpenLoadsTheSourceSideAndSetsTheLineCaptions) {
     EXPECT_TRUE(menu.targetGridVisible);
     EXPECT_FALSE(menu.targetEditing);
     EXPECT_TRUE(workflow->SourceLoaded());
-    EXPECT_FALSE(workflow->TargetConverted());
+    EXPECT_FALSE(workflow->TargetShown());
     EXPECT_EQ(workflow->DriveLine(), DriveLineStandard);
     EXPECT_FALSE(workflow->NoHeader());
-    EXPECT_EQ(context->sourceVersion, "104");
+    EXPECT_EQ(context->SourceVersion(), "104");
     EXPECT_EQ(workflow->SourcePrefix(), "krst_104");
     EXPECT_EQ(workflow->TargetPrefix(), "kr4s_");
-    EXPECT_EQ(context->hostKind, HostTessaro);
-    EXPECT_EQ(context->sourceHeader[2], ";Drive: Pump 4");
+    EXPECT_EQ(context->HostKind(), HostTessaro);
+    EXPECT_EQ(context->SourceHeader()[2], ";Drive: Pump 4");
     EXPECT_EQ(Source("2.0").SValue(), "12.50");
     EXPECT_EQ(Source("2.0").text(), "Rated current");
     EXPECT_EQ(workflow->ColKR4(), nullptr);
@@ -148,7 +150,7 @@ TEST_F(WorkflowTest, SourceWithoutHeaderTakesItsVersionFromTheDescriptionFiles) 
     EXPECT_TRUE(workflow->NoHeader());
     ASSERT_EQ(host.versionQuestions.size(), 1u);
     EXPECT_EQ(host.versionQuestions[0].candidates, (std::vector<std::string>{"003", "050"}));
-    EXPECT_EQ(context->sourceVersion, "003");
+    EXPECT_EQ(context->SourceVersion(), "003");
     EXPECT_EQ(workflow->SourcePrefix(), "krst_003");
     // Without a header there is nothing to show as drive information.
     EXPECT_FALSE(workflow->Menu()[M::mnuDriveInfo].enabled);
@@ -161,7 +163,7 @@ TEST_F(WorkflowTest, HeaderWithoutVersionLineAlsoTakesTheVersionFromTheDescripti
     const std::string dnl =
         ";Date:\r\n;Device identification: no\r\n;Drive\r\n" + SourceDnlWithoutHeader();
     ASSERT_TRUE(workflow->OpenFile(inst->File("short.dnl", dnl)));
-    EXPECT_EQ(context->sourceVersion, "012");
+    EXPECT_EQ(context->SourceVersion(), "012");
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -169,10 +171,10 @@ TEST_F(WorkflowTest, ConvertBuildsAFreshTargetSetAndEnablesSaving) {
     StartAndOpen();
     ASSERT_TRUE(workflow->Convert());
     EXPECT_EQ(Snapshot(*workflow), kTargetShown);
-    EXPECT_TRUE(workflow->TargetConverted());
+    EXPECT_TRUE(workflow->TargetShown());
     EXPECT_TRUE(workflow->Menu().targetEditing);
     EXPECT_EQ(workflow->Origin(), TargetOrigin::Converted);
-    EXPECT_EQ(context->targetVersion, "012");
+    EXPECT_EQ(context->TargetVersion(), "012");
     EXPECT_EQ(Target("1120.0").SValue(), "12.50");
     EXPECT_EQ(Target("1120.0").loginfo().ParType(), ParTypeCopied);
     EXPECT_EQ(Target("1135.0").SValue(), "1.50");
@@ -195,7 +197,8 @@ TEST_F(WorkflowTest, ConvertTwiceReplacesTheSetAndItsEdits) {
     first->SetSValue("4");
     first->loginfo().SetParType(ParTypeUserInput);
     ASSERT_EQ(first->SValue(), "4");
-    ASSERT_TRUE(workflow->Convert());
+    ASSERT_TRUE(workflow->Convert());  // the unsaved conversion is discarded (asked first)
+    EXPECT_EQ(host.unsavedQuestions, 1);
     EXPECT_EQ(Target("1200.0").SValue(), "");
     EXPECT_EQ(Target("1200.0").loginfo().ParType(), ParTypeNotConverted);
     // The second run starts from fresh records: the lists hold one entry, not two.
@@ -216,7 +219,7 @@ TEST_F(WorkflowTest, SeveralTargetVersionsAskWithTheHighestPreselected) {
     EXPECT_EQ(host.versionQuestions[0].kind, VersionKind::Target);
     EXPECT_EQ(host.versionQuestions[0].candidates, (std::vector<std::string>{"010", "012", "100"}));
     EXPECT_EQ(host.versionQuestions[0].preselected, "100");
-    EXPECT_EQ(context->targetVersion, "012");
+    EXPECT_EQ(context->TargetVersion(), "012");
 }
 
 TEST_F(WorkflowTest, AcceptDefaultsOnAFreshSourceGivesTheWholeSetItsDefaults) {
@@ -335,7 +338,7 @@ TEST_F(WorkflowTest, DeleteThenSaveWritesOnlyTheHeaders) {
     workflow->DeleteTargetParameters();
     EXPECT_EQ(Snapshot(*workflow), kSavedThenDeleted);
     EXPECT_EQ(workflow->ColKR4(), nullptr);
-    EXPECT_FALSE(workflow->TargetConverted());
+    EXPECT_FALSE(workflow->TargetShown());
     EXPECT_FALSE(workflow->Menu().targetEditing);
     ASSERT_TRUE(workflow->Save());
     const std::string bytes = ReadAll(target);
@@ -367,7 +370,7 @@ TEST_F(WorkflowTest, OpeningASecondFileDeletesTheTargetSetFirst) {
     host.events.clear();
     ASSERT_TRUE(workflow->OpenFile(inst->File("second.dnl", SourceDnl())));
     EXPECT_EQ(workflow->ColKR4(), nullptr);
-    EXPECT_FALSE(workflow->TargetConverted());
+    EXPECT_FALSE(workflow->TargetShown());
     EXPECT_EQ(workflow->TargetFile(), "");
     EXPECT_EQ(Snapshot(*workflow), kSourceShown);
     // The target grid was emptied before the new source set was shown.
@@ -379,105 +382,61 @@ TEST_F(WorkflowTest, OpeningASecondFileDeletesTheTargetSetFirst) {
     EXPECT_LT(cleared, filled);
 }
 
-// Opens that stop leave the previous sets shown, but nothing can be converted or saved.
-TEST_F(WorkflowTest, OpenThatStopsAfterAConversion) {
+// Opens that stop leave everything as it was: the sets, the menus, the file paths and the
+// drive setting; the previous set can still be converted and saved.
+TEST_F(WorkflowTest, OpenThatStopsAfterAConversionChangesNothing) {
     struct Case {
         const char* name;
-        std::string content;  // empty: the file is made by `prepare`
+        std::string content;
         std::vector<int> messages;
-        bool driveInfo;          // state of mnuDriveInfo afterwards
         bool removeSourceFiles;  // description files of the source missing
+        bool removeFolders;      // device folders missing
     } cases[] = {
-        {"empty file", "", {58}, true, false},
+        {"empty file", "", {58}, false, false},
         {"not a KORVEL 3 file",
          ";a\r\n;b\r\n;c\r\n;Device type: KORVEL 3\r\n" + DnlLine(112, 0, "5") + "\r\n",
          {59},
-         true,
+         false,
          false},
         {"vector line", DnlLine(112, 0, "6") + "\r\n", {64}, false, false},
         {"no r112", DnlLine(1, 0, "6") + "\r\n", {60}, false, false},
-        {"source description missing", SourceDnl(), {62}, true, true},
+        {"source description missing", SourceDnl(), {62}, true, false},
+        {"device folders missing", SourceDnl(), {53}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host.ClearRecords();
         StartAndOpen();
         ASSERT_TRUE(workflow->Convert());
+        ASSERT_TRUE(workflow->SaveTo((inst->folder / "motor4.dnl").string()));
+        Target("1200.0").SetSValue("4");
+        workflow->SetUnsavedChanges(true);
         ColKR4Set* shownTarget = workflow->ColKR4();
         ColKR3Set* shownSource = workflow->ColKR3();
+        const std::string sourceFile = workflow->SourceFile();
+        const DriveSetting drive = context->Drive();
+        const std::string menu = Snapshot(*workflow);
+        const std::string caption = workflow->Menu().windowCaption;
         if (c.removeSourceFiles) std::filesystem::remove(inst->SourceFolder() / "krst_104.ppp");
+        if (c.removeFolders) std::filesystem::remove_all(inst->TargetFolder());
         const std::string file = inst->File("refused.dnl", c.content);
         host.ClearRecords();
         EXPECT_FALSE(workflow->OpenFile(file));
         EXPECT_EQ(host.MessageNumbers(), c.messages);
-        const MenuState& menu = workflow->Menu();
-        EXPECT_FALSE(menu.Usable(M::mnuConvertKR3));
-        EXPECT_FALSE(menu.Usable(M::mnuDefaultKR4));
-        EXPECT_FALSE(menu.Usable(M::mnuKR4ParOnly));
-        EXPECT_FALSE(menu.Usable(M::mnuStore));
-        EXPECT_FALSE(menu.Usable(M::mnuStoreAt));
-        EXPECT_TRUE(menu.Usable(M::mnuOpen));
-        EXPECT_TRUE(menu.Usable(M::mnuTerminate));
-        EXPECT_TRUE(menu.Usable(M::mnuLanguage));
-        EXPECT_TRUE(menu.Usable(M::mnuVersionInfo));
-        EXPECT_EQ(menu[M::mnuDriveInfo].enabled, c.driveInfo);
-        if (c.removeSourceFiles) {
-            // The open passed the folder search: the file was accepted, its source side not.
-            EXPECT_EQ(workflow->ColKR4(),
-                      nullptr);  // deleted before loading, as for any accepted file
-        } else {
-            EXPECT_EQ(workflow->ColKR4(), shownTarget);
-        }
+        EXPECT_EQ(host.unsavedQuestions, 1);  // Discard: the file still is not taken
+        EXPECT_EQ(Snapshot(*workflow), menu);
+        EXPECT_EQ(workflow->Menu().windowCaption, caption);
+        EXPECT_EQ(workflow->ColKR4(), shownTarget);
         EXPECT_EQ(workflow->ColKR3(), shownSource);
+        EXPECT_EQ(workflow->SourceFile(), sourceFile);
+        EXPECT_EQ(workflow->TargetFile(), (inst->folder / "motor4.dnl").string());
+        EXPECT_EQ(context->SourceFolder(), drive.sourceFolder);
+        EXPECT_EQ(context->TargetFolder(), drive.targetFolder);
+        EXPECT_EQ(context->SourceVersion(), drive.sourceVersion);
+        EXPECT_EQ(context->SourceHeader(), drive.sourceHeader);
+        EXPECT_TRUE(workflow->HasUnsavedChanges());
+        EXPECT_EQ(Target("1200.0").SValue(), "4");
         EXPECT_EQ(host.busyDepth, 0);
-    }
-}
-
-// A refused file still fills the drive information (its header as far as it was read, or
-// nothing); the loaded source keeps its own header for the target file and the log, also when
-// a language change converts again.
-TEST_F(WorkflowTest, DriveInformationFollowsEveryScanTheTargetHeaderTheLoadedSource) {
-    const std::string header =
-        ";Date:\tx\r\n;Device identification: no\r\n;Drive: Other\r\n"
-        ";Device type:  KORVEL 3 Standard\r\n;Device version: 10.4\r\n;Other 6\r\n;Other 7\r\n";
-    struct Case {
-        const char* name;
-        std::string content;  // empty: the file is not there
-        bool create;
-        HeaderLines expected;
-    } cases[] = {
-        {"vector line",
-         header + DnlLine(112, 0, "6") + "\r\n",
-         true,
-         {";Date:\tx", ";Device identification: no", ";Drive: Other",
-          ";Device type:  KORVEL 3 Standard", ";Device version: 10.4", ";Other 6", ";Other 7"}},
-        {"not a KORVEL 3 file",
-         ";a\r\n;b\r\n;Drive: Other\r\n;Device type: Other 3\r\n" + DnlLine(112, 0, "5") + "\r\n",
-         true,
-         {";a", ";b", ";Drive: Other", ";Device type: Other 3", "", "", ""}},
-        {"empty file", "", true, {}},
-        {"missing file", "", false, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        host.ClearRecords();
-        StartAndOpen();
-        ASSERT_TRUE(workflow->Convert());
-        const std::string refused = (inst->folder / "refused.dnl").string();
-        std::filesystem::remove(refused);
-        if (c.create) inst->File("refused.dnl", c.content);
-        EXPECT_FALSE(workflow->OpenFile(refused));
-        EXPECT_EQ(context->sourceHeader, c.expected);
-
-        workflow->ChangeLanguage();  // converts the loaded source again
-        ASSERT_NE(workflow->ColKR4(), nullptr);
-        EXPECT_EQ(workflow->TargetHeader()[2], ";Drive: Pump 4");
-        EXPECT_EQ(workflow->TargetHeader()[5], ";Line 6");
-        ASSERT_TRUE(workflow->SaveTo((inst->folder / "out.dnl").string()));
-        const std::string log = ReadAll(inst->folder / "out.log");
-        EXPECT_NE(log.find("\r\n;Drive: Pump 4\r\n"), std::string::npos);
-        EXPECT_EQ(log.find("Other"), std::string::npos);
-        EXPECT_EQ(ReadAll(inst->folder / "out.dnl").find("Other"), std::string::npos);
     }
 }
 
@@ -498,13 +457,13 @@ TEST_F(WorkflowTest, SourceThatCannotBeReadAgainStopsTheLoad) {
         std::filesystem::remove(workflow->SourceFile());
         host.ClearRecords();
         if (c.throughLanguageChange) {
-            workflow->ChangeLanguage();
-            // Nothing is left that could pass for a conversion of the file.
-            EXPECT_EQ(workflow->ColKR3(), nullptr);
-            EXPECT_EQ(workflow->ColKR4(), nullptr);
-            EXPECT_FALSE(workflow->Menu().Usable(M::mnuConvertKR3));
-            EXPECT_FALSE(workflow->Menu().Usable(M::mnuStore));
-            EXPECT_FALSE(workflow->Menu().Usable(M::mnuStoreAt));
+            // The language change cannot load the new language's sets: the work stays as it was.
+            const ColKR4Set* target = workflow->ColKR4();
+            workflow->ChangeLanguage(1);
+            EXPECT_EQ(workflow->ColKR3(), loaded);
+            EXPECT_EQ(workflow->ColKR4(), target);
+            EXPECT_EQ(Source("2.0").SValue(), "12.50");
+            EXPECT_TRUE(workflow->Menu().Usable(M::mnuStoreAt));
         } else {
             EXPECT_FALSE(workflow->LoadSourceSide());
             EXPECT_EQ(workflow->ColKR3(), loaded);  // the loaded values stay
@@ -518,18 +477,24 @@ TEST_F(WorkflowTest, SourceThatCannotBeReadAgainStopsTheLoad) {
     }
 }
 
-TEST_F(WorkflowTest, CancelledOpenDisablesConvertingAndSaving) {
+TEST_F(WorkflowTest, CancelledOpenChangesNothing) {
     StartAndOpen();
     ASSERT_TRUE(workflow->Convert());
     EXPECT_FALSE(workflow->Open());
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(
-        Snapshot(*workflow),
-        "File:E Open:E Store:D StoreAt:D Terminate:E Convert:D ConvertKR3:D DefaultKR4:E "
-        "ClearKR4S:E View:D "
-        "KR4ParOnly:E ShowLogFile:D Extras:E Language:E StartTessaro:D Info:E DriveInfo:E ReadMe:E "
-        "VersionInfo:E");
+    EXPECT_EQ(host.openFilters.size(), 1u);
+    EXPECT_EQ(Snapshot(*workflow), kTargetShown);
     EXPECT_NE(workflow->ColKR4(), nullptr);
+    EXPECT_TRUE(workflow->HasUnsavedChanges());
+}
+
+TEST_F(WorkflowTest, OpenAskedToKeepTheChangesShowsNoFileDialog) {
+    StartAndOpen();
+    ASSERT_TRUE(workflow->Convert());
+    host.unsavedAnswers = {UnsavedAnswer::Cancel};
+    EXPECT_FALSE(workflow->Open());
+    EXPECT_TRUE(host.openFilters.empty());
+    EXPECT_EQ(Snapshot(*workflow), kTargetShown);
 }
 
 TEST_F(WorkflowTest, MissingDeviceFoldersStopTheOpenWithTheirMessage) {
@@ -537,12 +502,64 @@ TEST_F(WorkflowTest, MissingDeviceFoldersStopTheOpenWithTheirMessage) {
     std::filesystem::remove_all(inst->TargetFolder());
     EXPECT_FALSE(workflow->OpenFile(inst->File("motor.dnl", SourceDnl())));
     EXPECT_EQ(host.MessageNumbers(), std::vector<int>{53});
-    // Accepted as a file, so the caption names the conversion; nothing else was loaded.
-    EXPECT_EQ(workflow->Menu().windowCaption,
-              "Paramorph: Convert KORVEL 3 Standard to KORVEL 4 Standard");
+    // Not taken: the window stays as it was.
+    EXPECT_EQ(workflow->Menu().windowCaption, "Paramorph");
+    EXPECT_EQ(workflow->SourceFile(), "");
     EXPECT_FALSE(workflow->SourceLoaded());
-    EXPECT_FALSE(workflow->Menu().Usable(M::mnuConvertKR3));
-    EXPECT_FALSE(workflow->Menu()[M::mnuStartTessaro].visible);
+    EXPECT_EQ(Snapshot(*workflow), kStarted);
+}
+
+// Which steps leave changes that are not saved yet.
+TEST_F(WorkflowTest, UnsavedChangesFollowTheSteps) {
+    StartAndOpen();
+    EXPECT_FALSE(workflow->HasUnsavedChanges());
+    ASSERT_TRUE(workflow->Convert());
+    EXPECT_TRUE(workflow->HasUnsavedChanges());
+    ASSERT_TRUE(workflow->SaveTo((inst->folder / "motor4.dnl").string()));
+    EXPECT_FALSE(workflow->HasUnsavedChanges());
+    ASSERT_TRUE(workflow->AcceptDefaults());  // what stayed open takes its default
+    EXPECT_TRUE(workflow->HasUnsavedChanges());
+    ASSERT_FALSE(workflow->LastDefaultsChanges().empty());
+    ASSERT_TRUE(workflow->SaveTo((inst->folder / "motor4.dnl").string()));
+    ASSERT_TRUE(workflow->AcceptDefaults());  // nothing left to decide
+    EXPECT_TRUE(workflow->LastDefaultsChanges().empty());
+    EXPECT_FALSE(workflow->HasUnsavedChanges());
+    EXPECT_TRUE(workflow->DeleteTargetParameters());
+    EXPECT_FALSE(workflow->HasUnsavedChanges());
+    ASSERT_TRUE(workflow->AcceptDefaults());  // a new set at its defaults
+    EXPECT_TRUE(workflow->HasUnsavedChanges());
+    EXPECT_EQ(host.unsavedQuestions, 0);
+    // Putting values back leaves the flag to the undo history.
+    const TargetValueChanges changes = {
+        {"1200.0", Target("1200.0").CaptureValueState(), Target("1200.0").CaptureValueState()}};
+    workflow->SetUnsavedChanges(false);
+    workflow->RestoreTargetValues(changes, true);
+    EXPECT_FALSE(workflow->HasUnsavedChanges());
+}
+
+// Save in the question saves first; a cancelled or failed save stops the step.
+TEST_F(WorkflowTest, SaveInTheQuestionSavesFirstAndAFailedSaveStops) {
+    StartAndOpen();
+    ASSERT_TRUE(workflow->Convert());
+    Target("1200.0").SetSValue("4");
+    ColKR4Set* shown = workflow->ColKR4();
+    host.unsavedAnswers = {UnsavedAnswer::Save};  // no file name: the save is cancelled
+    EXPECT_FALSE(workflow->DeleteTargetParameters());
+    EXPECT_EQ(workflow->ColKR4(), shown);
+    EXPECT_EQ(host.saveQuestions.size(), 1u);
+
+    host.unsavedAnswers = {UnsavedAnswer::Save};
+    host.saveAnswers = {(inst->folder / "missing" / "motor4.dnl").string()};  // cannot be written
+    EXPECT_FALSE(workflow->Convert());
+    EXPECT_EQ(workflow->ColKR4(), shown);
+    EXPECT_TRUE(workflow->HasUnsavedChanges());
+
+    host.unsavedAnswers = {UnsavedAnswer::Save};
+    host.saveAnswers = {(inst->folder / "motor4.dnl").string()};
+    EXPECT_TRUE(workflow->Convert());
+    EXPECT_NE(ReadAll(inst->folder / "motor4.dnl").find(DnlLine(1200, 0, "4")), std::string::npos);
+    EXPECT_EQ(Target("1200.0").SValue(), "");
+    EXPECT_EQ(host.unsavedQuestions, 3);
 }
 
 TEST_F(WorkflowTest, MissingTargetDescriptionLeavesThePreviousTargetSet) {
@@ -564,7 +581,7 @@ TEST_F(WorkflowTest, OnlyOmnivoNeverShowsStartTessaro) {
     ASSERT_TRUE(workflow->OpenFile(inst->File("motor.dnl", SourceDnl())));
     ASSERT_TRUE(workflow->Convert());
     ASSERT_TRUE(workflow->SaveTo((inst->folder / "motor4.dnl").string()));
-    EXPECT_EQ(context->hostKind, HostOmnivo);
+    EXPECT_EQ(context->HostKind(), HostOmnivo);
     EXPECT_FALSE(workflow->Menu()[M::mnuStartTessaro].visible);
     EXPECT_FALSE(workflow->Menu()[M::mnuLine2].visible);
     EXPECT_FALSE(workflow->Menu().Usable(M::mnuStartTessaro));
@@ -584,7 +601,7 @@ TEST_F(WorkflowTest, TargetOnlyViewIsUndoneByTheNextOpen) {
     EXPECT_TRUE(workflow->Menu().sourceGridVisible);
 }
 
-TEST_F(WorkflowTest, LanguageChangeReRunsLoadAndConversionWithoutAskingForVersions) {
+TEST_F(WorkflowTest, LanguageChangeKeepsTheTargetValuesWithoutAskingForVersions) {
     ASSERT_TRUE(Start());
     inst->AddStandardVersions();
     inst->AddTargetVersion("010");
@@ -599,11 +616,12 @@ TEST_F(WorkflowTest, LanguageChangeReRunsLoadAndConversionWithoutAskingForVersio
     workflow->Language();
     EXPECT_EQ(host.languageQuestions, std::vector<int>{1});  // English preselected
     EXPECT_EQ(host.versionQuestions.size(), 1u);             // no second dialog
-    EXPECT_EQ(context->textExtension, ".esp");
-    EXPECT_EQ(context->uiLanguageId, LanguageSpanish);
-    EXPECT_EQ(context->targetVersion, "012");
+    EXPECT_EQ(context->TextExtension(), ".esp");
+    EXPECT_EQ(context->UiLanguageId(), LanguageSpanish);
+    EXPECT_EQ(context->TargetVersion(), "012");
     EXPECT_FALSE(workflow->LanguageChanging());
-    EXPECT_EQ(Target("1200.0").SValue(), "");  // the edit is gone
+    EXPECT_EQ(Target("1200.0").SValue(), "3");  // the edit is kept
+    EXPECT_EQ(host.unsavedQuestions, 0);
     EXPECT_EQ(Target("1200.0").text(), "Rearranque al vuelo");
     EXPECT_EQ(Target("5.0").valueText(), "U/f lineal");
     EXPECT_EQ(Source("2.0").text(), "Corriente nominal");
@@ -611,7 +629,7 @@ TEST_F(WorkflowTest, LanguageChangeReRunsLoadAndConversionWithoutAskingForVersio
     const MenuState& menu = workflow->Menu();
     EXPECT_EQ(menu.windowCaption, "Paramorph: Convertir KORVEL 3 Standard a KORVEL 4 Standard");
     EXPECT_EQ(menu[M::mnuConvertKR3].caption, "Convertir KORVEL 3 Standard a KORVEL 4 Standard");
-    EXPECT_EQ(menu.logTexts.markerDefault, "AF:");
+    EXPECT_EQ(workflow->CurrentLogTexts().markerDefault, "AF:");
     EXPECT_EQ(Snapshot(*workflow), kTargetShown);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(host.busyDepth, 0);
@@ -628,15 +646,14 @@ TEST_F(WorkflowTest, LanguageDialogCancelledChangesNothing) {
     ASSERT_TRUE(workflow->Convert());
     Target("1200.0").SetSValue("3");
     workflow->Language();  // no answer queued: Cancel
-    EXPECT_EQ(context->textExtension, ".eng");
+    EXPECT_EQ(context->TextExtension(), ".eng");
     EXPECT_EQ(Target("1200.0").SValue(), "3");
 }
 
 TEST_F(WorkflowTest, LanguageChangeRebuildsADefaultsSetAsDefaults) {
     StartAndOpen();
     ASSERT_TRUE(workflow->AcceptDefaults());
-    context->SetLanguage(0);
-    workflow->ChangeLanguage();
+    workflow->ChangeLanguage(0);
     EXPECT_EQ(workflow->Origin(), TargetOrigin::Defaults);
     EXPECT_EQ(Target("1120.0").SValue(), "10.00");
     EXPECT_EQ(Target("1120.0").loginfo().ParType(), ParTypeDefault);
@@ -644,31 +661,63 @@ TEST_F(WorkflowTest, LanguageChangeRebuildsADefaultsSetAsDefaults) {
     EXPECT_EQ(Snapshot(*workflow), kTargetShown);
 }
 
-TEST_F(WorkflowTest, LanguageWithoutDescriptionTextsLeavesNothingToSave) {
+TEST_F(WorkflowTest, LanguageWithoutDescriptionTextsChangesNothing) {
     StartAndOpen();
     ASSERT_TRUE(workflow->Convert());
+    Target("1200.0").SetSValue("3");
+    ColKR4Set* shownTarget = workflow->ColKR4();
+    ColKR3Set* shownSource = workflow->ColKR3();
     std::filesystem::remove(inst->SourceFolder() / "krst_104.ita");
-    context->SetLanguage(4);
-    workflow->ChangeLanguage();
+    EXPECT_FALSE(workflow->ChangeLanguage(4));
     EXPECT_EQ(host.MessageNumbers(), std::vector<int>{62});
-    EXPECT_EQ(host.messages[0].text.rfind("Impossibile aprire il file  ", 0), 0u)
-        << host.messages[0].text;
-    EXPECT_EQ(workflow->ColKR3(), nullptr);
-    EXPECT_EQ(workflow->ColKR4(), nullptr);
-    EXPECT_FALSE(workflow->SourceLoaded());
-    EXPECT_FALSE(workflow->TargetConverted());
-    const MenuState& menu = workflow->Menu();
-    EXPECT_FALSE(menu.Usable(M::mnuConvertKR3));
-    EXPECT_FALSE(menu.Usable(M::mnuStore));
-    EXPECT_FALSE(menu.Usable(M::mnuStoreAt));
-    EXPECT_TRUE(menu.Usable(M::mnuOpen));
-    EXPECT_TRUE(menu.Usable(M::mnuLanguage));
+    // The message speaks the language still in use.
+    EXPECT_EQ(host.messages[0].text.rfind("Cannot open file", 0), 0u) << host.messages[0].text;
+    EXPECT_EQ(context->TextExtension(), ".eng");
+    EXPECT_EQ(workflow->ColKR3(), shownSource);
+    EXPECT_EQ(workflow->ColKR4(), shownTarget);
+    EXPECT_EQ(Target("1200.0").SValue(), "3");
+    EXPECT_EQ(Snapshot(*workflow), kTargetShown);
+    EXPECT_EQ(workflow->Menu()[M::mnuFile].caption, "File");
+    EXPECT_EQ(host.busyDepth, 0);
+}
+
+// The description files changed on disk so that the new language's set holds other
+// parameters: the values cannot be carried over, the set is converted again - after the
+// question, which can keep everything as it was.
+TEST_F(WorkflowTest, LanguageChangeWithOtherParametersAsksAndConvertsAgain) {
+    StartAndOpen();
+    ASSERT_TRUE(workflow->Convert());
+    Target("1200.0").SetSValue("3");
+    ColKR4Set* shown = workflow->ColKR4();
+    const std::filesystem::path set = inst->TargetFolder() / "kr4s_012.set";
+    std::string lines = ReadAll(set);
+    const std::size_t p1200 =
+        lines.find("\n 1200") != std::string::npos ? lines.find("\n 1200") : lines.find("\n1200");
+    ASSERT_NE(p1200, std::string::npos) << lines;
+    lines.erase(p1200 + 1, lines.find('\n', p1200 + 1) - p1200);
+    std::ofstream(set, std::ios::binary | std::ios::trunc) << lines;
+
+    host.unsavedAnswers = {UnsavedAnswer::Cancel};
+    EXPECT_FALSE(workflow->ChangeLanguage(0));
+    EXPECT_EQ(host.unsavedQuestions, 1);
+    EXPECT_EQ(context->TextExtension(), ".eng");
+    EXPECT_EQ(workflow->ColKR4(), shown);
+    EXPECT_EQ(Target("1200.0").SValue(), "3");
+    EXPECT_EQ(Snapshot(*workflow), kTargetShown);
+
+    host.unsavedAnswers = {UnsavedAnswer::Discard};
+    EXPECT_TRUE(workflow->ChangeLanguage(0));
+    EXPECT_EQ(context->TextExtension(), ".deu");
+    EXPECT_EQ(workflow->ColKR4()->Find("1200.0"), nullptr);
+    EXPECT_EQ(Target("1120.0").text(), "Hochlaufzeit");
+    EXPECT_EQ(Target("1120.0").loginfo().ParType(), ParTypeCopied);
+    EXPECT_EQ(Snapshot(*workflow), kTargetShown);
+    EXPECT_TRUE(workflow->HasUnsavedChanges());
 }
 
 TEST_F(WorkflowTest, LanguageChangeWithoutAFileOnlyChangesCaptions) {
     ASSERT_TRUE(Start());
-    context->SetLanguage(0);
-    workflow->ChangeLanguage();
+    workflow->ChangeLanguage(0);
     EXPECT_EQ(workflow->Menu()[M::mnuFile].caption, "Datei");
     EXPECT_EQ(workflow->Menu().windowCaption, "Paramorph");
     EXPECT_EQ(Snapshot(*workflow), kStarted);
@@ -736,8 +785,7 @@ TEST_F(WorkflowTest, KeptSetIsNeverHandedOutItself) {
     EXPECT_TRUE(Target("1120.0").loginfo().ColKR4Objects()->empty());
     EXPECT_EQ(workflow->Cache().TargetLoads(), 1);
     // A language is a set of its own.
-    context->SetLanguage(0);
-    workflow->ChangeLanguage();
+    workflow->ChangeLanguage(0);
     EXPECT_EQ(workflow->Cache().TargetLoads(), 2);
     EXPECT_EQ(workflow->Cache().SourceLoads(), 2);
     EXPECT_EQ(Target("1120.0").text(), "Hochlaufzeit");

@@ -28,21 +28,21 @@ TEST_P(SampleRegistry, FindsTessaroAndTheStandardLineFolders) {
     ScriptedHost host;
     AppContext context(host, *registry);
     ASSERT_TRUE(context.FindHostTools());
-    EXPECT_TRUE(context.omnivoRoot.empty());
+    EXPECT_TRUE(context.OmnivoRoot().empty());
     const fs::path device = SamplesDir() / "install" / "Tessaro" / "System" / "device";
-    EXPECT_TRUE(fs::equivalent(context.tessaroRoot, device)) << context.tessaroRoot;
+    EXPECT_TRUE(fs::equivalent(context.TessaroRoot(), device)) << context.TessaroRoot();
 
     context.ChooseTextLanguage();
-    EXPECT_EQ(context.textExtension, ".eng");
-    EXPECT_EQ(context.uiLanguageId, LanguageEnglish);
+    EXPECT_EQ(context.TextExtension(), ".eng");
+    EXPECT_EQ(context.UiLanguageId(), LanguageEnglish);
 
     ASSERT_TRUE(context.FindDeviceFolders(DriveLineStandard));
-    EXPECT_EQ(context.hostKind, HostTessaro);
-    EXPECT_TRUE(fs::equivalent(context.sourceFolder, DeviceFolder("krst_")));
-    EXPECT_TRUE(fs::equivalent(context.targetFolder, DeviceFolder("kr4s_")));
-    EXPECT_EQ(context.VersionCandidates(context.sourceFolder, "krst_", LastSourceVersion),
+    EXPECT_EQ(context.HostKind(), HostTessaro);
+    EXPECT_TRUE(fs::equivalent(context.SourceFolder(), DeviceFolder("krst_")));
+    EXPECT_TRUE(fs::equivalent(context.TargetFolder(), DeviceFolder("kr4s_")));
+    EXPECT_EQ(context.VersionCandidates(context.SourceFolder(), "krst_", LastSourceVersion),
               (std::vector<std::string>{"031"}));
-    EXPECT_EQ(context.VersionCandidates(context.targetFolder, "kr4s_", LastTargetVersion),
+    EXPECT_EQ(context.VersionCandidates(context.TargetFolder(), "kr4s_", LastTargetVersion),
               (std::vector<std::string>{"010", "012"}));
 
     // The vector line has no folders in the sample: message 53 (only Tessaro known) + 3.

@@ -40,6 +40,7 @@ public:
     std::vector<SaveQuestion> saveQuestions;  // one per save dialog
     std::vector<VersionQuestion> versionQuestions;
     std::vector<int> languageQuestions;  // preselected positions
+    int unsavedQuestions = 0;            // AskUnsavedChanges calls
     std::vector<std::string> shellOpened;
     std::vector<WorkflowEvent> events;
     int busyDepth = 0;  // BeginBusy minus EndBusy
@@ -51,6 +52,7 @@ public:
     std::deque<std::string> versionAnswers;          // empty queue = take the preselection
     std::deque<std::optional<int>> languageAnswers;  // empty queue = cancel
     std::deque<bool> retryAnswers;                   // empty queue = Cancel
+    std::deque<UnsavedAnswer> unsavedAnswers;        // empty queue = Discard
 
     void ShowMessage(int number, std::string_view value = {}) override {
         messages.push_back({number, std::string(value), MessageText(number, value)});
@@ -83,6 +85,13 @@ public:
         versionAnswers.pop_front();
         return answer;
     }
+    UnsavedAnswer AskUnsavedChanges() override {
+        ++unsavedQuestions;
+        if (unsavedAnswers.empty()) return UnsavedAnswer::Discard;
+        UnsavedAnswer answer = unsavedAnswers.front();
+        unsavedAnswers.pop_front();
+        return answer;
+    }
     std::optional<int> ChooseLanguage(int current) override {
         languageQuestions.push_back(current);
         if (languageAnswers.empty()) return std::nullopt;
@@ -112,6 +121,7 @@ public:
         saveQuestions.clear();
         versionQuestions.clear();
         languageQuestions.clear();
+        unsavedQuestions = 0;
         shellOpened.clear();
         events.clear();
         busyCalls = 0;

@@ -62,7 +62,7 @@ private slots:
     void cellColoursFollowStatusAndDisplayType();
     void readOnlyPlainParameterGivesMessage63();
     void valueButtonAndKeyboardOpenTheEditor();
-    void languageChangeRecaptionsAndConvertsAgain();
+    void languageChangeRecaptionsAndKeepsTheEdits();
     void onlyTargetViewAndDeleteAndReopen();
     void sourceFileOpenedDirectlyAsByOpen();
     void readmeInTheCurrentLanguage();
@@ -176,7 +176,7 @@ void tst_MainWindow::openConvertEditSave() {
     Choose(window, M::mnuOpen);
     QVERIFY2(session.host.messages.empty(),
              session.host.messages.empty() ? "" : session.host.messages[0].text.c_str());
-    QCOMPARE(window.windowTitle(), English(170));
+    QCOMPARE(window.windowTitle(), QStringLiteral("pump.dnl[*] \u2014 ") + English(170));
     QVERIFY(!window.Picture1()->isVisible());
     QVERIFY(window.TDBGridKR3()->isVisible());
     QVERIFY(window.TDBGridKR4()->isVisible());
@@ -450,14 +450,14 @@ void tst_MainWindow::valueButtonAndKeyboardOpenTheEditor() {
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
-void tst_MainWindow::languageChangeRecaptionsAndConvertsAgain() {
+void tst_MainWindow::languageChangeRecaptionsAndKeepsTheEdits() {
     Installation installation;
     Session session(installation);
     QVERIFY(session.desktop->Start());
     frmParamorph& window = session.desktop->Window();
     Workflow& workflow = session.desktop->workflow();
     OpenAndConvert(session, installation);
-    // An edit that the new conversion will undo.
+    // An edit that the language change keeps.
     CParameterKR4* edited = workflow.ColKR4()->Find("1200.0");
     edited->SetSValue("4");
     edited->loginfo().SetParType(ParTypeUserInput);
@@ -472,24 +472,25 @@ void tst_MainWindow::languageChangeRecaptionsAndConvertsAgain() {
     });
     Choose(window, M::mnuLanguage);
 
-    AppContext& context = session.desktop->Context();
-    QCOMPARE(context.textExtension, std::string(".deu"));
-    QCOMPARE(context.uiLanguageId, LanguageGerman);
+    const AppContext& context = session.desktop->Context();
+    QCOMPARE(context.TextExtension(), std::string(".deu"));
+    QCOMPARE(context.UiLanguageId(), LanguageGerman);
     QCOMPARE(window.Action(M::mnuFile)->text(), QStringLiteral("Datei"));
     QCOMPARE(window.Action(M::mnuConvertKR3)->text(), German(9));
-    QCOMPARE(window.windowTitle(), German(170));
+    QCOMPARE(window.windowTitle(), QStringLiteral("pump.dnl[*] \u2014 ") + German(170));
     QCOMPARE(window.SourceGridCaption()->text(), QStringLiteral("KORVEL 3  Standard - Parameter"));
     QCOMPARE(window.SourceModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("PNr"));
     QCOMPARE(window.TargetModel()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Dim"));
     QCOMPARE(window.Picture1()->Copyright(), German(282));
-    // Both sets were rebuilt with German description texts; the edit is gone.
+    // Both sets were rebuilt with German description texts; the edit is kept.
     const TargetGridModel& target = *window.TargetModel();
     QCOMPARE(target.rowCount(), rows);
     const int row = RowOfKey(target, "1120.0");
     QCOMPARE(target.data(target.index(row, 6)).toString(), QStringLiteral("Hochlaufzeit"));
     QCOMPARE(window.SourceModel()->data(window.SourceModel()->index(1, 3)).toString(),
              QStringLiteral("Nennstrom"));
-    QCOMPARE(workflow.ColKR4()->Find("1200.0")->loginfo().ParType(), ParTypeNotConverted);
+    QCOMPARE(workflow.ColKR4()->Find("1200.0")->SValue(), std::string("4"));
+    QCOMPARE(workflow.ColKR4()->Find("1200.0")->loginfo().ParType(), ParTypeUserInput);
     QVERIFY(session.host.versionQuestions.empty());
     QVERIFY(session.host.messages.empty());
     QVERIFY(target.TargetEditing());
@@ -531,14 +532,14 @@ void tst_MainWindow::onlyTargetViewAndDeleteAndReopen() {
     QVERIFY(Reachable(window, M::mnuStore));
     QVERIFY(!Reachable(window, M::mnuClearKR4S));
 
-    // A refused file: the message names it, Convert and Save are no longer reachable and the
-    // source grid still shows the previous set.
+    // A refused file: the message names it, and the window stays as it was: the previous
+    // set can still be converted and saved.
     const auto empty = installation.Write("work/empty.dnl", "");
     session.host.openAnswers.push_back(empty.string());
     Choose(window, M::mnuOpen);
     QCOMPARE(session.host.MessageNumbers(), std::vector<int>{58});
-    QVERIFY(!Reachable(window, M::mnuConvertKR3));
-    QVERIFY(!Reachable(window, M::mnuStore));
+    QVERIFY(Reachable(window, M::mnuConvertKR3));
+    QVERIFY(Reachable(window, M::mnuStore));
     QCOMPARE(window.SourceModel()->rowCount(), 9);
 }
 

@@ -46,7 +46,7 @@ bool SceneContext::Open() {
 
 bool SceneContext::Convert() {
     Window().mnuConvertKR3_Click();
-    return workflow().TargetConverted();
+    return workflow().TargetShown();
 }
 
 void SceneContext::SelectValueCell(const CParameterKR4& record) {

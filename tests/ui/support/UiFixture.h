@@ -22,6 +22,7 @@
 #include "support/TempDir.h"
 #include "ui/DesktopSession.h"
 #include "ui/HostEvents.h"
+#include "ui/frmSelectLanguage.h"
 
 class QTreeWidget;
 
@@ -32,9 +33,16 @@ class frmParamorph;
 
 namespace paramorph::uitest {
 
-// Records like ScriptedHost and passes the workflow's notifications on to the window.
+// Records like ScriptedHost and passes the workflow's notifications on to the window. The
+// language question shows the real language dialog when no answer is queued, so that tests
+// can drive it.
 class UiScriptedHost : public ScriptedHost, public HostEvents {
 public:
+    std::optional<int> ChooseLanguage(int current) override {
+        if (!languageAnswers.empty()) return ScriptedHost::ChooseLanguage(current);
+        languageQuestions.push_back(current);
+        return ChooseLanguageWithDialog(nullptr, current);
+    }
     void Notify(WorkflowEvent event) override {
         ScriptedHost::Notify(event);
         Forward(event);
