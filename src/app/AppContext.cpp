@@ -118,6 +118,7 @@ bool AppContext::FindHostTools() {
     tessaro = registry_.QueryRegistryValue(TessaroKey, "SysPath", sysPath) && tessaro;
     tessaro = registry_.QueryRegistryValue(TessaroLanguageKey, "Current", language) && tessaro;
     tessaroLanguage = language.AsText();
+    tessaroRootValue = installDir.AsText() + "\\" + sysPath.AsText();
     if (tessaro) {
         // A value of another type counts as found; the root then lacks that part.
         tessaroRoot = JoinPath(
@@ -129,10 +130,13 @@ bool AppContext::FindHostTools() {
     bool omnivo = registry_.QueryRegistryValue(OmnivoKey, "SysPath", omnivoSysPath);
     omnivo = registry_.QueryRegistryValue(OmnivoLanguageKey, "Current", omnivoLang) && omnivo;
     omnivoLanguage = omnivoLang.AsText();
+    omnivoRootValue = omnivoSysPath.AsText();
     if (omnivo) omnivoRoot = JoinPath(registry_.ResolvePath(omnivoSysPath.AsText()), "Drives");
 
     if (tessaroRoot.empty() && omnivoRoot.empty()) {
-        ShowMessage(51);
+        // Which registry was read, and how to name another one.
+        host_.ShowMessageWithDetail(
+            51, "(" + registry_.Origin() + ")\n" + GetText(kMessageHowToNameInstallation));
         return false;
     }
     return true;
@@ -184,7 +188,25 @@ bool AppContext::FindDeviceFolders(int driveLine) {
     if (!tessaroRoot.empty() && omnivoRoot.empty()) message = 53;
     if (tessaroRoot.empty() && !omnivoRoot.empty()) message = 54;
     if (driveLine == DriveLineVector) message += 3;
-    ShowMessage(message);
+    // Say what was read and which folder was tried, and how to name another installation.
+    std::string detail;
+    const std::string origin = registry_.Origin();
+    const auto tried = [&](const std::string& root, std::string_view values,
+                           const std::string& read, std::string_view sourceName,
+                           std::string_view targetName) {
+        if (root.empty()) return;
+        const std::string source = JoinPath(root, sourceName);
+        const std::string target = JoinPath(root, targetName);
+        const std::string& missing = FolderExists(source) ? target : source;
+        const std::string_view parts[] = {origin, values, read, missing};
+        detail += host_.FormatMessage(kMessageRegistryFolderMissing, parts);
+        detail += '\n';
+    };
+    tried(tessaroRoot, "InstallDir\\SysPath", tessaroRootValue, names.tessaroSource,
+          names.tessaroTarget);
+    tried(omnivoRoot, "SysPath", omnivoRootValue, names.omnivoSource, names.omnivoTarget);
+    detail += GetText(kMessageHowToNameInstallation);
+    host_.ShowMessageWithDetail(message, detail);
     return false;
 }
 

@@ -49,6 +49,11 @@ inline constexpr std::string_view OmnivoLanguageKey = "Software\\Norvane\\OMNIVO
 
 // Versions: three decimal digits; the source range ends at 050, the target range at 100.
 inline constexpr int LastSourceVersion = 50;
+
+// Added to messages 52 to 57: what the registry gave and which folder was tried, and how to
+// name another installation.
+inline constexpr int kMessageRegistryFolderMissing = 1254;
+inline constexpr int kMessageHowToNameInstallation = 1255;
 inline constexpr int LastTargetVersion = 100;
 
 // "012" -> "1.2", "105" -> "10.5": the integer value of the first two digits, ".", the
@@ -92,10 +97,12 @@ public:
     std::string preferredTargetVersion;
 
     // Values of the main window, set by FindHostTools.
-    std::string tessaroRoot;      // device root of Tessaro, empty when not installed
-    std::string omnivoRoot;       // drives root of Omnivo, empty when not installed
-    std::string tessaroLanguage;  // language name configured in Tessaro ("german")
-    std::string omnivoLanguage;   // language name configured in Omnivo
+    std::string tessaroRoot;       // device root of Tessaro, empty when not installed
+    std::string omnivoRoot;        // drives root of Omnivo, empty when not installed
+    std::string tessaroRootValue;  // InstallDir and SysPath as read, joined by "\"
+    std::string omnivoRootValue;   // SysPath of Omnivo as read
+    std::string tessaroLanguage;   // language name configured in Tessaro ("german")
+    std::string omnivoLanguage;    // language name configured in Omnivo
 
     // --- messages ------------------------------------------------------------------------
     // Message n of the table (see MessageTexts::LoadText).
