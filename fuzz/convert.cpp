@@ -50,8 +50,6 @@ void CheckLineEnds(std::string_view bytes, const char* what) {
     fuzz::Expect(bytes.empty() || bytes.substr(bytes.size() - 2) == "\r\n", what);
 }
 
-}  // namespace
-
 // The sample sets, loaded once: every input gets fresh copies of their records.
 struct SampleSets {
     ColKR3Set source;

@@ -77,8 +77,12 @@ TEST(FindHostTools, TessaroWithoutLanguageSubkeyCountsAsNotInstalled) {
     // Shown before any language is chosen: German.
     ASSERT_EQ(inst.host.messages.size(), 1u);
     EXPECT_EQ(inst.host.messages[0].number, 51);
+    // The registry read is named, and how to name another one.
     EXPECT_EQ(inst.host.messages[0].text,
-              "Tessaro oder Omnivo nicht installiert. Konvertierung nicht möglich!");
+              "Tessaro oder Omnivo nicht installiert. Konvertierung nicht möglich!\n(" +
+                  inst.registry->Origin() +
+                  ")\nGeben Sie eine Installation mit --registry DATEI oder mit der "
+                  "Umgebungsvariablen PARAMORPH_REGISTRY an.");
 }
 
 TEST(FindHostTools, TessaroWithoutLanguageSubkeyLeavesOmnivo) {

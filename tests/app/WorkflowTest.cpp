@@ -53,8 +53,11 @@ TEST_F(WorkflowTest, NoToolEndsTheProgramWithMessage51InGerman) {
     workflow = std::make_unique<Workflow>(*context, locale, clock);
     EXPECT_FALSE(workflow->Initialise());
     EXPECT_EQ(host.MessageNumbers(), std::vector<int>{51});
-    EXPECT_EQ(host.messages[0].text,
-              "Tessaro oder Omnivo nicht installiert. Konvertierung nicht möglich!");
+    EXPECT_EQ(
+        host.messages[0].text.rfind(
+            "Tessaro oder Omnivo nicht installiert. Konvertierung nicht möglich!\n(r.reg)\n", 0),
+        0u)
+        << host.messages[0].text;
     EXPECT_EQ(Snapshot(*workflow), kNoTool);
 }
 
@@ -566,7 +569,7 @@ TEST_F(WorkflowTest, LanguageWithoutDescriptionTextsLeavesNothingToSave) {
     context->SetLanguage(4);
     workflow->ChangeLanguage();
     EXPECT_EQ(host.MessageNumbers(), std::vector<int>{62});
-    EXPECT_EQ(host.messages[0].text.rfind("Impossibile aprire il file  ", 0), 0u)
+    EXPECT_EQ(host.messages[0].text.rfind("Impossibile aprire il file ", 0), 0u)
         << host.messages[0].text;
     EXPECT_EQ(workflow->ColKR3(), nullptr);
     EXPECT_EQ(workflow->ColKR4(), nullptr);

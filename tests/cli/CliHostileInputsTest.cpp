@@ -32,7 +32,8 @@ std::string WithValue(std::string dnl, int lineNumber, const std::string& value)
     std::size_t start = 0;
     for (int i = 1; i < lineNumber; ++i) start = dnl.find("\r\n", start) + 2;
     const std::size_t end = dnl.find("\r\n", start);
-    const std::string field = value.size() >= 16 ? value : std::string(16 - value.size(), ' ') + value;
+    const std::string field =
+        value.size() >= 16 ? value : std::string(16 - value.size(), ' ') + value;
     dnl.replace(start + 12, end - start - 12, field);
     return dnl;
 }
@@ -61,24 +62,48 @@ auto Value(int line, std::string value) {
 const std::string kBadValue = " cannot be read for this parameter and is not used.";
 
 const Case kCases[] = {
-    {"OverflowingDecimal", Value(37, "1e309"), 0,
+    {"OverflowingDecimal",
+     Value(37, "1e309"),
+     0,
      {"conveyor.dnl: conveyor.dnl, line 37: the value \"1e309\" of parameter 41.0" + kBadValue},
-     "1e309", true},
-    {"NotANumber", Value(37, "NaN"), 0,
-     {"conveyor.dnl, line 37: the value \"NaN\" of parameter 41.0" + kBadValue}, "NaN", true},
-    {"Infinite", Value(62, "inf"), 0,
-     {"conveyor.dnl, line 62: the value \"inf\" of parameter 82.0" + kBadValue}, "inf", true},
-    {"TwentyDigits", Value(62, "12345678901234567890"), 0,
-     {"conveyor.dnl, line 62: the value \"1234567890123456\" of parameter 82.0" + kBadValue},
-     "1234567890123456", true},
-    {"DecimalComma", Value(62, "1,395"), 0,
-     {"conveyor.dnl, line 62: the value \"1,395\" of parameter 82.0" + kBadValue}, "1,395", true},
-    {"DigitGrouping", Value(62, "1.395,00"), 0,
-     {"conveyor.dnl, line 62: the value \"1.395,00\" of parameter 82.0" + kBadValue}, "1.395,00",
+     "1e309",
      true},
-    {"NulBytes", Value(41, std::string("\0\0-2", 4)), 0,
+    {"NotANumber",
+     Value(37, "NaN"),
+     0,
+     {"conveyor.dnl, line 37: the value \"NaN\" of parameter 41.0" + kBadValue},
+     "NaN",
+     true},
+    {"Infinite",
+     Value(62, "inf"),
+     0,
+     {"conveyor.dnl, line 62: the value \"inf\" of parameter 82.0" + kBadValue},
+     "inf",
+     true},
+    {"TwentyDigits",
+     Value(62, "12345678901234567890"),
+     0,
+     {"conveyor.dnl, line 62: the value \"1234567890123456\" of parameter 82.0" + kBadValue},
+     "1234567890123456",
+     true},
+    {"DecimalComma",
+     Value(62, "1,395"),
+     0,
+     {"conveyor.dnl, line 62: the value \"1,395\" of parameter 82.0" + kBadValue},
+     "1,395",
+     true},
+    {"DigitGrouping",
+     Value(62, "1.395,00"),
+     0,
+     {"conveyor.dnl, line 62: the value \"1.395,00\" of parameter 82.0" + kBadValue},
+     "1.395,00",
+     true},
+    {"NulBytes",
+     Value(41, std::string("\0\0-2", 4)),
+     0,
      {"conveyor.dnl, line 41: the value \"?\?-2\" of parameter 45.0" + kBadValue},
-     std::string("\0", 1), true},
+     std::string("\0", 1),
+     true},
     {"KeyGivenTwice",
      [](const fs::path& folder) {
          Write(folder / "conveyor.dnl", Sample() + "0045|000|00|               3\r\n");
@@ -86,35 +111,48 @@ const Case kCases[] = {
      0,
      {"conveyor.dnl: conveyor.dnl, line 91: parameter 45.0 is given a second time (first in "
       "line 41); the value of line 91 is used."},
-     "", true},
+     "",
+     true},
     {"ManyUnknownKeys",
      [](const fs::path& folder) {
          std::string dnl = Sample();
-         for (int i = 0; i < 25; ++i) dnl += "0999|" + std::string(i < 10 ? "00" : "0") +
-                                             std::to_string(i) + "|00|               1\r\n";
+         for (int i = 0; i < 25; ++i)
+             dnl += "0999|" + std::string(i < 10 ? "00" : "0") + std::to_string(i) +
+                    "|00|               1\r\n";
          Write(folder / "conveyor.dnl", dnl);
      },
      0,
      {"conveyor.dnl, line 91: DNL file read contains unexpected PNO = 999.0 !",
       "conveyor.dnl, line 110: DNL file read contains unexpected PNO = 999.19 !",
       "conveyor.dnl: … and 5 more lines like this."},
-     "", true},
+     "",
+     true},
     {"ByteOrderMark",
      [](const fs::path& folder) { Write(folder / "conveyor.dnl", "\xEF\xBB\xBF" + Sample()); },
-     0, {}, "", true},
+     0,
+     {},
+     "",
+     true},
     {"EmptyTargetDefaultFile",
-     [](const fs::path& folder) { Write(folder / kKr4s / "kr4s_012.set", ""); }, 1,
+     [](const fs::path& folder) { Write(folder / kKr4s / "kr4s_012.set", ""); },
+     1,
      {"kr4s_012.set: the file holds no parameter line. The parameter descriptions cannot be "
       "loaded."},
-     "", false},
+     "",
+     false},
     {"EmptySourceDefaultFile",
-     [](const fs::path& folder) { Write(folder / kKrst / "krst_031.set", ""); }, 1,
-     {"krst_031.set: the file holds no parameter line."}, "", false},
+     [](const fs::path& folder) { Write(folder / kKrst / "krst_031.set", ""); },
+     1,
+     {"krst_031.set: the file holds no parameter line."},
+     "",
+     false},
     {"DescriptionCutShort",
-     [](const fs::path& folder) { fs::resize_file(folder / kKr4s / "kr4s_012.ppp", 2610); }, 1,
+     [](const fs::path& folder) { fs::resize_file(folder / kKr4s / "kr4s_012.ppp", 2610); },
+     1,
      {"kr4s_012.ppp: the file is 2610 bytes long, which is not a whole number of 26-byte "
       "records"},
-     "", false},
+     "",
+     false},
     {"PtrPPPPastTheEnd",
      [](const fs::path& folder) {
          std::string index = ReadBytes(folder / kKr4s / "kr4s_012.zzz");
@@ -123,8 +161,10 @@ const Case kCases[] = {
          index[4] = index[5] = '\0';
          Write(folder / kKr4s / "kr4s_012.zzz", index);
      },
-     1, {"kr4s_012.zzz, record at byte 0 (parameter 3): ptrPPP = 2678 lies outside kr4s_012.ppp"},
-     "", false},
+     1,
+     {"kr4s_012.zzz, record at byte 0 (parameter 3): ptrPPP = 2678 lies outside kr4s_012.ppp"},
+     "",
+     false},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }

@@ -33,7 +33,8 @@ DescriptionBytes ReadSet(const DescriptionFileSet& files) {
 
 void PutI32At(std::string& bytes, std::size_t offset, std::int32_t value) {
     for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+        bytes[offset + i] =
+            static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
 }
 
 struct Case {
@@ -50,9 +51,9 @@ class DamagedSet : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DamagedSet, IsRefusedWithOneMessageNamingFileAndPlace) {
     const Case& c = GetParam();
-    const DescriptionFileSet files = c.target
-                                         ? DescriptionFileSet{kDevice / "Kr4s", "kr4s_", "012", ".eng"}
-                                         : DescriptionFileSet{kDevice / "Krst", "krst_", "031", ".eng"};
+    const DescriptionFileSet files =
+        c.target ? DescriptionFileSet{kDevice / "Kr4s", "kr4s_", "012", ".eng"}
+                 : DescriptionFileSet{kDevice / "Krst", "krst_", "031", ".eng"};
     DescriptionBytes bytes = ReadSet(files);
     c.damage(bytes);
     RecordingSink sink;
@@ -92,8 +93,8 @@ const Case kCases[] = {
      "ptrPPP = 2652 lies outside kr4s_012.ppp (2652 bytes)"},
     {"PtrPPPPastTheEnd", true, [](DescriptionBytes& b) { PutI32At(b.index, 2, 2678); }, ".zzz",
      ", record at byte 0 (parameter 3): ptrPPP = 2678 lies outside kr4s_012.ppp (2678 bytes)"},
-    {"NegativePtrPPP", false, [](DescriptionBytes& b) { PutI32At(b.index, 18 + 2, -26); },
-     ".zzz", ", record at byte 18 ("},
+    {"NegativePtrPPP", false, [](DescriptionBytes& b) { PutI32At(b.index, 18 + 2, -26); }, ".zzz",
+     ", record at byte 18 ("},
     {"NameTextPastTheEnd", false,
      [](DescriptionBytes& b) { PutI32At(b.index, 6, static_cast<int>(b.text.size()) - 31); },
      ".zzz", ": ptrParText = "},
