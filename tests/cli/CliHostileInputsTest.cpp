@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CliTestSupport.h"
@@ -184,7 +186,9 @@ TEST_P(CliHostileInputs, ReportedAndNoWrongValueWritten) {
     EXPECT_EQ(run.status, c.status) << run.err;
     for (const std::string& message : c.messages)
         EXPECT_NE(run.err.find(message), std::string::npos) << message << "\nin:\n" << run.err;
-    if (c.messages.empty()) EXPECT_EQ(run.err, "");
+    if (c.messages.empty()) {
+        EXPECT_EQ(run.err, "");
+    }
     EXPECT_EQ(fs::exists(dir / "out.dnl"), c.saved);
     if (!c.saved) return;
     const std::string target = ReadBytes(dir / "out.dnl");
@@ -193,7 +197,24 @@ TEST_P(CliHostileInputs, ReportedAndNoWrongValueWritten) {
     EXPECT_EQ(target.rfind(";", 0), 0u);
     if (!c.notWritten.empty()) {
         EXPECT_EQ(target.find(c.notWritten), std::string::npos);
-        EXPECT_EQ(log.find(c.notWritten), std::string::npos);
+        // The log shows the source value as read beside the targets made from it, but never as a
+        // converted value.
+        std::size_t start = 0;
+        while (start < log.size()) {
+            const std::size_t end = std::min(log.find("\r\n", start), log.size());
+            const std::string_view line(log.data() + start, end - start);
+            if (line.starts_with("C :")) {
+                EXPECT_EQ(line.find(c.notWritten), line.npos) << line;
+            }
+            start = end + 2;
+        }
+    }
+    // Nothing the file held reaches the files written as a control character.
+    for (const std::string* bytes : {&target, &log}) {
+        for (const char ch : *bytes) {
+            const auto byte = static_cast<unsigned char>(ch);
+            EXPECT_TRUE(byte >= 0x20 || ch == '\r' || ch == '\n' || ch == '\t') << int(byte);
+        }
     }
 }
 
