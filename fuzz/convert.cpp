@@ -51,8 +51,11 @@ void CheckLineEnds(std::string_view bytes, const char* what) {
 }
 
 // The sample sets, loaded once: every input gets fresh copies of their records.
+// The target loader stays open, so that value texts are read from its copy of the text file
+// instead of reopening the file for every text.
 struct SampleSets {
     ColKR3Set source;
+    TargetDescription loader;
     TargetParameterSet target;
     SampleSets() {
         const DescriptionFileSet sourceFiles{kDevice / "Krst", "krst_", "031", ".eng"};
@@ -60,10 +63,8 @@ struct SampleSets {
         fuzz::CountingSink sink;
         fuzz::Expect(LoadSourceSet(sourceFiles, sink, source),
                      "the sample source set does not load");
-        TargetDescription loader;
         fuzz::Expect(loader.LoadTargetSet(targetFiles, sink, target),
                      "the sample target set does not load");
-        loader.CloseTargetDescriptionFiles();
     }
 };
 
