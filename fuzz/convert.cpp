@@ -1,12 +1,14 @@
 // Fuzz target: a whole conversion of a source DNL file, as the workflow runs it on an accepted
-// file: the source set and the target set are built from the sample installation's description
-// files, the file's values go into the source set, the conversion rules run, and the target file
+// file: the source set and the target set are built once from the sample installation's
+// description files and copied for every input, the file's values (read from memory) go into the
+// source set, the conversion rules run, and the target file
 // and the log are built in memory. The input is the DNL file's bytes: the values of the file are
 // the outside input that reaches every rule.
 
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,7 @@
 #include "description/SourceDescription.h"
 #include "description/TargetDescription.h"
 #include "files/DnlFormat.h"
+#include "files/DnlLineReader.h"
 #include "files/SourceDnlFile.h"
 #include "files/TargetDnlFile.h"
 #include "files/TargetFileSaver.h"
@@ -48,33 +51,57 @@ void CheckLineEnds(std::string_view bytes, const char* what) {
     fuzz::Expect(bytes.empty() || bytes.substr(bytes.size() - 2) == "\r\n", what);
 }
 
+// The sample sets, loaded once: every input gets fresh copies of their records.
+// The target loader stays open, so that value texts are read from its copy of the text file
+// instead of reopening the file for every text.
+struct SampleSets {
+    ColKR3Set source;
+    TargetDescription loader;
+    TargetParameterSet target;
+    SampleSets() {
+        const DescriptionFileSet sourceFiles{kDevice / "Krst", "krst_", "031", ".eng"};
+        const DescriptionFileSet targetFiles{kDevice / "Kr4s", "kr4s_", "012", ".eng"};
+        fuzz::CountingSink sink;
+        fuzz::Expect(LoadSourceSet(sourceFiles, sink, source),
+                     "the sample source set does not load");
+        fuzz::Expect(loader.LoadTargetSet(targetFiles, sink, target),
+                     "the sample target set does not load");
+    }
+};
+
+template <class Record>
+void CopyRecords(const KeyedCollection<Record>& from, KeyedCollection<Record>& to) {
+    to.Reserve(from.Count());
+    for (const Record& record : from) to.Add(std::make_unique<Record>(record));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path path = fuzz::ScratchFolder() / "source.dnl";
-    static const DescriptionFileSet sourceFiles{kDevice / "Krst", "krst_", "031", ".eng"};
-    static const DescriptionFileSet targetFiles{kDevice / "Kr4s", "kr4s_", "012", ".eng"};
-    fuzz::WriteBytes(path, std::string_view(reinterpret_cast<const char*>(data), size));
+    static const SampleSets samples;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     fuzz::CountingSink sink;
-    const SourceFileResult opened = OpenSourceFile(path, sink);
+    DnlLineReader scan;
+    scan.OpenBytes(bytes);
+    const SourceFileResult opened = ScanSourceLines(scan, "source.dnl", sink);
     if (!opened.ok) return 0;
 
     ColKR3Set colKR3;
-    fuzz::Expect(LoadSourceSet(sourceFiles, sink, colKR3), "the sample source set does not load");
-    ReadSourceValues(path, colKR3, sink);
+    CopyRecords(samples.source, colKR3);
+    DnlLineReader values;
+    values.OpenBytes(bytes);
+    ReadSourceLines(values, "source.dnl", colKR3, sink);
 
-    TargetDescription loader;
     TargetParameterSet target;
-    fuzz::Expect(loader.LoadTargetSet(targetFiles, sink, target),
-                 "the sample target set does not load");
+    target.textFiles = samples.target.textFiles;
+    CopyRecords(samples.target.ColKR4, target.ColKR4);
     {
         CConvert engine;
         engine.SetColKR3(&colKR3);
         engine.SetColKR4(&target.ColKR4);
         engine.ConvertKR4S();
     }
-    loader.CloseTargetDescriptionFiles();
 
     std::tm moment{};
     moment.tm_year = 124;

@@ -1,12 +1,14 @@
-// Fuzz target: the description file loaders. The input holds the four files of one drive type:
-// index (.zzz), description (.ppp) and language text file, each preceded by a 16-bit
+// Fuzz target: the description file loaders, from memory. The input holds the four files of one
+// drive type: index (.zzz), description (.ppp) and language text file, each preceded by a 16-bit
 // little-endian length, then the default file (.set) as the rest. Both the source loader and the
 // target loader build their sets from the same files; the target records then read their value
-// texts, first from the loaded copy and again from the file on disk after the loader closed it.
+// texts, first from the loaded copy and again from the text file on disk (written only then)
+// after the loader closed it.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -51,7 +53,8 @@ bool SameTexts(const std::vector<CEnumBitText>& a, const std::vector<CEnumBitTex
     return true;
 }
 
-void ExerciseTargetSet(TargetDescription& loader, TargetParameterSet& set) {
+void ExerciseTargetSet(TargetDescription& loader, TargetParameterSet& set,
+                       const DescriptionFileSet& files, std::string_view text) {
     fuzz::Expect(set.BinectorSources.Count() >= 2 && set.ConnectorSources.Count() >= 2,
                  "a source list lacks its fixed entries");
     std::vector<std::vector<CEnumBitText>> loadedTexts;
@@ -78,6 +81,7 @@ void ExerciseTargetSet(TargetDescription& loader, TargetParameterSet& set) {
 
     // After the loader closed its files the records reopen the text file by its path; the file on
     // disk holds the same bytes as the loaded copy, so the texts must be the same.
+    if (!withTexts.empty()) fuzz::WriteBytes(files.TextPath(), text);
     loader.CloseTargetDescriptionFiles();
     for (std::size_t i = 0; i < withTexts.size(); ++i) {
         const std::vector<CEnumBitText> again = withTexts[i]->GetEnumBitTexts();
@@ -95,18 +99,16 @@ void ExerciseTargetSet(TargetDescription& loader, TargetParameterSet& set) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const DescriptionFileSet files{fuzz::ScratchFolder(), "fz_", "001", ".eng"};
     fuzz::InputParts parts(data, size);
-    const std::string_view index = parts.Next();
-    const std::string_view description = parts.Next();
-    const std::string_view text = parts.Next();
-    fuzz::WriteBytes(files.IndexPath(), index);
-    fuzz::WriteBytes(files.DescriptionPath(), description);
-    fuzz::WriteBytes(files.TextPath(), text);
-    fuzz::WriteBytes(files.DefaultPath(), parts.Rest());
+    DescriptionBytes bytes;
+    bytes.index = std::string(parts.Next());
+    bytes.description = std::string(parts.Next());
+    bytes.text = std::string(parts.Next());
+    bytes.defaults = std::string(parts.Rest());
 
     {
         fuzz::CountingSink sink;
         ColKR3Set colKR3;
-        const bool ok = LoadSourceSet(files, sink, colKR3);
+        const bool ok = LoadSourceSetFromBytes(files, bytes, sink, colKR3);
         fuzz::Expect(sink.count == (ok ? 0 : 1),
                      "source load: not exactly one message per refusal");
         if (ok) CheckSourceSet(colKR3);
@@ -115,10 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::CountingSink sink;
         TargetDescription loader;
         TargetParameterSet set;
-        const bool ok = loader.LoadTargetSet(files, sink, set);
+        const std::string text = bytes.text;
+        const bool ok = loader.LoadTargetSetFromBytes(files, std::move(bytes), sink, set);
         fuzz::Expect(sink.count == (ok ? 0 : 1),
                      "target load: not exactly one message per refusal");
-        if (ok) ExerciseTargetSet(loader, set);
+        // The records reopen the text file by its path once the loader closed it: only then is
+        // a file written.
+        if (ok) ExerciseTargetSet(loader, set, files, text);
     }
     return 0;
 }

@@ -1,10 +1,10 @@
-// Fuzz target: the DNL line reader against a plain reference. The reader takes a file in chunks of
-// 64 KiB; the input is placed so that it straddles the first chunk boundary (its first byte picks
-// the exact offset), behind padding lines. Every line, its cut flag and its number must match the
-// lines the reference split gives (line ends CR LF, LF, lone CR; lines longer than
-// kMaxKeptLength cut).
+// Fuzz target: the DNL line reader against a plain reference. The first input byte picks the
+// reader's chunk size (1 to 64 bytes), so that the rest of the input, read from memory, crosses
+// many chunk boundaries: line ends split across chunks, CR at the end of a chunk with its LF in
+// the next, lines longer than kMaxKeptLength over many chunks. Every line, its cut flag and its
+// number must match the lines the reference split gives (line ends CR LF, LF, lone CR; a UTF-8
+// byte order mark at the start skipped; lines longer than kMaxKeptLength cut).
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,30 +20,19 @@ namespace {
 
 using namespace paramorph;
 
-constexpr std::size_t kChunk = 64 * 1024;
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path path = fuzz::ScratchFolder() / "lines.dnl";
     if (size == 0) return 0;
-    // Padding lines of up to 1000 bytes (few lines keep the run fast), ending 0 to 127 bytes
-    // before or after the chunk boundary.
-    const std::size_t padding = kChunk - 64 + (data[0] % 128);
-    std::string file;
-    file.reserve(padding + size);
-    while (file.size() < padding) {
-        const std::size_t line = std::min<std::size_t>(1000, padding - file.size());
-        file.append(line - 1, 'x');
-        file += '\n';
-    }
-    file.append(reinterpret_cast<const char*>(data) + 1, size - 1);
-    fuzz::WriteBytes(path, file);
+    const std::size_t chunk = 1 + data[0] % 64;
+    const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::string_view withoutMark = file;
+    if (withoutMark.starts_with("\xEF\xBB\xBF")) withoutMark.remove_prefix(3);
+    const std::vector<std::string_view> expected = SplitLines(withoutMark);
 
-    const std::vector<std::string_view> expected = SplitLines(file);
     DnlLineReader reader;
-    std::error_code error;
-    fuzz::Expect(reader.Open(path, error), "the line reader cannot open the scratch file");
+    reader.SetChunkSize(chunk);
+    reader.OpenBytes(file);
     std::string line;
     std::size_t count = 0;
     while (reader.Next(line)) {

@@ -1,6 +1,8 @@
 // Fuzz target: the two passes over a source DNL file (open-and-detect, then the value pass into
-// a small source parameter set). The input is the file's bytes.
+// a small source parameter set), read from memory in small chunks (the reader's chunk boundaries
+// are crossed within short inputs). The input is the file's bytes.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,6 +10,7 @@
 
 #include "FuzzSupport.h"
 #include "files/DnlFormat.h"
+#include "files/DnlLineReader.h"
 #include "files/SourceDnlFile.h"
 #include "model/CParameterKR3.h"
 #include "model/ParameterSet.h"
@@ -73,23 +76,43 @@ void CheckOpenResult(const SourceFileResult& result, const fuzz::CountingSink& s
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path path = fuzz::ScratchFolder() / "source.dnl";
-    fuzz::WriteBytes(path, std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // The chunk size depends on the input, so that equal lines meet different boundaries.
+    const std::size_t chunk = 7 + size % 29;
 
     fuzz::CountingSink openSink;
-    const SourceFileResult result = OpenSourceFile(path, openSink);
-    CheckOpenResult(result, openSink, size);
+    DnlLineReader scan;
+    scan.SetChunkSize(chunk);
+    scan.OpenBytes(bytes);
+    const SourceFileResult result = ScanSourceLines(scan, "source.dnl", openSink);
+    // A file of a byte order mark only has no content either.
+    const std::size_t content = bytes.starts_with("\xEF\xBB\xBF") ? size - 3 : size;
+    CheckOpenResult(result, openSink, content);
 
-    ColKR3Set set = MakeSourceSet();
+    static const ColKR3Set prototype = MakeSourceSet();
+    ColKR3Set set;
+    for (const CParameterKR3& record : prototype) set.Add(std::make_unique<CParameterKR3>(record));
     fuzz::CountingSink valueSink;
-    fuzz::Expect(ReadSourceValues(path, set, valueSink),
-                 "the value pass failed on a readable file");
+    DnlLineReader values;
+    values.SetChunkSize(chunk);
+    values.OpenBytes(bytes);
+    ReadSourceLines(values, "source.dnl", set, valueSink);
+    fuzz::Expect(valueSink.count <= 1, "the value pass showed more than one report");
     for (const CParameterKR3& record : set) {
         fuzz::Expect(fuzz::IsValidUtf8(record.SValue()), "value text is not UTF-8",
                      record.SValue());
         // Columns 13 to 28: at most 16 characters of Windows-1252, 3 bytes each in UTF-8.
         fuzz::Expect(record.SValue().size() <= 48, "value text longer than its column",
                      record.SValue());
+        for (const char c : record.SValue()) {
+            fuzz::Expect(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F,
+                         "a control character reached a value text", record.SValue());
+        }
+        // A value that was taken must be one the format reads, and finite.
+        if (!record.BadValue() && record.Value().IsNumber()) {
+            fuzz::Expect(std::isfinite(record.Value().AsDouble()), "a taken value is not finite",
+                         record.SValue());
+        }
     }
     return 0;
 }

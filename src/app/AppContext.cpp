@@ -114,6 +114,7 @@ bool AppContext::FindHostTools() {
     tessaro = registry_.QueryRegistryValue(TessaroKey, "SysPath", sysPath) && tessaro;
     tessaro = registry_.QueryRegistryValue(TessaroLanguageKey, "Current", language) && tessaro;
     tessaroLanguage_ = language.AsText();
+    tessaroRootValue_ = installDir.AsText() + "\\" + sysPath.AsText();
     if (tessaro) {
         // A value of another type counts as found; the root then lacks that part.
         tessaroRoot_ = JoinPath(
@@ -125,10 +126,13 @@ bool AppContext::FindHostTools() {
     bool omnivo = registry_.QueryRegistryValue(OmnivoKey, "SysPath", omnivoSysPath);
     omnivo = registry_.QueryRegistryValue(OmnivoLanguageKey, "Current", omnivoLang) && omnivo;
     omnivoLanguage_ = omnivoLang.AsText();
+    omnivoRootValue_ = omnivoSysPath.AsText();
     if (omnivo) omnivoRoot_ = JoinPath(registry_.ResolvePath(omnivoSysPath.AsText()), "Drives");
 
     if (tessaroRoot_.empty() && omnivoRoot_.empty()) {
-        ShowMessage(MsgNoToolInstalled);
+        // Which registry was read, and how to name another one.
+        host_.ShowMessageWithDetail(MsgNoToolInstalled, "(" + registry_.Origin() + ")\n" +
+                                                            GetText(kMessageHowToNameInstallation));
         return false;
     }
     return true;
@@ -180,7 +184,25 @@ bool AppContext::FindDeviceFolders(int driveLine) {
     if (!tessaroRoot_.empty() && omnivoRoot_.empty()) message = MsgStandardNotInstalledTessaro;
     if (tessaroRoot_.empty() && !omnivoRoot_.empty()) message = MsgStandardNotInstalledOmnivo;
     if (driveLine == DriveLineVector) message += MsgVectorNotInstalled - MsgStandardNotInstalled;
-    ShowMessage(message);
+    // Say what was read and which folder was tried, and how to name another installation.
+    std::string detail;
+    const std::string origin = registry_.Origin();
+    const auto tried = [&](const std::string& root, std::string_view values,
+                           const std::string& read, std::string_view sourceName,
+                           std::string_view targetName) {
+        if (root.empty()) return;
+        const std::string source = JoinPath(root, sourceName);
+        const std::string target = JoinPath(root, targetName);
+        const std::string& missing = FolderExists(source) ? target : source;
+        const std::string_view parts[] = {origin, values, read, missing};
+        detail += host_.FormatMessage(kMessageRegistryFolderMissing, parts);
+        detail += '\n';
+    };
+    tried(tessaroRoot_, "InstallDir\\SysPath", tessaroRootValue_, names.tessaroSource,
+          names.tessaroTarget);
+    tried(omnivoRoot_, "SysPath", omnivoRootValue_, names.omnivoSource, names.omnivoTarget);
+    detail += GetText(kMessageHowToNameInstallation);
+    host_.ShowMessageWithDetail(message, detail);
     return false;
 }
 

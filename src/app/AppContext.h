@@ -45,6 +45,11 @@ inline constexpr std::string_view OmnivoLanguageKey = "Software\\Norvane\\OMNIVO
 
 // Versions: three decimal digits; the source range ends at 050, the target range at 100.
 inline constexpr int LastSourceVersion = 50;
+
+// Added to messages 52 to 57: what the registry gave and which folder was tried, and how to
+// name another installation.
+inline constexpr int kMessageRegistryFolderMissing = 1254;
+inline constexpr int kMessageHowToNameInstallation = 1255;
 inline constexpr int LastTargetVersion = 100;
 
 // "012" -> "1.2", "105" -> "10.5": the integer value of the first two digits, ".", the
@@ -185,6 +190,8 @@ private:
     std::string omnivoRoot_;
     std::string tessaroLanguage_;
     std::string omnivoLanguage_;
+    std::string tessaroRootValue_;  // InstallDir and SysPath as read, joined by "\"
+    std::string omnivoRootValue_;   // SysPath of Omnivo as read
 };
 
 }  // namespace paramorph

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,11 +49,16 @@ public:
     // Message n of the current interface language with "|1" replaced by `value`, in the
     // standard box (ShowMessageBox). A number without text shows "error".
     void ShowMessage(int number, std::string_view value = {}) override;
+    // Message n followed by `detail` on further lines, in one standard box.
+    virtual void ShowMessageWithDetail(int number, std::string_view detail);
     // A fixed text (not from the message table) in the standard box.
     void ShowText(std::string_view text) override;
 
     // The text ShowMessage shows for message n.
     std::string MessageText(int number, std::string_view value = {}) const;
+
+    // Message n of the current interface language with "|1", "|2", ... replaced.
+    std::string FormatMessage(int number, std::span<const std::string_view> values) const override;
 
     // --- provided by the platform -------------------------------------------------------
 

@@ -37,7 +37,8 @@ public:
     const std::string* Entry(int entryNumber) const;
 
     // Entry number of message n for a language: German base when the language identifier
-    // minus 1024 is outside 0 to 80.
+    // minus 1024 is outside 0 to 80. Messages 1000 to 9999 have entries of their own above
+    // 1000000 (1000000 + (identifier - 1024) * 10000 + n), clear of the other languages.
     static int EntryNumber(int languageId, int n);
 
     const std::vector<std::string>& Problems() const { return problems_; }

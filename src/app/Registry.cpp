@@ -1,6 +1,7 @@
 #include "app/Registry.h"
 
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -176,20 +177,42 @@ std::string DecodeTextFileBytes(std::string_view bytes) {
 
 std::unique_ptr<RegFileRegistry> RegFileRegistry::Load(const std::filesystem::path& file,
                                                        std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "Cannot read the registry file " + Utf8FromPath(file) + ".";
+    const std::string name = Utf8FromPath(file);
+    const auto refuse = [&](std::string_view why) {
+        error = "Cannot read the registry file " + name + ": " + std::string(why) +
+                ". Point the program at an installation with --registry FILE or the environment "
+                "variable PARAMORPH_REGISTRY.";
         return nullptr;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "Cannot read the registry file " + Utf8FromPath(file) + ".";
-        return nullptr;
-    }
+    };
     std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return refuse("it does not exist");
+    if (ec) return refuse(ec.message());
+    if (status.type() == std::filesystem::file_type::directory) return refuse("it is a folder");
+    // Devices and pipes could deliver endless data.
+    if (status.type() != std::filesystem::file_type::regular) return refuse("it is not a file");
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return refuse(ec.message());
+    if (size > kMaxRegistryFileSize) {
+        return refuse("it is larger than " + std::to_string(kMaxRegistryFileSize >> 20) +
+                      " MiB, too large for a registry export");
+    }
+    std::string bytes;
+    try {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return refuse("it cannot be opened");
+        // Read at most one byte more than the limit: a file that grew since is refused too.
+        bytes.resize(static_cast<std::size_t>(kMaxRegistryFileSize) + 1);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (in.bad()) return refuse("it cannot be read");
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    } catch (const std::exception& e) {
+        return refuse(e.what());
+    }
+    if (bytes.size() > kMaxRegistryFileSize) return refuse("it grew while it was read");
     std::filesystem::path absolute = std::filesystem::absolute(file, ec);
     if (ec) absolute = file;
-    return Parse(bytes, Utf8FromPath(file), absolute.parent_path(), error);
+    return Parse(bytes, name, absolute.parent_path(), error);
 }
 
 std::unique_ptr<RegFileRegistry> RegFileRegistry::Parse(std::string_view bytes,
@@ -198,6 +221,7 @@ std::unique_ptr<RegFileRegistry> RegFileRegistry::Parse(std::string_view bytes,
                                                         std::string& error) {
     auto registry = std::unique_ptr<RegFileRegistry>(new RegFileRegistry());
     registry->baseFolder_ = baseFolder;
+    registry->fileName_ = std::string(displayName);
     const std::string text = DecodeTextFileBytes(bytes);
     const std::vector<std::string_view> lines = SplitLines(text);
 
@@ -371,6 +395,10 @@ bool RegFileRegistry::QueryRegistryValue(std::string_view keyPath, std::string_v
     if (found == key->second.end()) return false;
     value = found->second;
     return true;
+}
+
+std::string RegFileRegistry::Origin() const {
+    return fileName_.empty() ? std::string("HKEY_LOCAL_MACHINE") : fileName_;
 }
 
 std::string RegFileRegistry::ResolvePath(std::string_view path) const {

@@ -40,6 +40,9 @@ public:
     // folder of a registry file), so that a copied installation works anywhere. The empty
     // text stays empty.
     virtual std::string ResolvePath(std::string_view path) const;
+
+    // Where the values come from, for messages: the registry file, or HKEY_LOCAL_MACHINE.
+    virtual std::string Origin() const { return "HKEY_LOCAL_MACHINE"; }
 };
 
 // A registry read from an export file in the format regedit writes ("Windows Registry
@@ -49,8 +52,13 @@ public:
 // case, as in the registry. Only keys below HKEY_LOCAL_MACHINE (or HKLM) are answered.
 class RegFileRegistry : public Registry {
 public:
-    // Reads and parses a file. On failure returns nullptr and sets `error` to one line that
-    // names the file (and the line, where there is one).
+    // A registry export is small; a larger file is refused rather than read.
+    static constexpr std::uintmax_t kMaxRegistryFileSize = 16u << 20;
+
+    // Reads and parses a regular file of at most kMaxRegistryFileSize bytes (folders, devices
+    // and pipes are refused). On failure returns nullptr and sets `error` to one line that
+    // names the file and why (and the line, where there is one); never throws for what the
+    // file system does.
     static std::unique_ptr<RegFileRegistry> Load(const std::filesystem::path& file,
                                                  std::string& error);
 
@@ -66,11 +74,13 @@ public:
     std::string ResolvePath(std::string_view path) const override;
 
     const std::filesystem::path& BaseFolder() const { return baseFolder_; }
+    std::string Origin() const override;
 
 private:
     using ValueMap = std::map<std::string, RegistryValue>;  // folded value name -> value
     std::map<std::string, ValueMap> keys_;                  // folded full key path -> values
     std::filesystem::path baseFolder_;
+    std::string fileName_;  // the display name of the file
 };
 
 #ifdef _WIN32

@@ -22,6 +22,10 @@ std::vector<std::string> CliHost::TakeMessages() {
 
 void CliHost::ShowMessageBox(std::string_view text) { Line(text); }
 
+void CliHost::ShowLines(std::span<const std::string> lines) {
+    for (const std::string& line : lines) Line(line);
+}
+
 bool CliHost::AskRetry(std::string_view text) {
     Line(text);
     return false;

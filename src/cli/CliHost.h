@@ -22,6 +22,8 @@ public:
     std::vector<std::string> TakeMessages();
 
     void ShowMessageBox(std::string_view text) override;
+    // A report of several lines: one line each on standard error.
+    void ShowLines(std::span<const std::string> lines) override;
     bool AskRetry(std::string_view text) override;
     void ShowError(std::string_view text) override;
     std::string GetOpenFileName(std::string_view filter) override;

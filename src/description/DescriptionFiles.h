@@ -51,8 +51,16 @@ struct DescriptionFiles {
 
 namespace detail {
 
+// Checks that the description files fit the index: at least one index record, a description
+// file of whole records, every ptrPPP and ptrParText inside its file, and for the target types
+// the index and value texts a parameter uses inside the text file, with a valid index text
+// count. The first fault found, or nothing.
+std::optional<LoadFault> CheckIndexPointers(const DescriptionFiles& files, bool target,
+                                            const ZZZIndex& index);
+
 // Loads `index` from the open index file (`target`: with the text pointers of the target
-// types). A parameter number listed twice refuses the load with one message, kept in `fault`.
+// types). A parameter number listed twice, or files that do not fit the index
+// (CheckIndexPointers), refuse the load with one message, kept in `fault`.
 bool LoadIndex(const DescriptionFiles& files, bool target, ZZZIndex& index, MessageSink& sink,
                std::optional<LoadFault>& fault);
 
@@ -134,6 +142,12 @@ bool LoadParameterLines(const DescriptionFiles& files, const ZZZIndex& index,
         }
         lastZero = zero;
         indexed(added, *zero);
+    }
+    if (out.Count() == 0) {
+        fault = LoadFault{};
+        fault.kind = LoadFaultKind::DefaultFileEmpty;
+        fault.path = PathText(files.defaultPath);
+        return false;
     }
     return true;
 }

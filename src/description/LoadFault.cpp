@@ -38,6 +38,23 @@ std::string LoadFaultText(const LoadFault& fault) {
             return fault.path + ": parameter " + number + " is listed twice (records at byte " +
                    std::to_string(fault.firstOffset) + " and byte " +
                    std::to_string(fault.secondOffset) + ")." + tail;
+        case LoadFaultKind::DefaultFileEmpty:
+            return fault.path + ": the file holds no parameter line." + tail;
+        case LoadFaultKind::IndexFileEmpty:
+            return fault.path + ": the file holds no parameter record." + tail;
+        case LoadFaultKind::DescriptionFileSize:
+            return fault.path + ": the file is " + std::to_string(fault.length) +
+                   " bytes long, which is not a whole number of 26-byte records (cut short?)." +
+                   tail;
+        case LoadFaultKind::PointerOutside:
+            return fault.path + ", record at byte " + std::to_string(fault.firstOffset) +
+                   " (parameter " + number + "): " + fault.field + " = " +
+                   std::to_string(fault.pointer) + " lies outside " + fault.target + " (" +
+                   std::to_string(fault.length) + " bytes)." + tail;
+        case LoadFaultKind::IndexTextCountInvalid:
+            return fault.path + ", record at byte " + std::to_string(fault.firstOffset) +
+                   " (parameter " + number + "): the index text count " +
+                   std::to_string(fault.pointer) + " is out of range." + tail;
     }
     return where + "the file cannot be used." + tail;
 }

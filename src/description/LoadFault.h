@@ -17,6 +17,11 @@ enum class LoadFaultKind {
     IndexZeroLate,            // default file: an index of a parameter before its index 0
     CollidesWithFixedSource,  // default file: a source parameter under the key 0.0 or 1.0
     IndexNumberTwice,         // index file: a parameter number listed twice
+    DefaultFileEmpty,         // default file: no parameter line at all
+    IndexFileEmpty,           // index file: not one whole record
+    DescriptionFileSize,      // description file: empty, or not a whole number of records
+    PointerOutside,           // index file: a pointer leads outside the file it points into
+    IndexTextCountInvalid,    // description file: a negative or too large index text count
 };
 
 struct LoadFault {
@@ -29,6 +34,13 @@ struct LoadFault {
     std::int64_t firstOffset = 0;  // IndexNumberTwice: 0-based offsets of the two records
     std::int64_t secondOffset = 0;
     std::string sourceList;  // CollidesWithFixedSource: "binector" or "connector"
+    // PointerOutside: the pointer's name, its value (0-based offset as stored), the file it
+    // points into and that file's length; DescriptionFileSize: the length. IndexTextCountInvalid:
+    // `pointer` holds the count.
+    std::string field;
+    std::int64_t pointer = 0;
+    std::string target;
+    std::int64_t length = 0;
 };
 
 // One English sentence naming the file and line.

@@ -76,3 +76,17 @@ bool LoadSourceSet(const DescriptionFileSet& files, MessageSink& sink, ColKR3Set
 }
 
 }  // namespace paramorph
+
+namespace paramorph {
+
+bool LoadSourceSetFromBytes(const DescriptionFileSet& files, DescriptionBytes bytes,
+                            MessageSink& sink, ColKR3Set& colKR3) {
+    SourceDescription description;
+    description.OpenSourceDescriptionBytes(files, std::move(bytes));
+    const bool ok =
+        description.LoadSourceIndex(sink) && description.LoadSourceParameters(colKR3, sink);
+    description.CloseSourceDescriptionFiles();
+    return ok;
+}
+
+}  // namespace paramorph

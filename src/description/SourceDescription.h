@@ -56,5 +56,8 @@ private:
 
 // Open, index, parameters and close in one call. `colKR3` is replaced only on success.
 bool LoadSourceSet(const DescriptionFileSet& files, MessageSink& sink, ColKR3Set& colKR3);
+// The same from the four files' contents in memory; `files` only names them in messages.
+bool LoadSourceSetFromBytes(const DescriptionFileSet& files, DescriptionBytes bytes,
+                            MessageSink& sink, ColKR3Set& colKR3);
 
 }  // namespace paramorph

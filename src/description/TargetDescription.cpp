@@ -208,4 +208,11 @@ bool TargetDescription::LoadTargetSet(const DescriptionFileSet& files, MessageSi
            LoadTargetParameters(set, sink);
 }
 
+bool TargetDescription::LoadTargetSetFromBytes(const DescriptionFileSet& files,
+                                               DescriptionBytes bytes, MessageSink& sink,
+                                               TargetParameterSet& set) {
+    OpenTargetDescriptionBytes(files, std::move(bytes));
+    return LoadTargetIndex(sink) && LoadTargetParameters(set, sink);
+}
+
 }  // namespace paramorph

@@ -80,6 +80,10 @@ public:
     // CloseTargetDescriptionFiles, OpenTargetDescriptionFiles, LoadTargetIndex and
     // LoadTargetParameters in one call; the files stay open afterwards as after the single steps.
     bool LoadTargetSet(const DescriptionFileSet& files, MessageSink& sink, TargetParameterSet& set);
+    // The same from the four files' contents in memory; `files` names them in messages, and its
+    // text file path is where the records reopen the text file once these bytes are closed.
+    bool LoadTargetSetFromBytes(const DescriptionFileSet& files, DescriptionBytes bytes,
+                                MessageSink& sink, TargetParameterSet& set);
 
 private:
     void Describe(CParameterKR4& record, const CZZZElement& element) const;

@@ -1,10 +1,27 @@
 #include "files/DnlLineReader.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace paramorph {
 namespace {
-constexpr std::size_t kChunkSize = 64 * 1024;
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+}
+
+void DnlLineReader::Reset() {
+    buffer_.resize(chunkSize_);
+    position_ = filled_ = 0;
+    lineNumber_ = 0;
+    endOfFile_ = false;
+    lineWasCut_ = false;
+}
+
+void DnlLineReader::OpenBytes(std::string_view bytes) {
+    if (stream_.is_open()) stream_.close();
+    if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+    memory_ = bytes;
+    inMemory_ = true;
+    Reset();
 }
 
 bool DnlLineReader::Open(const std::filesystem::path& path, std::error_code& error) {
@@ -24,6 +41,9 @@ bool DnlLineReader::Open(const std::filesystem::path& path, std::error_code& err
         return false;
     }
     errno = 0;
+    if (stream_.is_open()) stream_.close();
+    inMemory_ = false;
+    memory_ = {};
     stream_.open(path, std::ios::in | std::ios::binary);
     if (!stream_.is_open()) {
         const int code = errno;
@@ -31,18 +51,28 @@ bool DnlLineReader::Open(const std::filesystem::path& path, std::error_code& err
                                 std::generic_category());
         return false;
     }
-    buffer_.resize(kChunkSize);
-    position_ = filled_ = 0;
-    lineNumber_ = 0;
-    endOfFile_ = false;
-    lineWasCut_ = false;
+    // A byte order mark at the start is skipped; anything else is read from the first byte.
+    char start[3] = {};
+    stream_.read(start, sizeof start);
+    if (std::string_view(start, static_cast<std::size_t>(stream_.gcount())) != kUtf8Bom) {
+        stream_.clear();
+        stream_.seekg(0);
+    }
+    Reset();
     return true;
 }
 
 bool DnlLineReader::Fill() {
-    if (endOfFile_ || !stream_.is_open()) return false;
-    stream_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    filled_ = static_cast<std::size_t>(stream_.gcount());
+    if (endOfFile_) return false;
+    if (inMemory_) {
+        filled_ = std::min(buffer_.size(), memory_.size());
+        memory_.copy(buffer_.data(), filled_);
+        memory_.remove_prefix(filled_);
+    } else {
+        if (!stream_.is_open()) return false;
+        stream_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        filled_ = static_cast<std::size_t>(stream_.gcount());
+    }
     position_ = 0;
     if (filled_ == 0) {
         endOfFile_ = true;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace paramorph {
 // Built for files from outside: the file is read in fixed-size chunks, so a file without any
 // line end or with binary content costs only linear time, and at most kMaxKeptLength bytes of
 // each line are kept (the rest of a longer line is read and dropped; LineWasCut tells).
+// A UTF-8 byte order mark at the very start is skipped: it belongs to no line.
 class DnlLineReader {
 public:
     // DNL lines are 28 characters, header lines a few dozen; anything longer is not a DNL line
@@ -30,6 +32,15 @@ public:
     // endless data. On failure `error` tells why.
     bool Open(const std::filesystem::path& path, std::error_code& error);
 
+    // Reads lines from bytes in memory instead (tests, fuzzing). The bytes must stay alive
+    // while the reader is used.
+    void OpenBytes(std::string_view bytes);
+
+    // The size of the chunks the reader takes at a time (default 64 KiB, at least 1). A small
+    // size makes short inputs cross chunk boundaries; set it before opening.
+    void SetChunkSize(std::size_t size) { chunkSize_ = size == 0 ? 1 : size; }
+    static constexpr std::size_t kDefaultChunkSize = 64 * 1024;
+
     // The next line into `line`; false at the end of the file (or after a read error).
     bool Next(std::string& line);
 
@@ -41,8 +52,12 @@ public:
 
 private:
     bool Fill();
+    void Reset();
 
     std::ifstream stream_;
+    std::string_view memory_;  // OpenBytes: what is not yet taken into the buffer
+    bool inMemory_ = false;
+    std::size_t chunkSize_ = kDefaultChunkSize;
     std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t filled_ = 0;

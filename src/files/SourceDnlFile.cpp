@@ -1,9 +1,16 @@
 #include "files/SourceDnlFile.h"
 
+#include <charconv>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
 #include "description/CodePage1252.h"
 #include "files/DnlLineReader.h"
+#include "model/CParameterKR3.h"
 #include "model/MessageNumbers.h"
 #include "model/MessageSink.h"
+#include "model/ValueFormat.h"
 
 namespace paramorph {
 namespace {
@@ -37,11 +44,54 @@ bool NamesFamily(std::string_view deviceTypeLine) {
     return ColumnText(deviceTypeLine, kFamilyColumn, kFamilyName.size()) == kFamilyName;
 }
 
-void ReportCannotOpen(MessageSink& messages, const std::string& pathText) {
+void ReportCannotOpen(MessageSink& messages, const std::string& pathText,
+                      const std::error_code& error) {
     std::string text{kCannotOpen};
+    text += ' ';
     text += pathText;
+    if (error) {
+        text += ": ";
+        text += error.message();
+    }
     messages.ShowText(text);
 }
+
+bool IsControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// The value text as shown and kept: control characters become "?".
+std::string VisibleText(std::string_view cp1252) {
+    std::string text(cp1252);
+    for (char& c : text)
+        if (IsControl(c)) c = '?';
+    return Cp1252ToUtf8(text);
+}
+
+// The lines of one kind of warning: the first kMaxListedLines as text, the rest counted.
+struct WarningGroup {
+    std::vector<std::string> lines;
+    std::size_t more = 0;
+
+    template <class MakeText>
+    void Add(MakeText&& makeText) {
+        if (lines.size() < kMaxListedLines) {
+            lines.push_back(makeText());
+        } else {
+            ++more;
+        }
+    }
+
+    void AppendTo(std::vector<std::string>& report, const MessageSink& messages) const {
+        report.insert(report.end(), lines.begin(), lines.end());
+        if (more > 0) {
+            const std::string count = std::to_string(more);
+            const std::string_view values[] = {count};
+            report.push_back(messages.FormatMessage(kMessageMoreLines, values));
+        }
+    }
+};
 
 SourceFileResult Refuse(SourceFileResult result, SourceFileOutcome outcome, int message,
                         MessageSink& messages) {
@@ -65,10 +115,16 @@ SourceFileResult OpenSourceFile(const std::filesystem::path& sourceFile, Message
     std::error_code error;
     if (!reader.Open(sourceFile, error)) {
         result.outcome = SourceFileOutcome::CannotOpen;
-        ReportCannotOpen(messages, result.info.sourceFile);
+        ReportCannotOpen(messages, result.info.sourceFile, error);
         return result;
     }
+    return ScanSourceLines(reader, result.info.sourceFile, messages);
+}
 
+SourceFileResult ScanSourceLines(DnlLineReader& reader, std::string_view sourceName,
+                                 MessageSink& messages) {
+    SourceFileResult result;
+    result.info.sourceFile = std::string(sourceName);
     std::string line;
     if (!reader.Next(line))
         return Refuse(result, SourceFileOutcome::Empty, MsgSourceFileEmpty, messages);
@@ -122,29 +178,100 @@ SourceFileResult OpenSourceFile(const std::filesystem::path& sourceFile, Message
     return Refuse(result, SourceFileOutcome::UnknownType, MsgUnknownDriveType, messages);
 }
 
+bool SourceValueFitsFormat(int dataType, std::string_view text) {
+    for (const char c : text)
+        if (IsControl(c)) return false;
+    if (text.empty()) return true;
+    const bool integer = dataType == FormatInteger;
+    const bool decimal = DecimalsOfFormat(dataType) >= 0;
+    if (!integer && !decimal) return true;
+    std::string_view digits = text;
+    if (digits.front() == '+' || digits.front() == '-') digits.remove_prefix(1);
+    bool anyDigit = false;
+    bool point = false;
+    for (const char c : digits) {
+        if (c >= '0' && c <= '9') {
+            anyDigit = true;
+        } else if (c == '.' && decimal && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!anyDigit) return false;
+    if (integer) return ReadWholeNumber(text).has_value();
+    double value = 0;
+    const char* begin = digits.data();
+    const auto [end, error] = std::from_chars(begin, begin + digits.size(), value);
+    return error == std::errc() && end == begin + digits.size() && std::isfinite(value);
+}
+
 bool ReadSourceValues(const std::filesystem::path& sourceFile, ColKR3Set& sourceSet,
                       MessageSink& messages) {
     DnlLineReader reader;
     std::error_code error;
     if (!reader.Open(sourceFile, error)) {
-        ReportCannotOpen(messages, PathText(sourceFile));
+        ReportCannotOpen(messages, PathText(sourceFile), error);
         return false;
     }
+    ReadSourceLines(reader, PathText(sourceFile), sourceSet, messages);
+    return true;
+}
+
+void ReadSourceLines(DnlLineReader& reader, std::string_view sourceName, ColKR3Set& sourceSet,
+                     MessageSink& messages) {
+    WarningGroup badValues;
+    WarningGroup givenTwice;
+    WarningGroup unexpectedKeys;
+    // The line of each key met so far; only keys of the set are kept, so this stays as small
+    // as the set whatever the file holds.
+    std::unordered_map<const CParameterKR3*, std::size_t> lineOfRecord;
     std::string line;
     while (reader.Next(line)) {
         if (IsCommentLine(line)) continue;
         const auto number = ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth);
         const auto index = ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth);
         if (!number || !index) continue;
+        const std::size_t lineNumber = reader.LineNumber();
+        const std::string lineText = std::to_string(lineNumber);
         const std::string key = ParameterKey(*number, *index);
         CParameterKR3* record = sourceSet.Find(key);
         if (record == nullptr) {
-            messages.ShowMessage(MsgUnexpectedParameter, key);
+            unexpectedKeys.Add([&] {
+                const std::string_view keyValue[] = {key};
+                const std::string text = messages.FormatMessage(kMessageUnexpectedKey, keyValue);
+                const std::string_view values[] = {sourceName, lineText, text};
+                return messages.FormatMessage(kMessageAtLine, values);
+            });
             continue;
         }
-        record->SetSValue(Cp1252ToUtf8(ColumnText(line, kDnlValueColumn, kDnlValueWidth)));
+        const auto [seen, first] = lineOfRecord.try_emplace(record, lineNumber);
+        if (!first) {
+            const std::size_t earlier = seen->second;
+            givenTwice.Add([&] {
+                const std::string earlierText = std::to_string(earlier);
+                const std::string_view values[] = {sourceName, lineText, key, earlierText};
+                return messages.FormatMessage(kMessageKeyGivenTwice, values);
+            });
+        }
+        const std::string_view raw = TrimSpaces(ColumnText(line, kDnlValueColumn, kDnlValueWidth));
+        if (SourceValueFitsFormat(record->DataType(), raw)) {
+            record->SetSValue(Cp1252ToUtf8(raw));
+        } else {
+            record->RefuseSValue(VisibleText(raw));
+        }
+        if (record->BadValue()) {
+            badValues.Add([&] {
+                const std::string_view values[] = {sourceName, lineText, record->SValue(), key};
+                return messages.FormatMessage(kMessageBadSourceValue, values);
+            });
+        }
     }
-    return true;
+    std::vector<std::string> report;
+    badValues.AppendTo(report, messages);
+    givenTwice.AppendTo(report, messages);
+    unexpectedKeys.AppendTo(report, messages);
+    if (!report.empty()) messages.ShowLines(report);
 }
 
 }  // namespace paramorph

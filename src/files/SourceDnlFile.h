@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "description/BinaryFile.h"  // PathText: a path as UTF-8 text
 #include "files/DnlFormat.h"
@@ -10,6 +11,7 @@
 
 namespace paramorph {
 
+class DnlLineReader;
 class MessageSink;
 
 // How the open-and-detect pass ended.
@@ -53,13 +55,43 @@ struct SourceFileResult {
 // directly followed by the path). Never throws for bad file content.
 SourceFileResult OpenSourceFile(const std::filesystem::path& sourceFile, MessageSink& messages);
 
+// The same pass over the lines of a reader that is already open (on a file or on bytes in
+// memory); `sourceName` names the file in the result and in messages.
+SourceFileResult ScanSourceLines(DnlLineReader& reader, std::string_view sourceName,
+                                 MessageSink& messages);
+
 // The value pass: stores the value text (columns 13 to 28) of every parameter line into
 // the record of its key in `sourceSet`; comment lines anywhere and lines whose number or
-// index columns are no numbers are passed over; a key the set lacks gives message 50 with
-// the key and the pass goes on; a value that a record refuses leaves that record marked bad.
-// Returns false only when the file cannot be opened again ("Can't open file" + path shown,
-// no record changed).
+// index columns are no numbers are passed over, and the pass goes on after each of these:
+// - a key the set lacks: message 50 with the key;
+// - a value that does not read for the record's format (not a number of that format, out of
+//   range, not finite, control characters): the record keeps no value and is marked bad
+//   (BadValue), with a warning naming the line and the parameter;
+// - a key given a second time: a warning naming both lines; the later value stays.
+// These are reported together at the end of the pass, in one report (MessageSink::ShowLines)
+// naming the file and line of each; of each kind the first kMaxListedLines lines are listed
+// and the rest counted, so memory stays bounded whatever the file's size.
+// Returns false only when the file cannot be opened again ("Can't open file", the path and
+// the reason shown, no record changed).
 bool ReadSourceValues(const std::filesystem::path& sourceFile, ColKR3Set& sourceSet,
                       MessageSink& messages);
+
+// The value pass over the lines of a reader that is already open.
+void ReadSourceLines(DnlLineReader& reader, std::string_view sourceName, ColKR3Set& sourceSet,
+                     MessageSink& messages);
+
+inline constexpr std::size_t kMaxListedLines = 20;
+
+// Message numbers of the value pass's report.
+inline constexpr int kMessageBadSourceValue = 1250;
+inline constexpr int kMessageKeyGivenTwice = 1251;
+inline constexpr int kMessageAtLine = 1252;
+inline constexpr int kMessageMoreLines = 1253;
+
+// True when the trimmed value text `text` reads as a value of format `dataType` (the codes
+// of a source record): no control characters; integers as an optional sign and digits within
+// the 32-bit range; decimal numbers as an optional sign, digits, a full stop and digits, and
+// finite. Texts and format 0 only need to be free of control characters.
+bool SourceValueFitsFormat(int dataType, std::string_view text);
 
 }  // namespace paramorph

@@ -30,6 +30,12 @@ void CParameterKR3::SetSValue(std::string_view text) {
     AfterConversion(ParseValueSource(dataType_, sValue_, value_));
 }
 
+void CParameterKR3::RefuseSValue(std::string_view text) {
+    sValue_.assign(TrimSpaces(text));
+    value_ = ParValue();
+    AfterConversion(false);
+}
+
 void CParameterKR3::SetDefault(ParValue value) {
     default_ = std::move(value);
     AfterConversion(FormatValue(dataType_, default_, sDefault_));

@@ -39,6 +39,11 @@ public:
 
     bool BadValue() const { return badValue_; }
 
+    // For readers that refuse a value text before the record sees it (one that does not fit the
+    // format, or holds control characters): SValue keeps `text` (trimmed), Value becomes empty
+    // and the record is marked bad.
+    void RefuseSValue(std::string_view text);
+
     // default: stores the value and formats it into SDefault.
     const ParValue& Default() const { return default_; }
     void SetDefault(ParValue value);

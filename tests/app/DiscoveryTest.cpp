@@ -86,8 +86,12 @@ TEST(FindHostTools, TessaroWithoutLanguageSubkeyCountsAsNotInstalled) {
     // Shown before any language is chosen: German.
     ASSERT_EQ(inst.host.messages.size(), 1u);
     EXPECT_EQ(inst.host.messages[0].number, 51);
+    // The registry read is named, and how to name another one.
     EXPECT_EQ(inst.host.messages[0].text,
-              "Tessaro oder Omnivo nicht installiert. Konvertierung nicht möglich!");
+              "Tessaro oder Omnivo nicht installiert. Konvertierung nicht möglich!\n(" +
+                  inst.registry->Origin() +
+                  ")\nGeben Sie eine Installation mit --registry DATEI oder mit der "
+                  "Umgebungsvariablen PARAMORPH_REGISTRY an.");
 }
 
 TEST(FindHostTools, TessaroWithoutLanguageSubkeyLeavesOmnivo) {
@@ -163,6 +167,39 @@ TEST(FindDeviceFolders, MissingFoldersGiveTheMessageOfLineAndKnownTools) {
         ASSERT_TRUE(context.FindHostTools());
         EXPECT_FALSE(context.FindDeviceFolders(c.driveLine));
         EXPECT_EQ(inst.host.MessageNumbers(), std::vector<int>{c.message});
+    }
+}
+
+// When the registry leads nowhere the message says what was read, from where, which folder was
+// tried, and how to name another installation - in the interface language.
+TEST(FindDeviceFolders, MessageNamesTheRegistryTheValuesAndTheFolderTried) {
+    struct Case {
+        int languageId;
+        const char* gives;
+        const char* howTo;
+    } cases[] = {
+        {LanguageEnglish, " gives InstallDir\\SysPath = \"tessaro\\sys\"; the folder ",
+         "Point the program at an installation with --registry FILE"},
+        {LanguageGerman, " liefert InstallDir\\SysPath = \"tessaro\\sys\"; den Ordner ",
+         "Geben Sie eine Installation mit --registry DATEI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.languageId);
+        Installation inst;
+        inst.Registry(std::string(kTessaroKeys) + std::string(kTessaroLanguage));
+        inst.TessaroFolders(true, false);  // Krst there, Kr4s missing
+        AppContext context(inst.host, *inst.registry);
+        ASSERT_TRUE(context.FindHostTools());
+        context.uiLanguageId = c.languageId;
+        EXPECT_FALSE(context.FindDeviceFolders(DriveLineStandard));
+        ASSERT_EQ(inst.host.MessageNumbers(), std::vector<int>{53});
+        const std::string& text = inst.host.messages[0].text;
+        EXPECT_EQ(text.rfind(context.GetText(53), 0), 0u) << text;  // the message comes first
+        EXPECT_NE(text.find(inst.registry->Origin() + c.gives + inst.TessaroRoot() + "/Kr4s"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find(c.howTo), std::string::npos) << text;
+        EXPECT_NE(text.find("PARAMORPH_REGISTRY"), std::string::npos) << text;
     }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "AppTestSupport.h"
 #include "app/Registry.h"
@@ -170,6 +172,52 @@ TEST(RegFileRegistry, UnreadableFileIsNamed) {
     std::string error;
     EXPECT_EQ(RegFileRegistry::Load(folder / "missing.reg", error), nullptr);
     EXPECT_NE(error.find((folder / "missing.reg").string()), std::string::npos) << error;
+}
+
+// What is no registry export is refused with one line naming it and why, and nothing is read
+// from it: no exception for a folder, no endless read from a device, no huge file in memory.
+TEST(RegFileRegistry, FoldersDevicesAndHugeFilesAreRefused) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "folder.reg");
+    {
+        std::ofstream huge(folder / "huge.reg", std::ios::binary);
+        huge << "Windows Registry Editor Version 5.00\r\n";
+    }
+    std::filesystem::resize_file(folder / "huge.reg", RegFileRegistry::kMaxRegistryFileSize + 1);
+    const struct {
+        std::filesystem::path file;
+        const char* why;
+    } cases[] = {
+        {folder / "folder.reg", "it is a folder"},
+        {"/dev/zero", "it is not a file"},
+        {folder / "huge.reg", "larger than 16 MiB"},
+        {folder / "missing.reg", "it does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        std::string error;
+        EXPECT_EQ(RegFileRegistry::Load(c.file, error), nullptr);
+        EXPECT_NE(error.find("Cannot read the registry file " + c.file.string() + ": "),
+                  std::string::npos)
+            << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_NE(error.find("--registry"), std::string::npos) << error;
+        EXPECT_NE(error.find("PARAMORPH_REGISTRY"), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+// A file of exactly the largest size is still read (and here refused only for its content).
+TEST(RegFileRegistry, AFileOfTheLargestSizeIsRead) {
+    TempFolder folder;
+    {
+        std::ofstream file(folder / "big.reg", std::ios::binary);
+        file << "Windows Registry Editor Version 5.00\r\n";
+    }
+    std::filesystem::resize_file(folder / "big.reg", RegFileRegistry::kMaxRegistryFileSize);
+    std::string error;
+    RegFileRegistry::Load(folder / "big.reg", error);
+    EXPECT_EQ(error.find("Cannot read the registry file"), std::string::npos) << error;
 }
 
 TEST(RegFileRegistry, RelativePathsAreTakenFromTheFilesFolder) {

@@ -55,8 +55,11 @@ TEST_F(WorkflowTest, NoToolEndsTheProgramWithMessage51InGerman) {
     workflow = std::make_unique<Workflow>(*context, locale, clock);
     EXPECT_FALSE(workflow->Initialise());
     EXPECT_EQ(host.MessageNumbers(), std::vector<int>{51});
-    EXPECT_EQ(host.messages[0].text,
-              "Tessaro oder Omnivo nicht installiert. Konvertierung nicht möglich!");
+    EXPECT_EQ(
+        host.messages[0].text.rfind(
+            "Tessaro oder Omnivo nicht installiert. Konvertierung nicht möglich!\n(r.reg)\n", 0),
+        0u)
+        << host.messages[0].text;
     EXPECT_EQ(Snapshot(*workflow), kNoTool);
 }
 

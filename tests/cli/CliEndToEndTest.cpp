@@ -64,7 +64,8 @@ TEST_F(CliEndToEnd, ConvertsABatchIntoAnOutputFolder) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "motor.dnl -> out/motor.dnl\npump.dnl -> out/pump.dnl\n");
     // The source names a parameter the description lacks: reported, and the file is still done.
-    EXPECT_EQ(run.err, "motor.dnl: DNL file read contains unexpected PNO = 999.0 !\n");
+    EXPECT_EQ(run.err,
+              "motor.dnl: motor.dnl, line 17: DNL file read contains unexpected PNO = 999.0 !\n");
     ExpectFile("out/motor.dnl", "motor.dnl");
     ExpectFile("out/motor.log", "motor.log");
     ExpectFile("out/pump.dnl", "pump.dnl");
@@ -75,7 +76,9 @@ TEST_F(CliEndToEnd, GermanWithDefaultsForWhatTheConversionLeftOpen) {
     const RunResult run =
         Run({"convert", "--language", "deu", "--defaults", "-o", "motor4.dnl", "motor.dnl"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "motor.dnl: Gelesene DNL-Datei enthaelt unerwartete PNR = 999.0 !\n");
+    EXPECT_EQ(
+        run.err,
+        "motor.dnl: motor.dnl, Zeile 17: Gelesene DNL-Datei enthaelt unerwartete PNR = 999.0 !\n");
     ExpectFile("motor4.dnl", "motor4-deu-defaults.dnl");
     ExpectFile("motor4.log", "motor4-deu-defaults.log");
 }
@@ -107,8 +110,8 @@ TEST_F(CliEndToEnd, RefusedSourcesDoNotStopTheOthers) {
               "vector.dnl: Conversion for KORVEL-Vector not possible with this version (will "
               "follow later)!\n"
               "empty.dnl: KORVEL 3 parameter file empty.dnl is empty!\n"
-              "missing.dnl: Can't open filemissing.dnl\n"
-              "motor.dnl: DNL file read contains unexpected PNO = 999.0 !\n");
+              "missing.dnl: Can't open file missing.dnl: No such file or directory\n"
+              "motor.dnl: motor.dnl, line 17: DNL file read contains unexpected PNO = 999.0 !\n");
     EXPECT_FALSE(Exists("out/vector.dnl"));
     EXPECT_FALSE(Exists("out/empty.dnl"));
     ExpectFile("out/motor.dnl", "motor.dnl");
@@ -164,7 +167,7 @@ TEST_F(CliEndToEnd, VersionNotInstalledRefusesTheSource) {
     EXPECT_EQ(run.status, 1);
     const std::string folder = PortableSeparators((dir_ / "tessaro/sys/device/Kr4s").string());
     EXPECT_EQ(run.err,
-              "motor.dnl: DNL file read contains unexpected PNO = 999.0 !\n"
+              "motor.dnl: motor.dnl, line 17: DNL file read contains unexpected PNO = 999.0 !\n"
               "motor.dnl: KORVEL 4 Standard version 1.1 is not installed in " +
                   folder + " (installed: 1.0, 1.2).\n");
     EXPECT_FALSE(Exists("out/m.dnl"));
@@ -181,7 +184,10 @@ TEST_F(CliEndToEnd, RegistryTrouble) {
     // Named by the option and missing.
     RunResult run = Run({"convert", "--registry", "none.reg", "pump.dnl"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Cannot read the registry file none.reg.\n");
+    EXPECT_EQ(
+        run.err,
+        "Cannot read the registry file none.reg: it does not exist. Point the program at an "
+        "installation with --registry FILE or the environment variable PARAMORPH_REGISTRY.\n");
 
     // Malformed: file and line.
     WriteBytes(dir_ / "bad.reg",
@@ -194,7 +200,11 @@ TEST_F(CliEndToEnd, RegistryTrouble) {
     WriteBytes(dir_ / "empty.reg", "Windows Registry Editor Version 5.00\r\n");
     run = Run({"convert", "--registry", "empty.reg", "--language", "eng", "pump.dnl"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Tessaro oder Omnivo nicht installiert. Konvertierung nicht möglich!\n");
+    EXPECT_EQ(
+        run.err,
+        "Tessaro oder Omnivo nicht installiert. Konvertierung nicht möglich! (empty.reg) Geben "
+        "Sie eine Installation mit --registry DATEI oder mit der Umgebungsvariablen "
+        "PARAMORPH_REGISTRY an.\n");
     EXPECT_FALSE(Exists("pump_kr4.dnl"));
 
     // Without option and variable the user's configuration folder is read.

@@ -52,7 +52,7 @@ class HandMadeTarget : public ::testing::Test {
 protected:
     void SetUp() override {
         // Text file: names at 0, 34, 68; index texts of 2000 at 102 and 136; value texts of 50 at
-        // 170, 204, 238; the name of 60 lies 31 bytes before the end (one byte short).
+        // 170, 204, 238; the name of 60 is the last 32 bytes of the file.
         std::string text;
         PutTextSlot(text, "Speed");      // 0
         PutTextSlot(text, "Setpoints");  // 34
@@ -64,21 +64,19 @@ protected:
         PutTextSlot(text, "Two");        // 238
         text += std::string(32, 'x');    // 272: a final field without its two bytes
 
-        // Description file: 700 at 0, 2000 at 26, 50 at 52, 60 at 78 (runs past the end).
+        // Description file: 700 at 0, 2000 at 26, 50 at 52, 60 at 78 (all bits clear).
         std::string ppp;
         PutParRecord(ppp, 8 | 1u << 9, 0, 0x01, 0xFD, FloatLimits(-1.5f, 2.25f),
                      2u << 13 | 1u << 11);
         PutParRecord(ppp, 2 | 1u << 10 | 1u << 14, 2, 22, 0xFA, IntLimits(-5, 0x7FFFFFFF), 1u << 4);
         PutParRecord(ppp, 6 | 1u << 10, 0, 4, 70, IntLimits(0, 2), 1u << 10);
-        ppp += std::string(25, '\xFF');  // 78: one byte short of a record
+        PutParRecord(ppp, 0, 0, 0, 0, IntLimits(0, 0), 0);
 
         std::string index;
         PutIndexRecord(index, 700, 0, 0, 0, 0);
         PutIndexRecord(index, 2000, 26, 34, 102, 0);
         PutIndexRecord(index, 50, 52, 68, 0, 170);
         PutIndexRecord(index, 60, 78, 272, 0, 0);  // name at 272: the last 32 bytes
-        PutIndexRecord(index, 61, 78, 273, 0, 0);  // name at 273: one byte past the end
-        PutIndexRecord(index, 62, -26, -1, 0, 0);  // offsets that name no byte
         index += "\x01\x02\x03";                   // a tail shorter than a record
 
         const std::string set =
@@ -87,9 +85,7 @@ protected:
             "2000 001    4\r\n"
             "2000 002    5\r\n"
             "0050 000    1\n"
-            "0060 000    7\r"
-            "0061 000    8\r\n"
-            "0062 000    9";
+            "0060 000    7\r";
         files_.folder = dir_ / "Kr4s";
         files_.prefix = "kr4s_";
         files_.version = "100";
@@ -112,8 +108,8 @@ protected:
 };
 
 TEST_F(HandMadeTarget, ReadsEveryFieldFromItsPlace) {
-    EXPECT_EQ(loader_.TargetIndex().Count(), 6u);
-    EXPECT_EQ(set_.ColKR4.Count(), 8u);
+    EXPECT_EQ(loader_.TargetIndex().Count(), 4u);
+    EXPECT_EQ(set_.ColKR4.Count(), 6u);
 
     const CParameterKR4& speed = Record("700.0");
     EXPECT_EQ(speed.text(), "Speed");
@@ -148,20 +144,17 @@ TEST_F(HandMadeTarget, ReadsEveryFieldFromItsPlace) {
     EXPECT_EQ(set_.BinectorSources.At(2).key(), "50.0");
 }
 
-TEST_F(HandMadeTarget, RecordsAndFieldsPastTheEndOfTheirFileAreSkipped) {
-    const CParameterKR4& within = Record("60.0");
-    EXPECT_EQ(within.text(), std::string(32, 'x'));  // the last 32 bytes of the file
-    // Its description record is one byte short: initial attributes.
-    EXPECT_FALSE(within.ReadOnly());
-    EXPECT_FALSE(within.isIndexed());
-    EXPECT_EQ(within.dimension(), "");
-    EXPECT_EQ(within.LowerLimit(), ParValue::Int16(0));
-    EXPECT_EQ(within.UpperLimit(), ParValue::Int16(0));
-    EXPECT_EQ(within.DataType2(), 0);
-
-    EXPECT_EQ(Record("61.0").text(), "");
-    EXPECT_EQ(Record("62.0").text(), "");
-    EXPECT_FALSE(Record("62.0").ReadOnly());
+// Fields that end exactly at the end of their file are read. (Pointers past the end refuse the
+// whole set: DamagedSetTest.)
+TEST_F(HandMadeTarget, FieldsEndingAtTheEndOfTheirFileAreRead) {
+    const CParameterKR4& last = Record("60.0");
+    EXPECT_EQ(last.text(), std::string(32, 'x'));  // the last 32 bytes of the file
+    EXPECT_FALSE(last.ReadOnly());
+    EXPECT_FALSE(last.isIndexed());
+    EXPECT_EQ(last.dimension(), "");
+    EXPECT_EQ(last.LowerLimit(), ParValue::Int32(0));
+    EXPECT_EQ(last.UpperLimit(), ParValue::Int32(0));
+    EXPECT_EQ(last.DataType2(), 0);
 }
 
 TEST_F(HandMadeTarget, ValueTextsComeFromConsecutiveSlots) {

@@ -34,6 +34,24 @@ TEST_P(LineEnds, SplitsAsExpected) {
     EXPECT_EQ(ReadAll(path), GetParam().lines);
 }
 
+// The same from memory, with chunks so small that every line end and the byte order mark fall
+// across chunk boundaries.
+TEST_P(LineEnds, SplitsAsExpectedFromMemoryInSmallChunks) {
+    for (std::size_t chunk = 1; chunk <= 5; ++chunk) {
+        SCOPED_TRACE(chunk);
+        DnlLineReader reader;
+        reader.SetChunkSize(chunk);
+        reader.OpenBytes(GetParam().bytes);
+        std::vector<std::string> lines;
+        std::string line;
+        while (reader.Next(line)) {
+            lines.push_back(line);
+            EXPECT_EQ(reader.LineNumber(), lines.size());
+        }
+        EXPECT_EQ(lines, GetParam().lines);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineEnds,
     ::testing::Values(LineCase{"Empty", "", {}}, LineCase{"OnlyCrLf", "\r\n", {""}},
@@ -44,6 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"NoFinalLineEnd", "abc", {"abc"}},
                       LineCase{"EmptyLinesKept", "a\r\n\r\n\nb", {"a", "", "", "b"}},
                       LineCase{"LfCrIsTwoLineEnds", "a\n\rb", {"a", "", "b"}},
+                      LineCase{"ByteOrderMarkSkipped", "\xEF\xBB\xBF;a\r\nb", {";a", "b"}},
+                      LineCase{"ByteOrderMarkOnly", "\xEF\xBB\xBF", {}},
+                      LineCase{
+                          "ByteOrderMarkLaterIsData", "a\n\xEF\xBB\xBF", {"a", "\xEF\xBB\xBF"}},
+                      LineCase{"HalfAByteOrderMarkIsData", "\xEF\xBBx", {"\xEF\xBBx"}},
                       LineCase{"NulBytesAreData",
                                std::string("a\0b\r\n\0", 6),
                                {std::string("a\0b", 3), std::string("\0", 1)}}),

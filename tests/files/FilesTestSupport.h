@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,14 @@ public:
         entries.push_back({number, std::string(value)});
     }
     void ShowText(std::string_view text) override { entries.push_back({-1, std::string(text)}); }
+    // A report of several lines is kept apart, line by line; its lines are built by the
+    // default FormatMessage: "#<number> | <value 1> | <value 2> ...".
+    void ShowLines(std::span<const std::string> lines) override {
+        reports.emplace_back(lines.begin(), lines.end());
+    }
 
     std::vector<Entry> entries;
+    std::vector<std::vector<std::string>> reports;
 };
 
 // The files in a folder, by name.

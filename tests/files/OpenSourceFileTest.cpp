@@ -187,6 +187,21 @@ TEST(OpenSourceFile, KeepsTheSevenHeaderLinesAsUtf8) {
     EXPECT_EQ(result.info.sourceHeader[6], header[6]);
 }
 
+// A byte order mark before ";Date" would hide the header: it is skipped, so the header and its
+// version are found as without it.
+TEST(OpenSourceFile, ByteOrderMarkBeforeTheHeaderIsSkipped) {
+    TempFolder folder;
+    const auto path =
+        folder.Write("bom.dnl", "\xEF\xBB\xBF" + Lines(With(Korvel3Header("10.4"), kBody)));
+    RecordingSink sink;
+    const auto result = OpenSourceFile(path, sink);
+    ASSERT_TRUE(result.ok);
+    EXPECT_FALSE(result.info.noHeader);
+    EXPECT_EQ(result.info.sourceHeader[0], Korvel3Header("10.4")[0]);
+    EXPECT_EQ(result.info.sourceVersion, "104");
+    EXPECT_TRUE(sink.entries.empty());
+}
+
 TEST(OpenSourceFile, HeaderEntriesOnlyForCommentLinesAmongTheFirstSeven) {
     TempFolder folder;
     const auto path = folder.Write(
@@ -218,13 +233,15 @@ TEST(OpenSourceFile, CannotOpenShowsTheFixedTextWithThePath) {
     EXPECT_FALSE(result.scanned);
     ASSERT_EQ(sink.entries.size(), 1u);
     EXPECT_EQ(sink.entries[0].number, -1);
-    EXPECT_EQ(sink.entries[0].value, "Can't open file" + missing.string());
+    EXPECT_EQ(sink.entries[0].value,
+              "Can't open file " + missing.string() + ": No such file or directory");
 
     sink.entries.clear();
     result = OpenSourceFile(folder.Path(), sink);  // a folder
     EXPECT_EQ(result.outcome, SourceFileOutcome::CannotOpen);
     ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].value, "Can't open file" + folder.Path().string());
+    EXPECT_EQ(sink.entries[0].value,
+              "Can't open file " + folder.Path().string() + ": Is a directory");
 }
 
 // Whatever a file holds, the pass ends with success or exactly one message.

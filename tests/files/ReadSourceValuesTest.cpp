@@ -67,12 +67,17 @@ TEST(ReadSourceValues, StoresValuesPassesOverCommentsAndBadLines) {
     EXPECT_EQ(set.Find("112.0")->Value(), ParValue::Int32(5));
     EXPECT_EQ(set.Find("722.0")->Value(), ParValue::Text("755:1"));
 
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].number, 50);
-    EXPECT_EQ(sink.entries[0].value, "999.0");
+    // One report at the end: the refused value and the unexpected key, each with its line.
+    const std::string file = path.string();
+    EXPECT_TRUE(sink.entries.empty());
+    ASSERT_EQ(sink.reports.size(), 1u);
+    EXPECT_EQ(sink.reports[0], (std::vector<std::string>{
+                                   "#1250 | " + file + " | 15 | 1.5 | 700.0",
+                                   "#1252 | " + file + " | 16 | #50 | 999.0",
+                               }));
 }
 
-TEST(ReadSourceValues, OneMessageForEveryUnexpectedLineAndThePassGoesOn) {
+TEST(ReadSourceValues, OneReportListsEveryUnexpectedLineAndThePassGoesOn) {
     TempFolder folder;
     const auto path = folder.Write(
         "values.dnl", Lines({ParameterLine(999, 0, "1"), ParameterLine(1000, 2, "1"),
@@ -80,11 +85,120 @@ TEST(ReadSourceValues, OneMessageForEveryUnexpectedLineAndThePassGoesOn) {
     ColKR3Set set = MakeSourceSet();
     RecordingSink sink;
     EXPECT_TRUE(ReadSourceValues(path, set, sink));
-    ASSERT_EQ(sink.entries.size(), 3u);
-    EXPECT_EQ(sink.entries[0].value, "999.0");
-    EXPECT_EQ(sink.entries[1].value, "1000.2");
-    EXPECT_EQ(sink.entries[2].value, "999.0");
+    const std::string file = path.string();
+    ASSERT_EQ(sink.reports.size(), 1u);
+    EXPECT_EQ(sink.reports[0], (std::vector<std::string>{
+                                   "#1252 | " + file + " | 1 | #50 | 999.0",
+                                   "#1252 | " + file + " | 2 | #50 | 1000.2",
+                                   "#1252 | " + file + " | 3 | #50 | 999.0",
+                               }));
     EXPECT_EQ(set.Find("3.0")->SValue(), "7.25");
+}
+
+// Values a record must not take: each leaves the record without a value, marked bad, and is
+// reported with its line; a value that reads is taken.
+TEST(ReadSourceValues, ValuesThatDoNotReadForTheirFormatAreRefused) {
+    struct Case {
+        const char* key;
+        std::string value;  // columns 13 to 28 (right-aligned by ParameterLine)
+        bool refused;
+        const char* shown;  // the value text kept and reported
+    };
+    const Case cases[] = {
+        {"3.0", "1e309", true, "1e309"},        // exponent, and beyond any double
+        {"3.0", "NaN", true, "NaN"},            // not finite
+        {"3.0", "inf", true, "inf"},            //
+        {"3.0", "1,395", true, "1,395"},        // decimal comma
+        {"3.0", "1.395,00", true, "1.395,00"},  // digit grouping
+        {"3.0", "1.5.5", true, "1.5.5"},        // two points
+        {"3.0", "-0.25", false, "-0.25"},       // a plain decimal number
+        {"3.0", "+12", false, "+12"},           // no decimals
+        {"700.0", "12345678901234567890", true, "1234567890123456"},  // 20 digits, 16 read
+        {"700.0", "2147483648", true, "2147483648"},                  // just too large
+        {"700.0", "-2147483648", false, "-2147483648"},               // smallest 32-bit
+        {"700.0", "1395", false, "1395"},
+        {"700.0", "1.0", true, "1.0"},  // integer format: no decimals
+        {"700.0", "", false, ""},       // an empty value is no value, not a bad one
+        {"700.0", std::string("\0\0-20", 5), true, "?\?-20"},  // NUL bytes: not a sign flip
+        {"722.0", std::string("72\t2:0", 6), true, "72?2:0"},  // control character in a text
+        {"722.0", "755:1", false, "755:1"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.shown);
+        const std::string_view key = c.key;
+        const int number = std::stoi(std::string(key.substr(0, key.find('.'))));
+        const auto path =
+            folder.Write("v.dnl", Lines({";comment", ParameterLine(number, 0, c.value)}));
+        ColKR3Set set = MakeSourceSet();
+        RecordingSink sink;
+        EXPECT_TRUE(ReadSourceValues(path, set, sink));
+        const CParameterKR3& record = *set.Find(c.key);
+        EXPECT_EQ(record.BadValue(), c.refused);
+        EXPECT_EQ(record.SValue(), c.shown);
+        if (c.refused) {
+            EXPECT_TRUE(record.Value().IsEmpty());
+            ASSERT_EQ(sink.reports.size(), 1u);
+            EXPECT_EQ(sink.reports[0],
+                      std::vector<std::string>{"#1250 | " + path.string() + " | 2 | " + c.shown +
+                                               " | " + c.key});
+        } else {
+            EXPECT_TRUE(sink.reports.empty());
+        }
+        EXPECT_TRUE(sink.entries.empty());
+    }
+}
+
+TEST(ReadSourceValues, KeyGivenTwiceNamesBothLinesAndTheLastValueStays) {
+    TempFolder folder;
+    const auto path =
+        folder.Write("twice.dnl", Lines({ParameterLine(3, 0, "1.5"), ParameterLine(700, 0, "4"),
+                                         ParameterLine(3, 0, "2.5"), ParameterLine(3, 0, "3.5")}));
+    ColKR3Set set = MakeSourceSet();
+    RecordingSink sink;
+    EXPECT_TRUE(ReadSourceValues(path, set, sink));
+    EXPECT_EQ(set.Find("3.0")->Value(), ParValue::Float64(3.5));
+    const std::string file = path.string();
+    ASSERT_EQ(sink.reports.size(), 1u);
+    EXPECT_EQ(sink.reports[0], (std::vector<std::string>{
+                                   "#1251 | " + file + " | 3 | 3.0 | 1",
+                                   "#1251 | " + file + " | 4 | 3.0 | 1",
+                               }));
+}
+
+// However many lines go wrong, each kind lists its first 20 and counts the rest: the report and
+// the memory it takes stay small.
+TEST(ReadSourceValues, RepeatedWarningsAreSummarisedAfterTwenty) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 5000; ++i) lines.push_back(ParameterLine(999, i % 1000, "1"));
+    for (int i = 0; i < 25; ++i) lines.push_back(ParameterLine(700, 1, "x"));
+    TempFolder folder;
+    const auto path = folder.Write("many.dnl", Lines(lines));
+    ColKR3Set set = MakeSourceSet();
+    RecordingSink sink;
+    EXPECT_TRUE(ReadSourceValues(path, set, sink));
+    ASSERT_EQ(sink.reports.size(), 1u);
+    const std::vector<std::string>& report = sink.reports[0];
+    // Bad values (20 + summary), keys given twice (20 + summary), unexpected keys (20 + summary).
+    ASSERT_EQ(report.size(), 63u);
+    const std::string file = path.string();
+    EXPECT_EQ(report[0], "#1250 | " + file + " | 5001 | x | 700.1");
+    EXPECT_EQ(report[20], "#1253 | 5");
+    EXPECT_EQ(report[21], "#1251 | " + file + " | 5002 | 700.1 | 5001");
+    EXPECT_EQ(report[41], "#1253 | 4");
+    EXPECT_EQ(report[42], "#1252 | " + file + " | 1 | #50 | 999.0");
+    EXPECT_EQ(report[61], "#1252 | " + file + " | 20 | #50 | 999.19");
+    EXPECT_EQ(report[62], "#1253 | 4980");
+}
+
+TEST(ReadSourceValues, ByteOrderMarkAtTheStartIsSkipped) {
+    TempFolder folder;
+    const auto path = folder.Write("bom.dnl", "\xEF\xBB\xBF" + Lines({ParameterLine(3, 0, "1.5")}));
+    ColKR3Set set = MakeSourceSet();
+    RecordingSink sink;
+    EXPECT_TRUE(ReadSourceValues(path, set, sink));
+    EXPECT_EQ(set.Find("3.0")->Value(), ParValue::Float64(1.5));
+    EXPECT_TRUE(sink.reports.empty());
 }
 
 TEST(ReadSourceValues, ValueTextIsDecodedFromWindows1252) {
@@ -106,7 +220,8 @@ TEST(ReadSourceValues, FileGoneBetweenThePassesChangesNoRecord) {
     RecordingSink sink;
     EXPECT_FALSE(ReadSourceValues(folder / "gone.dnl", set, sink));
     ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].value, "Can't open file" + (folder / "gone.dnl").string());
+    EXPECT_EQ(sink.entries[0].value,
+              "Can't open file " + (folder / "gone.dnl").string() + ": No such file or directory");
     for (const CParameterKR3& record : set) EXPECT_TRUE(record.SValue().empty()) << record.key();
 }
 
@@ -121,7 +236,8 @@ TEST(ReadSourceValues, BrokenFilesDoNotStopThePass) {
         ColKR3Set set = MakeSourceSet();
         RecordingSink sink;
         EXPECT_TRUE(ReadSourceValues(path, set, sink));
-        for (const auto& entry : sink.entries) EXPECT_EQ(entry.number, 50);
+        EXPECT_TRUE(sink.entries.empty());
+        EXPECT_LE(sink.reports.size(), 1u);
     }
 }
 

@@ -57,6 +57,10 @@ public:
     void ShowMessage(int number, std::string_view value = {}) override {
         messages.push_back({number, std::string(value), MessageText(number, value)});
     }
+    void ShowMessageWithDetail(int number, std::string_view detail) override {
+        messages.push_back(
+            {number, {}, MessageText(number) + (detail.empty() ? "" : "\n") + std::string(detail)});
+    }
     void ShowMessageBox(std::string_view text) override {
         messages.push_back({0, {}, std::string(text)});
     }

@@ -118,8 +118,12 @@ void tst_MainWindow::startWithoutToolShowsMessage51InGermanAndNoWindow() {
     QVERIFY(!session.desktop->Start());
     QVERIFY(!session.desktop->Window().isVisible());
     QCOMPARE(session.host.MessageNumbers(), std::vector<int>{51});
-    QCOMPARE(session.host.messages[0].text,
-             std::string("Tessaro oder Omnivo nicht installiert. Konvertierung nicht möglich!"));
+    // In German, with the registry read and how to name another one.
+    const std::string& text = session.host.messages[0].text;
+    QVERIFY2(text.rfind("Tessaro oder Omnivo nicht installiert. Konvertierung nicht möglich!\n(",
+                        0) == 0,
+             text.c_str());
+    QVERIFY2(text.find("--registry DATEI") != std::string::npos, text.c_str());
 }
 
 void tst_MainWindow::startShowsPictureAndInitialMenuStates() {
