@@ -15,7 +15,7 @@ std::string Host::MessageText(int number, std::string_view value) const {
 std::string Host::FormatMessage(int number, std::span<const std::string_view> values) const {
     std::string pattern;
     if (context_ != nullptr) {
-        pattern = context_->LoadText("error", context_->uiLanguageId, number);
+        pattern = context_->LoadText("error", context_->UiLanguageId(), number);
     } else {
         MessageTexts texts;
         pattern = texts.LoadText("error", LanguageGerman, number);

@@ -239,7 +239,7 @@ void ReadSourceLines(DnlLineReader& reader, std::string_view sourceName, ColKR3S
         if (record == nullptr) {
             unexpectedKeys.Add([&] {
                 const std::string_view keyValue[] = {key};
-                const std::string text = messages.FormatMessage(kMessageUnexpectedKey, keyValue);
+                const std::string text = messages.FormatMessage(MsgUnexpectedParameter, keyValue);
                 const std::string_view values[] = {sourceName, lineText, text};
                 return messages.FormatMessage(kMessageAtLine, values);
             });

@@ -190,7 +190,7 @@ TEST(FindDeviceFolders, MessageNamesTheRegistryTheValuesAndTheFolderTried) {
         inst.TessaroFolders(true, false);  // Krst there, Kr4s missing
         AppContext context(inst.host, *inst.registry);
         ASSERT_TRUE(context.FindHostTools());
-        context.uiLanguageId = c.languageId;
+        context.SetLanguage(c.languageId == LanguageGerman ? 0 : 1);
         EXPECT_FALSE(context.FindDeviceFolders(DriveLineStandard));
         ASSERT_EQ(inst.host.MessageNumbers(), std::vector<int>{53});
         const std::string& text = inst.host.messages[0].text;
