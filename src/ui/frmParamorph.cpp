@@ -137,6 +137,9 @@ frmParamorph::frmParamorph(Workflow& workflow, QWidget* parent)
 frmParamorph::~frmParamorph() {
     // The captions of dialogs opened later no longer come from this window's context.
     SetUiTextLookup(nullptr);
+    // The undo stack is destroyed with the widgets; its last signals must not reach this
+    // window any more.
+    if (undoStack_) QObject::disconnect(undoStack_, nullptr, this, nullptr);
 }
 
 void frmParamorph::BuildMenus() {
