@@ -9,12 +9,18 @@ namespace paramorph {
 
 namespace {
 
-constexpr std::array<int, 87> kMessageNumbers = {
-    1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,
-    19,  20,  21,  22,  23,  24,  50,  51,  52,  53,  54,  55,  56,  57,  58,  59,  60,  61,
-    62,  63,  64,  150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 170, 171, 200, 201,
-    202, 203, 210, 211, 212, 213, 214, 215, 260, 280, 281, 282, 300, 320, 321, 340, 341, 342,
-    343, 344, 360, 361, 362, 380, 381, 382, 420, 421, 440, 900, 901, 902, 903};
+constexpr int kMessageNumbers[] = {
+    1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 50, 51,
+    52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 150, 151, 152, 153, 154, 155, 156, 157, 158,
+    159, 160, 170, 171, 200, 201, 202, 203, 210, 211, 212, 213, 214, 215, 260, 280, 281, 282, 300,
+    320, 321, 340, 341, 342, 343, 344, 360, 361, 362, 380, 381, 382, 420, 421, 440, 900, 901, 902,
+    903,
+    // Comparing parameter files.
+    1200, 1201, 1202, 1203, 1204, 1205, 1206, 1207, 1208, 1210, 1211, 1212, 1213, 1214, 1215, 1216,
+    1217, 1218, 1219, 1220, 1221, 1222, 1223, 1224, 1230, 1231, 1232, 1233, 1234, 1235, 1236};
+
+// Entry numbers of the messages from 1000 on start here.
+constexpr int kExtendedEntries = 1000000;
 
 int LanguageIdOfFile(std::string_view stem) {
     if (stem == "deu") return LanguageGerman;
@@ -44,6 +50,9 @@ const MessageTable& MessageTable::Builtin() {
 int MessageTable::EntryNumber(int languageId, int n) {
     int offset = languageId - 1024;
     if (offset < 0 || offset > 80) offset = LanguageGerman - 1024;
+    // Messages 1000 and up do not fit the language's thousand of the string table; they lie
+    // in a range of their own above it, ten thousand per language.
+    if (n >= 1000) return kExtendedEntries + offset * 10000 + n;
     return offset * 1000 + n;
 }
 
@@ -63,9 +72,9 @@ void MessageTable::AddTable(int languageId, std::string_view fileName, std::stri
         auto [ptr, ec] = std::from_chars(
             line.data(), line.data() + (tab == std::string_view::npos ? line.size() : tab), n);
         if (tab == std::string_view::npos || ec != std::errc() || ptr != line.data() + tab ||
-            n < 0 || n > 999) {
+            n < 0 || n > 9999) {
             problems_.push_back(std::string(fileName) + ", line " + std::to_string(lineNumber) +
-                                ": expected a message number 0 to 999, a tab and the text");
+                                ": expected a message number 0 to 9999, a tab and the text");
             continue;
         }
         auto [it, inserted] =

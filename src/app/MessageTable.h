@@ -36,7 +36,8 @@ public:
     const std::string* Entry(int entryNumber) const;
 
     // Entry number of message n for a language: German base when the language identifier
-    // minus 1024 is outside 0 to 80.
+    // minus 1024 is outside 0 to 80. Messages 1000 to 9999 get entry numbers of their own
+    // above every language's thousand, so that they never meet another language's messages.
     static int EntryNumber(int languageId, int n);
 
     const std::vector<std::string>& Problems() const { return problems_; }
