@@ -331,9 +331,9 @@ std::string ReadErrorText(const AppContext& context, const DnlReadResult& result
 
 std::string OtherGenerationText(const AppContext& context, const DnlContent& a,
                                 const DnlContent& b) {
-    return CompareText(context, compare_messages::OtherGeneration,
-                       {a.name, std::to_string(a.generation), b.name,
-                        std::to_string(b.generation)});
+    return CompareText(
+        context, compare_messages::OtherGeneration,
+        {a.name, std::to_string(a.generation), b.name, std::to_string(b.generation)});
 }
 
 std::string ShownValue(std::string_view value, std::string_view valueText) {
@@ -361,8 +361,8 @@ std::optional<CompareDescriptionSet> LoadCompareDescription(AppContext& context,
     const std::string& folder = source ? context.sourceFolder : context.targetFolder;
     const std::string_view namePart =
         source ? AppContext::SourceNamePart(line) : AppContext::TargetNamePart(line);
-    const std::vector<std::string> candidates = context.VersionCandidates(
-        folder, namePart, source ? LastSourceVersion : LastTargetVersion);
+    const std::vector<std::string> candidates =
+        context.VersionCandidates(folder, namePart, source ? LastSourceVersion : LastTargetVersion);
     const std::string generationText = std::to_string(generation);
     auto installed = [&](const std::string& version) {
         return std::find(candidates.begin(), candidates.end(), version) != candidates.end();

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "files/DnlFormat.h"
 #include "description/TargetDescription.h"
+#include "files/DnlFormat.h"
 #include "model/ParameterSet.h"
 
 namespace paramorph {
@@ -36,10 +36,10 @@ struct DnlValue {
 struct DnlContent {
     std::string name;  // the path (or a label) as UTF-8, used in messages and output
     bool hasHeader = false;
-    HeaderLines header;    // UTF-8; empty where the file has no header line
+    HeaderLines header;  // UTF-8; empty where the file has no header line
     int generation = GenerationUnknown;
-    int driveLine = 0;     // 1 standard, 2 vector, 0 not known
-    std::string version;   // "031" from header line 5, else empty
+    int driveLine = 0;    // 1 standard, 2 vector, 0 not known
+    std::string version;  // "031" from header line 5, else empty
     std::vector<DnlValue> values;
 };
 

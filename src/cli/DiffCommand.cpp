@@ -125,7 +125,8 @@ std::optional<DiffOptions> ParseDiffOptions(const std::vector<std::string>& args
         }
         std::string name = arg;
         std::optional<std::string> inlineValue;
-        if (const std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+        if (const std::size_t eq = arg.find('=');
+            arg.rfind("--", 0) == 0 && eq != std::string::npos) {
             name = arg.substr(0, eq);
             inlineValue = arg.substr(eq + 1);
         }
@@ -167,7 +168,8 @@ std::optional<DiffOptions> ParseDiffOptions(const std::vector<std::string>& args
             ok = value(options.language);
             if (ok) {
                 std::string lower = *options.language;
-                for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                for (char& c : lower)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                 options.language = lower;
                 const auto& languages = Languages();
                 if (std::none_of(languages.begin(), languages.end(),
@@ -198,7 +200,8 @@ void WriteDiffText(std::ostream& out, const AppContext& context, const std::stri
 
     if (!result.header.empty()) {
         std::size_t width = 0;
-        for (const HeaderDifference& h : result.header) width = std::max(width, Width(WithoutTabs(h.a)));
+        for (const HeaderDifference& h : result.header)
+            width = std::max(width, Width(WithoutTabs(h.a)));
         out << '\n'
             << CompareText(context, m::HeadingHeader) << " (" << result.header.size() << ")\n";
         for (const HeaderDifference& h : result.header) {
@@ -270,8 +273,7 @@ void WriteDiffJson(std::ostream& out, const std::string& a, const std::string& b
             if (kind == CompareKind::Changed) {
                 out << ", \"a\": " << JsonString(row.a) << ", \"b\": " << JsonString(row.b);
             } else {
-                out << ", \"value\": "
-                    << JsonString(kind == CompareKind::OnlyInB ? row.b : row.a);
+                out << ", \"value\": " << JsonString(kind == CompareKind::OnlyInB ? row.b : row.a);
             }
             out << ", \"unit\": " << JsonString(row.unit) << "}";
             first = false;
@@ -296,7 +298,8 @@ int RunDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::string error;
     const std::optional<DiffOptions> options = ParseDiffOptions(args, error);
     if (!options) {
-        err << "paramorph-cli: " << error << "\nTry 'paramorph-cli diff --help' for more information.\n";
+        err << "paramorph-cli: " << error
+            << "\nTry 'paramorph-cli diff --help' for more information.\n";
         return kExitUsage;
     }
     if (options->help) {

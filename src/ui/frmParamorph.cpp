@@ -30,6 +30,7 @@
 #include "ui/UiResources.h"
 #include "ui/UiText.h"
 #include "ui/ValueButtonDelegate.h"
+#include "ui/frmCompare.h"
 #include "ui/frmDriveInfo.h"
 #include "ui/frmInfo.h"
 #include "ui/frmInputValue.h"
@@ -99,6 +100,7 @@ frmParamorph::frmParamorph(Workflow& workflow, QWidget* parent)
     picture_->hide();
     BuildGrids();
     BuildMenus();
+    AddCompareCommand(*this);
     resize(1000, 700);
     ApplyMenuState();
 }
