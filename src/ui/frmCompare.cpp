@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -112,22 +114,19 @@ frmCompare::frmCompare(CompareResult result, const QString& here, const QString&
     close_->setDefault(true);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 
-    // The platform's copy keys copy the selected rows while the table has the focus.
-    auto* copyAction = new QAction(this);
-    copyAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::Copy));
-    copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(copyAction, &QAction::triggered, this, &frmCompare::CopySelectedRows);
-    table_->addAction(copyAction);
+    // The platform's copy keys copy the selected rows while the table has the focus (the
+    // table itself would copy the current cell only).
+    table_->installEventFilter(this);
 
     auto* legend = new QHBoxLayout;
     legend->addWidget(differencesOnly_);
     legend->addStretch(1);
-    legend->addWidget(LegendEntry(UiText(m::KindChanged), kChanged,
-                                  QStringLiteral("lblChanged"), this));
-    legend->addWidget(LegendEntry(UiText(m::KindOnlyHere), kOnlyHere,
-                                  QStringLiteral("lblOnlyHere"), this));
-    legend->addWidget(LegendEntry(UiText(m::KindOnlyThere), kOnlyThere,
-                                  QStringLiteral("lblOnlyThere"), this));
+    legend->addWidget(
+        LegendEntry(UiText(m::KindChanged), kChanged, QStringLiteral("lblChanged"), this));
+    legend->addWidget(
+        LegendEntry(UiText(m::KindOnlyHere), kOnlyHere, QStringLiteral("lblOnlyHere"), this));
+    legend->addWidget(
+        LegendEntry(UiText(m::KindOnlyThere), kOnlyThere, QStringLiteral("lblOnlyThere"), this));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -137,12 +136,10 @@ frmCompare::frmCompare(CompareResult result, const QString& here, const QString&
     status_ = new QStatusBar(this);
     status_->setObjectName(QStringLiteral("StatusLine"));
     status_->setSizeGripEnabled(false);
-    status_->showMessage(
-        UiTextWith(m::StatusCounts, {QString::number(result_.changed),
-                                     QString::number(result_.onlyInA),
-                                     QString::number(result_.onlyInB),
-                                     QString::number(result_.equal),
-                                     QString::number(result_.header.size())}));
+    status_->showMessage(UiTextWith(
+        m::StatusCounts, {QString::number(result_.changed), QString::number(result_.onlyInA),
+                          QString::number(result_.onlyInB), QString::number(result_.equal),
+                          QString::number(result_.header.size())}));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(legend);
@@ -167,7 +164,8 @@ void frmCompare::Fill() {
                 item->setBackground(*colour);
                 item->setForeground(Qt::black);
             }
-            if (column == ColumnHere || column == ColumnThere) item->setToolTip(cells.value(column));
+            if (column == ColumnHere || column == ColumnThere)
+                item->setToolTip(cells.value(column));
             table_->setItem(row, column, item);
         }
     };
@@ -194,12 +192,21 @@ void frmCompare::Fill() {
         }
         const bool here = row.kind != CompareKind::OnlyInB;
         const bool there = row.kind != CompareKind::OnlyInA;
-        addRow({Text(row.key), Text(row.name),
-                here ? Text(ShownValue(row.a, row.aText)) : QString(),
-                there ? Text(ShownValue(row.b, row.bText)) : QString(), Text(row.unit)},
-               colour);
+        addRow(
+            {Text(row.key), Text(row.name), here ? Text(ShownValue(row.a, row.aText)) : QString(),
+             there ? Text(ShownValue(row.b, row.bText)) : QString(), Text(row.unit)},
+            colour);
     }
     table_->resizeColumnsToContents();
+}
+
+bool frmCompare::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        CopySelectedRows();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QString frmCompare::SelectedRowsText() const {

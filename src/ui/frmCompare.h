@@ -43,6 +43,9 @@ public slots:
     // Puts SelectedRowsText on the clipboard.
     void CopySelectedRows();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Fill();
 

@@ -51,11 +51,11 @@ TEST(DnlCompareValues, EqualByMeaningWhereTheFormatIsNumeric) {
         {FormatInteger, "0005", "5", true},
         {FormatInteger, "5", "6", false},
         {FormatDecimal1, "5.01", "5.0", false},
-        {FormatDecimal1, "abc", "abc", true},     // not a number: as text
+        {FormatDecimal1, "abc", "abc", true},  // not a number: as text
         {FormatDecimal1, "5.0", "5.0x", false},
-        {FormatDecimal1, "1e3", "1000", false},   // no exponent in a DNL value
-        {FormatText, "5.0", "5.00", false},       // text compares as text
-        {FormatNone, "5.0", "5.00", false},       // no description: as text
+        {FormatDecimal1, "1e3", "1000", false},  // no exponent in a DNL value
+        {FormatText, "5.0", "5.00", false},      // text compares as text
+        {FormatNone, "5.0", "5.00", false},      // no description: as text
         {FormatBits, "0000000000000101", "101", true},
         {FormatBits, "0000000000000101", "0000000000000111", false},
         {FormatBits, "0000000000000101", "00000000000001x1", false},
@@ -93,11 +93,11 @@ TEST(DnlCompareRead, FilesAreCheckedAndTheirGenerationDetected) {
         {"generation 4 header", kHeader4 + Line(700, 0, "2"), DnlReadError::None, 0, 4, 1, "012"},
         {"other device", ";a\r\n;b\r\n;c\r\n;Device type: \tOTHER 3\r\n" + Line(2, 0, "1"),
          DnlReadError::NotKorvel, 4, 0, 0, ""},
-        {"no header, r112 = 5", Line(2, 0, "5.0") + Line(112, 0, "5"), DnlReadError::None, 0, 3,
-         1, ""},
+        {"no header, r112 = 5", Line(2, 0, "5.0") + Line(112, 0, "5"), DnlReadError::None, 0, 3, 1,
+         ""},
         {"no header, r112 = 6", Line(112, 0, "6"), DnlReadError::None, 0, 3, 2, ""},
-        {"no header, no r112", Line(700, 0, "2") + Line(1000, 0, "3"), DnlReadError::None, 0, 0,
-         0, ""},
+        {"no header, no r112", Line(700, 0, "2") + Line(1000, 0, "3"), DnlReadError::None, 0, 0, 0,
+         ""},
         {"blank line between", Line(2, 0, "5.0") + "\r\n" + Line(3, 0, "5.0"), DnlReadError::None,
          0, 0, 0, ""},
         {"key twice", Line(2, 0, "5.0") + Line(3, 0, "1") + Line(2, 0, "6.0"),
@@ -108,8 +108,7 @@ TEST(DnlCompareRead, FilesAreCheckedAndTheirGenerationDetected) {
          DnlReadError::NotParameterLine, 2, 0, 0, ""},
         {"line too short for a value", "0003|000|00\r\n", DnlReadError::NotParameterLine, 1, 0, 0,
          ""},
-        {"binary", std::string("\x00\x01\x02\xff", 4), DnlReadError::NotParameterLine, 1, 0, 0,
-         ""},
+        {"binary", std::string("\x00\x01\x02\xff", 4), DnlReadError::NotParameterLine, 1, 0, 0, ""},
     };
     TempFolder folder;
     for (const Case& c : cases) {
@@ -202,10 +201,10 @@ TEST(DnlCompareResult, RowsByKeyWithKindsNamesAndValueTexts) {
         const char* key;
         CompareKind kind;
     } expected[] = {
-        {"3.0", CompareKind::Equal},       {"5.0", CompareKind::Changed},
-        {"12.0", CompareKind::OnlyInA},    {"700.0", CompareKind::Changed},
-        {"700.2", CompareKind::Equal},     {"700.10", CompareKind::Changed},
-        {"927.0", CompareKind::Changed},   {"1000.0", CompareKind::Equal},
+        {"3.0", CompareKind::Equal},      {"5.0", CompareKind::Changed},
+        {"12.0", CompareKind::OnlyInA},   {"700.0", CompareKind::Changed},
+        {"700.2", CompareKind::Equal},    {"700.10", CompareKind::Changed},
+        {"927.0", CompareKind::Changed},  {"1000.0", CompareKind::Equal},
         {"2000.1", CompareKind::OnlyInB},
     };
     ASSERT_EQ(result.rows.size(), std::size(expected));
@@ -262,7 +261,9 @@ TEST(DnlCompareMessages, NumbersFromOneThousandKeepToTheirLanguage) {
     const struct {
         int language;
         const char* text;
-    } cases[] = {{LanguageGerman, "|1 kann nicht ge\xC3\xB6" "ffnet werden."},
+    } cases[] = {{LanguageGerman,
+                  "|1 kann nicht ge\xC3\xB6"
+                  "ffnet werden."},
                  {LanguageEnglish, "Cannot open |1."},
                  {LanguageSpanish, "No se puede abrir |1."},
                  {LanguageFrench, "Impossible d'ouvrir |1."},

@@ -84,7 +84,8 @@ TEST_F(CliDiff, ExitStatusZeroSameOneDifferentTwoTrouble) {
 }
 
 TEST_F(CliDiff, TextGroupsAlignedWithNamesAndUnits) {
-    const RunResult run = Run({"diff", "--registry", Registry(), "conveyor.dnl", "conveyor-other.dnl"});
+    const RunResult run =
+        Run({"diff", "--registry", Registry(), "conveyor.dnl", "conveyor-other.dnl"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
@@ -171,8 +172,9 @@ TEST_F(CliDiff, AllListsTheEqualParametersToo) {
     ASSERT_NE(equal, std::string::npos) << run.out;
     EXPECT_LT(run.out.find("\nChanged (4)\n"), equal);
     // Every equal parameter has its line, the value in A's column.
-    EXPECT_NE(run.out.find("\n  5.0    Digital frequency setpoint        5.00            Hz\n", equal),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("\n  5.0    Digital frequency setpoint        5.00            Hz\n", equal),
+        std::string::npos)
         << run.out;
     std::size_t lines = 0;
     for (std::size_t at = run.out.find('\n', equal + 1);
@@ -204,8 +206,9 @@ TEST_F(CliDiff, ConvertedFilesWithValueTextsAndBits) {
     // Both conveyors converted: the KORVEL 4 files differ where their sources did, in every
     // data set the rules fill.
     for (const char* name : {"conveyor", "conveyor-line4"}) {
-        const RunResult convert = Run({"convert", "--registry", Registry(), std::string(name) + ".dnl",
-                                       "-o", std::string(name) + "-k4.dnl"});
+        const RunResult convert =
+            Run({"convert", "--registry", Registry(), std::string(name) + ".dnl", "-o",
+                 std::string(name) + "-k4.dnl"});
         ASSERT_EQ(convert.status, 0) << convert.err;
     }
     std::string bytes = ReadBytes(dir_ / "conveyor-line4-k4.dnl");
