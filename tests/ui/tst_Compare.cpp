@@ -131,8 +131,8 @@ void CompareTest::sourceFileAgainstTheSecondConveyor() {
         QCOMPARE(table->item(4, 2)->text(), QStringLiteral("20.00"));
         QCOMPARE(table->item(4, 3)->text(), QStringLiteral("25.00"));
         QCOMPARE(table->item(4, 4)->text(), QStringLiteral("Hz"));
-        const QColor changed = window->findChild<QLabel*>("lblChanged")->palette().color(
-            QPalette::Window);
+        const QColor changed =
+            window->findChild<QLabel*>("lblChanged")->palette().color(QPalette::Window);
         QCOMPARE(table->item(4, 0)->background().color(), changed);
 
         // All parameters: P5 (5.00 here, 5.0 there) is equal by its number and uncoloured.
@@ -176,8 +176,8 @@ void CompareTest::filesThatCannotBeComparedAreNamed() {
         {kSamples / "dnl/refused-empty.dnl",
          QString::fromStdString((kSamples / "dnl/refused-empty.dnl").string()) +
              " is empty: there is nothing to compare."},
-        {notDnl, QString::fromStdString(notDnl) +
-                     ", line 1: this is not a line of a DNL parameter file."},
+        {notDnl,
+         QString::fromStdString(notDnl) + ", line 1: this is not a line of a DNL parameter file."},
         {kSamples / "dnl/refused-not-korvel3.dnl", "a file of a KORVEL 4 drive"},
         {dir_ / "missing.dnl", "Cannot open"},
     };
