@@ -11,8 +11,8 @@
 #include "app/DnlCompare.h"
 #include "app/MessageTable.h"
 #include "app/Registry.h"
-#include "app/ScriptedHost.h"
 #include "model/ValueFormat.h"
+#include "support/ScriptedHost.h"
 
 namespace paramorph {
 namespace {
