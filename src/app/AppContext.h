@@ -111,6 +111,9 @@ public:
     void ResetLanguage();
     // Sets textExtension and uiLanguageId to the language at `position` (0 to 4).
     void SetLanguage(int position);
+    // Messages in the language `languageId` (a Language* identifier) before any
+    // description language is chosen.
+    void SetMessageLanguage(int languageId) { uiLanguageId_ = languageId; }
     // The language names the tools are set to, as FindHostTools reads them.
     void SetToolLanguages(std::string tessaro, std::string omnivo);
     // The header and version of a source file that was accepted.

@@ -9,14 +9,16 @@ namespace paramorph {
 
 namespace {
 
-constexpr std::array<int, 103> kMessageNumbers = {
+constexpr std::array<int, 134> kMessageNumbers = {
     1,    2,    3,    4,    5,    6,    7,    8,    9,    10,   11,   12,   13,   14,   15,
     16,   17,   18,   19,   20,   21,   22,   23,   24,   50,   51,   52,   53,   54,   55,
     56,   57,   58,   59,   60,   61,   62,   63,   64,   150,  151,  152,  153,  154,  155,
     156,  157,  158,  159,  160,  170,  171,  200,  201,  202,  203,  210,  211,  212,  213,
     214,  215,  260,  280,  281,  282,  300,  320,  321,  340,  341,  342,  343,  344,  360,
     361,  362,  380,  381,  382,  420,  421,  440,  900,  901,  902,  903,  1000, 1001, 1002,
-    1003, 1004, 1005, 1006, 1250, 1251, 1252, 1253, 1254, 1255, 1300, 1301, 1302};
+    1003, 1004, 1005, 1006, 1200, 1201, 1202, 1203, 1204, 1205, 1206, 1207, 1208, 1210, 1211,
+    1212, 1213, 1214, 1215, 1216, 1217, 1218, 1219, 1220, 1221, 1222, 1223, 1224, 1230, 1231,
+    1232, 1233, 1234, 1235, 1236, 1250, 1251, 1252, 1253, 1254, 1255, 1300, 1301, 1302};
 
 constexpr int kLastMessageNumber = 9999;
 constexpr int kLaterMessagesBase = 1000000;
@@ -45,10 +47,6 @@ const MessageTable& MessageTable::Builtin() {
     }();
     return table;
 }
-
-namespace {
-constexpr int kHighEntryBase = 1000000;
-}  // namespace
 
 int MessageTable::EntryNumber(int languageId, int n) {
     int offset = languageId - 1024;

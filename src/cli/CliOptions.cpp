@@ -19,6 +19,7 @@ std::string UsageHint() { return "Try 'paramorph-cli --help' for more informatio
 
 std::string HelpText() {
     return R"(Usage: paramorph-cli convert [OPTIONS] SOURCE.dnl...
+       paramorph-cli diff [OPTIONS] A.dnl B.dnl   (see 'paramorph-cli diff --help')
        paramorph-cli --help
        paramorph-cli --version
 

@@ -14,6 +14,7 @@
 #include "app/Workflow.h"
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
+#include "cli/DiffCommand.h"
 #include "cli/Json.h"
 #include "files/Clock.h"
 #include "files/ConversionLog.h"
@@ -292,6 +293,8 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args[0] == "diff")
+        return RunDiff(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     std::string error;
     std::optional<CliOptions> options = ParseCliOptions(args, error);
     if (!options) {

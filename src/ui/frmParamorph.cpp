@@ -33,6 +33,7 @@
 #include "ui/UiResources.h"
 #include "ui/UiText.h"
 #include "ui/ValueButtonDelegate.h"
+#include "ui/frmCompare.h"
 #include "ui/frmDriveInfo.h"
 #include "ui/frmInfo.h"
 #include "ui/frmInputValue.h"
@@ -130,6 +131,7 @@ frmParamorph::frmParamorph(Workflow& workflow, QWidget* parent)
     BuildGrids();
     BuildMenus();
     BuildEditMenu();
+    AddCompareCommand(*this);
     resize(1000, 700);
     ApplyMenuState();
 }

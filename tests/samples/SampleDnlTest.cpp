@@ -20,6 +20,7 @@ TEST(SampleDnlFiles, ConvertibleFilesAreTakenAsTheStandardLine) {
         const char* version;  // from header line 5; empty without header
     };
     const Case cases[] = {{"conveyor.dnl", false, "031"},
+                          {"conveyor-line4.dnl", false, "031"},
                           {"pump-no-header.dnl", true, ""},
                           {"rule-branches.dnl", false, "031"}};
     for (const Case& c : cases) {
@@ -47,7 +48,8 @@ TEST(SampleDnlFiles, HeaderIsReadAsWindows1252) {
 TEST(SampleDnlFiles, EveryValueOfTheConvertibleFilesFitsTheSampleSourceSet) {
     // No line names a parameter the source set lacks (message 50), and every value text reads
     // in the format its parameter's default gives.
-    for (const char* file : {"conveyor.dnl", "pump-no-header.dnl", "rule-branches.dnl"}) {
+    for (const char* file :
+         {"conveyor.dnl", "conveyor-line4.dnl", "pump-no-header.dnl", "rule-branches.dnl"}) {
         SCOPED_TRACE(file);
         RecordingSink sink;
         ColKR3Set set;

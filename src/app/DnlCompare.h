@@ -1,0 +1,235 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "description/TargetDescription.h"
+#include "files/DnlFormat.h"
+#include "model/ParameterSet.h"
+
+namespace paramorph {
+
+class AppContext;
+
+// Drive generation of a parameter file: 3 (KORVEL 3), 4 (KORVEL 4), 0 not known.
+inline constexpr int GenerationUnknown = 0;
+inline constexpr int Generation3 = 3;
+inline constexpr int Generation4 = 4;
+
+// One parameter line of a DNL file.
+struct DnlValue {
+    std::string key;  // "700.0"
+    std::int32_t number = 0;
+    std::int32_t index = 0;
+    std::string value;     // columns 13 to 28, blanks trimmed, UTF-8
+    std::size_t line = 0;  // 1-based line number in the file (0 for values from memory)
+};
+
+// What a comparison needs of one side: header, generation and values in file order.
+struct DnlContent {
+    std::string name;  // the path (or a label) as UTF-8, used in messages and output
+    bool hasHeader = false;
+    HeaderLines header;  // UTF-8; empty where the file has no header line
+    int generation = GenerationUnknown;
+    int driveLine = 0;    // 1 standard, 2 vector, 0 not known
+    std::string version;  // "031" from header line 5, else empty
+    std::vector<DnlValue> values;
+};
+
+enum class DnlReadError {
+    None,
+    CannotOpen,
+    Empty,             // no byte at all
+    NotParameterLine,  // a line that is neither a comment nor a parameter line (`line`)
+    NoParameters,      // only comment or empty lines
+    NotKorvel,         // header line 4 names no KORVEL device type
+    DuplicateKey,      // a parameter key given twice (`line` is the second)
+};
+
+struct DnlReadResult {
+    DnlReadError error = DnlReadError::None;
+    std::size_t line = 0;  // the offending line for NotParameterLine and DuplicateKey
+    DnlContent content;
+};
+
+// Reads a DNL file for comparison. The generation comes from header line 4 (the family name
+// at column 16 is a KORVEL 3 file, at column 15 a KORVEL 4 file as this program writes it),
+// else from a line of r112 (only KORVEL 3 drives have it: 5 standard line, 6 vector line);
+// otherwise it stays unknown. Empty lines are passed over; any other line that is neither a
+// comment nor a parameter line refuses the file, so that no value is silently left out.
+DnlReadResult ReadDnlForCompare(const std::filesystem::path& path);
+
+// The facts a description gives about one parameter.
+struct ParameterFacts {
+    std::string name;
+    std::string unit;
+    int format = 0;  // value format code: 1 integer, 2..6 and 9..11 decimal, 7 text, 8 bits
+};
+
+// Where names, units, formats and value texts come from (a loaded parameter set).
+class CompareDescription {
+public:
+    virtual ~CompareDescription() = default;
+    virtual std::optional<ParameterFacts> Facts(std::string_view key) const = 0;
+    // The text of an enumeration value ("" when the parameter has none for this value).
+    virtual std::string ValueText(std::string_view key, std::string_view value) const = 0;
+};
+
+// Descriptions from a KORVEL 3 set (names, units, the format of the default).
+class SourceSetDescription : public CompareDescription {
+public:
+    explicit SourceSetDescription(const ColKR3Set& set) : set_(set) {}
+    std::optional<ParameterFacts> Facts(std::string_view key) const override;
+    std::string ValueText(std::string_view, std::string_view) const override { return {}; }
+
+private:
+    const ColKR3Set& set_;
+};
+
+// Descriptions from a KORVEL 4 set (names with index texts, units, formats, value texts).
+// The set's records are not changed.
+class TargetSetDescription : public CompareDescription {
+public:
+    explicit TargetSetDescription(const ColKR4Set& set) : set_(set) {}
+    std::optional<ParameterFacts> Facts(std::string_view key) const override;
+    std::string ValueText(std::string_view key, std::string_view value) const override;
+
+private:
+    const ColKR4Set& set_;
+};
+
+enum class CompareKind { Equal, Changed, OnlyInA, OnlyInB };
+
+struct CompareRow {
+    CompareKind kind = CompareKind::Equal;
+    std::string key;
+    std::int32_t number = 0;
+    std::int32_t index = 0;
+    std::string name;
+    std::string unit;
+    std::string a;      // value text in A ("" when only in B)
+    std::string b;      // value text in B ("" when only in A)
+    std::string aText;  // value text of the enumeration value in A, "" when none
+    std::string bText;
+    std::vector<int> changedBits;  // bit fields: the bits that differ, ascending
+};
+
+struct HeaderDifference {
+    int line = 0;  // 1 to 7
+    std::string a;
+    std::string b;
+};
+
+struct CompareResult {
+    std::vector<CompareRow> rows;  // every key of both sides, by number and index
+    std::vector<HeaderDifference> header;
+    std::size_t changed = 0;
+    std::size_t onlyInA = 0;
+    std::size_t onlyInB = 0;
+    std::size_t equal = 0;
+
+    bool Same() const { return changed == 0 && onlyInA == 0 && onlyInB == 0 && header.empty(); }
+};
+
+// Values of a numeric format compare by their number ("5.0" equals "5.00"), bit fields
+// bit by bit, everything else (and every value without description) as text. Without a
+// description every value compares as text.
+bool ValuesEqual(int format, std::string_view a, std::string_view b);
+
+// The bits in which two bit-field texts differ, ascending; empty when either is no bit text.
+std::vector<int> DifferingBits(std::string_view a, std::string_view b);
+
+// Compares two sides key by key. `description` may be null.
+CompareResult CompareDnl(const DnlContent& a, const DnlContent& b,
+                         const CompareDescription* description);
+
+// The generations of both sides agree (an unknown generation agrees with any).
+bool SameGeneration(const DnlContent& a, const DnlContent& b);
+
+// The generation a comparison of both sides is made in: the known one, else 4 (a file of a
+// generation-3 drive always names r112, one of a generation-4 drive need not have a header).
+int CommonGeneration(const DnlContent& a, const DnlContent& b);
+
+// The side of a loaded target set: every record's value text, in set order.
+DnlContent ContentOfTargetSet(const ColKR4Set& set, std::string name, bool hasHeader,
+                              const HeaderLines& header, int driveLine);
+
+// Messages of the compare function in the context's language. |1 .. |4 are replaced.
+namespace compare_messages {
+inline constexpr int CannotOpen = 1200;
+inline constexpr int Empty = 1201;
+inline constexpr int NotParameterLine = 1202;
+inline constexpr int NoParameters = 1203;
+inline constexpr int NotKorvel = 1204;
+inline constexpr int DuplicateKey = 1205;
+inline constexpr int OtherGeneration = 1206;
+inline constexpr int VersionNotInstalled = 1207;
+inline constexpr int NoDescription = 1208;
+inline constexpr int MenuCompare = 1210;
+inline constexpr int WindowTitle = 1211;
+inline constexpr int ColumnKey = 1212;
+inline constexpr int ColumnName = 1213;
+inline constexpr int ColumnHere = 1214;
+inline constexpr int ColumnThere = 1215;
+inline constexpr int ColumnUnit = 1216;
+inline constexpr int DifferencesOnly = 1217;
+inline constexpr int KindChanged = 1218;
+inline constexpr int KindOnlyHere = 1219;
+inline constexpr int KindOnlyThere = 1220;
+inline constexpr int Copy = 1221;
+inline constexpr int StatusCounts = 1222;
+inline constexpr int HeaderLine = 1223;
+inline constexpr int Close = 1224;
+inline constexpr int HeadingChanged = 1230;
+inline constexpr int HeadingOnlyIn = 1231;
+inline constexpr int HeadingHeader = 1232;
+inline constexpr int HeadingEqual = 1233;
+inline constexpr int NoDifferences = 1234;
+inline constexpr int CountsLine = 1235;
+inline constexpr int Bits = 1236;
+}  // namespace compare_messages
+
+// Message n with "|1", "|2" ... replaced by the values in turn.
+std::string CompareText(const AppContext& context, int n,
+                        std::initializer_list<std::string_view> values = {});
+
+// The message for a file that cannot be compared (DnlReadError other than None).
+std::string ReadErrorText(const AppContext& context, const DnlReadResult& result);
+
+// The message for two files of different generations.
+std::string OtherGenerationText(const AppContext& context, const DnlContent& a,
+                                const DnlContent& b);
+
+// A value as shown: the value text, with the enumeration text in brackets when there is one.
+std::string ShownValue(std::string_view value, std::string_view valueText);
+
+}  // namespace paramorph
+
+namespace paramorph {
+
+// A description set loaded for a comparison, with the CompareDescription over it.
+struct CompareDescriptionSet {
+    std::string version;  // the version whose files were read
+    std::unique_ptr<ColKR3Set> source;
+    std::unique_ptr<TargetParameterSet> target;
+    std::unique_ptr<CompareDescription> description;
+};
+
+// Loads the description set of `generation` and `driveLine` (0 is taken as the standard line)
+// from the commissioning tool the context found: the version `requested` when given (it must be
+// installed), else `headerVersion` when installed, else the highest installed one. Every failure
+// is shown through the context's host (device folder messages, 1207, 1208, the loaders' own
+// messages); the result is then empty.
+std::optional<CompareDescriptionSet> LoadCompareDescription(AppContext& context, int generation,
+                                                            int driveLine,
+                                                            const std::string& requested,
+                                                            const std::string& headerVersion);
+
+}  // namespace paramorph

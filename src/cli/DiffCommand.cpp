@@ -1,0 +1,378 @@
+#include "cli/DiffCommand.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "app/AppContext.h"
+#include "app/DnlCompare.h"
+#include "app/Registry.h"
+#include "cli/CliHost.h"
+#include "cli/CliOptions.h"
+#include "cli/CliRun.h"
+#include "cli/Json.h"
+
+namespace paramorph::cli {
+
+namespace {
+
+namespace m = compare_messages;
+
+constexpr std::string_view kArrow = "\xE2\x86\x92";  // U+2192
+
+// Characters of UTF-8 text as a terminal shows them side by side (one per code point).
+std::size_t Width(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string PadRight(std::string text, std::size_t width) {
+    const std::size_t w = Width(text);
+    if (w < width) text.append(width - w, ' ');
+    return text;
+}
+
+std::string PadLeft(const std::string& text, std::size_t width) {
+    const std::size_t w = Width(text);
+    return w < width ? std::string(width - w, ' ') + text : text;
+}
+
+std::string WithoutTabs(std::string text) {
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    return text;
+}
+
+void TrimEnd(std::string& line) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+}
+
+std::string BitList(const std::vector<int>& bits) {
+    std::string list;
+    for (int bit : bits) {
+        if (!list.empty()) list += ", ";
+        list += std::to_string(bit);
+    }
+    return list;
+}
+
+// A registry that knows nothing: the comparison then goes without descriptions.
+class NoRegistry : public Registry {
+public:
+    bool QueryRegistryValue(std::string_view, std::string_view, RegistryValue&) const override {
+        return false;
+    }
+};
+
+bool IsVersion(const std::string& text) {
+    return text.size() == 3 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::string DiffHelpText() {
+    return R"(Usage: paramorph-cli diff [OPTIONS] A.dnl B.dnl
+
+Compares two parameter files (DNL) of drives of the same generation, parameter by parameter
+(number and index), and lists the header lines that differ, the parameters whose values
+differ, and those only in A or only in B. Files of a KORVEL 3 and a KORVEL 4 drive are not
+compared: the conversion log tells what became of each parameter.
+
+With the descriptions of the installed commissioning tool each parameter shows its name and
+unit, enumeration values their text, and values compare by meaning: numbers by their value
+(5.0 equals 5.00), bit fields bit by bit. Without descriptions values compare as text.
+
+Options:
+      --registry FILE     Read the registry from FILE (see 'paramorph-cli --help'). Without
+                          it the registry of PARAMORPH_REGISTRY or the default location is
+                          read when there is one; otherwise no descriptions are used.
+      --version VVV       Description version to use (three digits, 012 for 1.2). Default:
+                          the version in the header of A (else B) when installed, else the
+                          highest installed version.
+      --language LANG     Language of texts and names: deu, eng, esp, fra or ita. Default:
+                          the language of the commissioning tool, English without one.
+      --json              Print the result as JSON: {"a", "b", "changed": [{"key", "name",
+                          "a", "b", "unit"}], "onlyInA": [{"key", "name", "value", "unit"}],
+                          "onlyInB": [...], "header": [{"line", "a", "b"}]}; with --all also
+                          "equal".
+      --all               Also list the parameters that are equal.
+  -h, --help              Show this text.
+
+Exit status: 0 when the files hold the same parameters, values and header lines; 1 when they
+differ; 2 for trouble (a file that cannot be read or is no DNL file, files of different drive
+generations, descriptions that cannot be read, a usage error).
+)";
+}
+
+std::optional<DiffOptions> ParseDiffOptions(const std::vector<std::string>& args,
+                                            std::string& error) {
+    DiffOptions options;
+    bool onlyFiles = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (onlyFiles || arg.empty() || arg[0] != '-' || arg == "-") {
+            options.files.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            onlyFiles = true;
+            continue;
+        }
+        if (arg == "-h" || arg == "--help") {
+            options.help = true;
+            return options;
+        }
+        std::string name = arg;
+        std::optional<std::string> inlineValue;
+        if (const std::size_t eq = arg.find('=');
+            arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        auto flag = [&](bool& target) {
+            if (inlineValue) {
+                error = "option " + name + " takes no value";
+                return false;
+            }
+            target = true;
+            return true;
+        };
+        auto value = [&](std::optional<std::string>& target) {
+            if (target) {
+                error = "option " + name + " is given twice";
+                return false;
+            }
+            if (inlineValue) {
+                target = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                target = args[++i];
+            }
+            if (!target || target->empty()) {
+                error = "option " + name + " needs a value";
+                return false;
+            }
+            return true;
+        };
+        bool ok = false;
+        if (name == "--registry") {
+            ok = value(options.registry);
+        } else if (name == "--version") {
+            ok = value(options.version);
+            if (ok && !IsVersion(*options.version)) {
+                error = "option --version needs three digits such as 012, not '" +
+                        *options.version + "'";
+                ok = false;
+            }
+        } else if (name == "--language") {
+            ok = value(options.language);
+            if (ok) {
+                std::string lower = *options.language;
+                for (char& c : lower)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                options.language = lower;
+                const auto& languages = Languages();
+                if (std::none_of(languages.begin(), languages.end(),
+                                 [&](const LanguageInfo& l) { return l.code == lower; })) {
+                    error = "unknown language '" + lower + "': use deu, eng, esp, fra or ita";
+                    ok = false;
+                }
+            }
+        } else if (name == "--json") {
+            ok = flag(options.json);
+        } else if (name == "--all") {
+            ok = flag(options.all);
+        } else {
+            error = "unknown option '" + name + "' of diff";
+        }
+        if (!ok) return std::nullopt;
+    }
+    if (options.files.size() != 2) {
+        error = "diff compares two files, " + std::to_string(options.files.size()) + " given";
+        return std::nullopt;
+    }
+    return options;
+}
+
+void WriteDiffText(std::ostream& out, const AppContext& context, const std::string& a,
+                   const std::string& b, const CompareResult& result, bool all) {
+    out << "A: " << a << "\nB: " << b << '\n';
+
+    if (!result.header.empty()) {
+        std::size_t width = 0;
+        for (const HeaderDifference& h : result.header)
+            width = std::max(width, Width(WithoutTabs(h.a)));
+        out << '\n'
+            << CompareText(context, m::HeadingHeader) << " (" << result.header.size() << ")\n";
+        for (const HeaderDifference& h : result.header) {
+            std::string line = "  " + std::to_string(h.line) + "  " +
+                               PadRight(WithoutTabs(h.a), width) + "  " + std::string(kArrow) +
+                               "  " + WithoutTabs(h.b);
+            TrimEnd(line);
+            out << line << '\n';
+        }
+    }
+
+    auto listed = [&](const CompareRow& row) { return all || row.kind != CompareKind::Equal; };
+    std::size_t keyW = 0, nameW = 0, aW = 0, bW = 0;
+    for (const CompareRow& row : result.rows) {
+        if (!listed(row)) continue;
+        keyW = std::max(keyW, Width(row.key));
+        nameW = std::max(nameW, Width(row.name));
+        aW = std::max(aW, Width(ShownValue(row.a, row.aText)));
+        if (row.kind == CompareKind::Changed || row.kind == CompareKind::OnlyInB)
+            bW = std::max(bW, Width(ShownValue(row.b, row.bText)));
+    }
+
+    auto group = [&](CompareKind kind, const std::string& heading, std::size_t count) {
+        if (count == 0) return;
+        out << '\n' << heading << " (" << count << ")\n";
+        for (const CompareRow& row : result.rows) {
+            if (row.kind != kind) continue;
+            const bool hasA = kind != CompareKind::OnlyInB;
+            const bool hasB = kind == CompareKind::Changed || kind == CompareKind::OnlyInB;
+            std::string line = "  " + PadRight(row.key, keyW) + "  ";
+            if (nameW > 0) line += PadRight(row.name, nameW) + "  ";
+            line += PadLeft(hasA ? ShownValue(row.a, row.aText) : std::string(), aW);
+            if (bW > 0) {
+                line += kind == CompareKind::Changed ? "  " + std::string(kArrow) + "  "
+                                                     : std::string(5, ' ');
+                line += PadRight(hasB ? ShownValue(row.b, row.bText) : std::string(), bW);
+            }
+            line += "  " + row.unit;
+            if (!row.changedBits.empty())
+                line += "  " + CompareText(context, m::Bits, {BitList(row.changedBits)});
+            TrimEnd(line);
+            out << line << '\n';
+        }
+    };
+    group(CompareKind::Changed, CompareText(context, m::HeadingChanged), result.changed);
+    group(CompareKind::OnlyInA, CompareText(context, m::HeadingOnlyIn, {"A"}), result.onlyInA);
+    group(CompareKind::OnlyInB, CompareText(context, m::HeadingOnlyIn, {"B"}), result.onlyInB);
+    if (all) group(CompareKind::Equal, CompareText(context, m::HeadingEqual), result.equal);
+
+    out << '\n';
+    if (result.Same()) out << CompareText(context, m::NoDifferences) << '\n';
+    out << CompareText(context, m::CountsLine,
+                       {std::to_string(result.changed), std::to_string(result.onlyInA),
+                        std::to_string(result.onlyInB), std::to_string(result.equal),
+                        std::to_string(result.header.size())})
+        << '\n';
+}
+
+void WriteDiffJson(std::ostream& out, const std::string& a, const std::string& b,
+                   const CompareResult& result, bool all) {
+    out << "{\n  \"a\": " << JsonString(a) << ",\n  \"b\": " << JsonString(b);
+    auto list = [&](const char* name, CompareKind kind) {
+        out << ",\n  \"" << name << "\": [";
+        bool first = true;
+        for (const CompareRow& row : result.rows) {
+            if (row.kind != kind) continue;
+            out << (first ? "\n" : ",\n") << "    {\"key\": " << JsonString(row.key)
+                << ", \"name\": " << JsonString(row.name);
+            if (kind == CompareKind::Changed) {
+                out << ", \"a\": " << JsonString(row.a) << ", \"b\": " << JsonString(row.b);
+            } else {
+                out << ", \"value\": " << JsonString(kind == CompareKind::OnlyInB ? row.b : row.a);
+            }
+            out << ", \"unit\": " << JsonString(row.unit) << "}";
+            first = false;
+        }
+        out << (first ? "]" : "\n  ]");
+    };
+    list("changed", CompareKind::Changed);
+    list("onlyInA", CompareKind::OnlyInA);
+    list("onlyInB", CompareKind::OnlyInB);
+    out << ",\n  \"header\": [";
+    for (std::size_t i = 0; i < result.header.size(); ++i) {
+        const HeaderDifference& h = result.header[i];
+        out << (i == 0 ? "\n" : ",\n") << "    {\"line\": " << h.line
+            << ", \"a\": " << JsonString(h.a) << ", \"b\": " << JsonString(h.b) << "}";
+    }
+    out << (result.header.empty() ? "]" : "\n  ]");
+    if (all) list("equal", CompareKind::Equal);
+    out << "\n}\n";
+}
+
+int RunDiff(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const std::optional<DiffOptions> options = ParseDiffOptions(args, error);
+    if (!options) {
+        err << "paramorph-cli: " << error
+            << "\nTry 'paramorph-cli diff --help' for more information.\n";
+        return kExitUsage;
+    }
+    if (options->help) {
+        out << DiffHelpText();
+        return kExitOk;
+    }
+
+    // The registry: the one named, else the usual one when there is one; without any the
+    // files are compared without descriptions.
+    std::unique_ptr<Registry> registry;
+    if (options->registry) {
+        registry = OpenRegistry(options->registry, error);
+        if (!registry) {
+            err << error << '\n';
+            return kExitUsage;
+        }
+    } else {
+        const RegistryChoice choice = ChooseRegistryFile(std::nullopt);
+        std::error_code ec;
+        if (choice.named || choice.file.empty() || std::filesystem::exists(choice.file, ec))
+            registry = OpenRegistry(std::nullopt, error);
+    }
+    NoRegistry noRegistry;
+    CliHost host(err);
+    AppContext context(host, registry ? *registry : noRegistry);
+    context.SetMessageLanguage(LanguageEnglish);
+    if (registry) {
+        if (!context.FindHostTools()) return kExitUsage;  // message 51 was shown
+        context.ChooseTextLanguage();
+    }
+    const auto languages = Languages();
+    const std::string language = options->language.value_or(registry ? "" : "eng");
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        if (languages[i].code == language) context.SetLanguage(static_cast<int>(i));
+    }
+
+    const std::string& pathA = options->files[0];
+    const std::string& pathB = options->files[1];
+    DnlReadResult a = ReadDnlForCompare(std::filesystem::path(pathA));
+    DnlReadResult b = ReadDnlForCompare(std::filesystem::path(pathB));
+    a.content.name = pathA;
+    b.content.name = pathB;
+    bool readable = true;
+    for (const DnlReadResult* side : {&a, &b}) {
+        if (side->error == DnlReadError::None) continue;
+        err << "paramorph-cli: " << ReadErrorText(context, *side) << '\n';
+        readable = false;
+    }
+    if (!readable) return kExitUsage;
+    if (!SameGeneration(a.content, b.content)) {
+        err << "paramorph-cli: " << OtherGenerationText(context, a.content, b.content) << '\n';
+        return kExitUsage;
+    }
+
+    std::optional<CompareDescriptionSet> description;
+    if (registry) {
+        const int generation = CommonGeneration(a.content, b.content);
+        const int driveLine = a.content.driveLine != 0 ? a.content.driveLine : b.content.driveLine;
+        const std::string headerVersion =
+            !a.content.version.empty() ? a.content.version : b.content.version;
+        description = LoadCompareDescription(context, generation, driveLine,
+                                             options->version.value_or(""), headerVersion);
+        if (!description) return kExitUsage;
+    }
+
+    const CompareResult result =
+        CompareDnl(a.content, b.content, description ? description->description.get() : nullptr);
+    if (options->json) {
+        WriteDiffJson(out, pathA, pathB, result, options->all);
+    } else {
+        WriteDiffText(out, context, pathA, pathB, result, options->all);
+    }
+    return result.Same() ? kExitOk : kExitFailed;
+}
+
+}  // namespace paramorph::cli
