@@ -27,6 +27,8 @@ struct TargetSaveRequest {
     std::string sourceFile;
     HeaderLines sourceHeader;
     LogTexts texts;  // of the interface language in force
+    // Closes the log when its heading is set.
+    NotCarriedOverSection notCarriedOver;
 };
 
 // The bytes of both files (Windows-1252, CR LF).
