@@ -46,6 +46,9 @@ const MessageTable& MessageTable::Builtin() {
 int MessageTable::EntryNumber(int languageId, int n) {
     int offset = languageId - 1024;
     if (offset < 0 || offset > 80) offset = LanguageGerman - 1024;
+    // Messages 1000 and above (this program's own additions) do not fit the thousand entries
+    // of a language: they are numbered apart, above every entry of the classic numbering.
+    if (n >= 1000) return kHighEntryBase + offset * 10000 + n;
     return offset * 1000 + n;
 }
 
@@ -65,9 +68,9 @@ void MessageTable::AddTable(int languageId, std::string_view fileName, std::stri
         auto [ptr, ec] = std::from_chars(
             line.data(), line.data() + (tab == std::string_view::npos ? line.size() : tab), n);
         if (tab == std::string_view::npos || ec != std::errc() || ptr != line.data() + tab ||
-            n < 0 || n > 999) {
+            n < 0 || n > 9999) {
             problems_.push_back(std::string(fileName) + ", line " + std::to_string(lineNumber) +
-                                ": expected a message number 0 to 999, a tab and the text");
+                                ": expected a message number 0 to 9999, a tab and the text");
             continue;
         }
         auto [it, inserted] =

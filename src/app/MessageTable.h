@@ -36,8 +36,10 @@ public:
     const std::string* Entry(int entryNumber) const;
 
     // Entry number of message n for a language: German base when the language identifier
-    // minus 1024 is outside 0 to 80.
+    // minus 1024 is outside 0 to 80. Messages 1000 to 9999 are numbered apart from the
+    // classic entries: kHighEntryBase + (identifier - 1024) * 10000 + n.
     static int EntryNumber(int languageId, int n);
+    static constexpr int kHighEntryBase = 100000;
 
     const std::vector<std::string>& Problems() const { return problems_; }
 

@@ -55,7 +55,9 @@ QVariant SourceGridModel::data(const QModelIndex& index, int role) const {
                     return QString::fromStdString(record->text());
             }
         case Qt::BackgroundRole:
-            if (trace_.contains(record)) return ColourTrace;
+            // A traced row shows it in its number and name cells.
+            if ((index.column() == 0 || index.column() == 3) && trace_.contains(record))
+                return ColourTrace;
             return record->ReadOnly() ? ColourLightYellow : ColourLightGreen;
         case Qt::ForegroundRole:
             return QColor(

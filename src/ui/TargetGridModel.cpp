@@ -209,7 +209,8 @@ QVariant TargetGridModel::Background(const CParameterKR4& record, int column, bo
         const std::optional<ProblemReason> problem = ProblemOf(&record);
         if (problem && *problem != ProblemReason::NotConverted) return ColourProblem;
     }
-    if (column != ColumnValue && trace_.contains(&record)) return ColourTrace;
+    // A traced row shows it in its number and name cells.
+    if ((column == ColumnNumber || column == 6) && trace_.contains(&record)) return ColourTrace;
     if (record.DisplayType() == DisplayTypeReadOnly) return ColourLightYellow;
     if (column == ColumnValue) {
         switch (record.loginfo().ParType()) {

@@ -684,7 +684,8 @@ bool frmParamorph::CheckBeforeSave() {
 void frmParamorph::mnuAttentionOnly_Click(bool on) {
     const CParameterKR4* current = targetModel_->Record(gridKR4_->currentIndex().row());
     targetModel_->SetAttentionOnly(on);
-    const int row = targetModel_->RowOf(current);
+    // The selected row stays selected (unfolded when it is an element) where it is shown.
+    const int row = targetModel_->Reveal(current);
     if (row >= 0) {
         SelectTargetRow(row);
     } else if (targetModel_->rowCount() > 0) {

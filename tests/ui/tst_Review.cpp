@@ -184,16 +184,21 @@ void tst_Review::attentionFilterMarksAndF8() {
 
     // F8 walks the problems in set order and wraps round; Shift+F8 walks back.
     QTableView* grid = window.TDBGridKR4();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     grid->setFocus();
     grid->setCurrentIndex(model.index(RowOfKey(model, problems.back().key), 0));
     for (std::size_t i = 0; i <= problems.size(); ++i) {
         QTest::keyClick(grid, Qt::Key_F8);
-        QCOMPARE(CurrentTargetKey(window), problems[i % problems.size()].key);
+        QCOMPARE(QString::fromStdString(CurrentTargetKey(window)),
+                 QString::fromStdString(problems[i % problems.size()].key));
     }
-    QTest::keyClick(grid, Qt::Key_F8, Qt::ShiftModifier);
-    QCOMPARE(CurrentTargetKey(window), problems.front().key);
+    // Now on the first problem: back round to the last, then the one before it.
     QTest::keyClick(grid, Qt::Key_F8, Qt::ShiftModifier);
     QCOMPARE(CurrentTargetKey(window), problems.back().key);
+    QTest::keyClick(grid, Qt::Key_F8, Qt::ShiftModifier);
+    QCOMPARE(CurrentTargetKey(window), problems[problems.size() - 2].key);
+    QTest::keyClick(grid, Qt::Key_F8);
 
     // Without the filter F8 goes the same way through all rows.
     window.AttentionOnlyAction()->trigger();
@@ -249,7 +254,8 @@ void tst_Review::searchByNumberAndByWords() {
     QCOMPARE(CurrentTargetKey(window), std::string("1135.0"));
 
     QVERIFY(!window.FindParameter(QStringLiteral("no such words")));
-    QVERIFY(window.statusBar()->currentMessage().contains(QStringLiteral("no such words")));
+    QVERIFY2(window.statusBar()->currentMessage().contains(QStringLiteral("no such words")),
+             qPrintable(window.statusBar()->currentMessage()));
 
     // Ctrl+F opens the search dialog in the Edit menu; Find Next searches.
     QVERIFY(window.FindAction()->shortcuts().contains(QKeySequence(QKeySequence::Find)));
@@ -262,6 +268,8 @@ void tst_Review::searchByNumberAndByWords() {
         Click(modal, "cmdFindNext");
         Click(modal, "cmdClose");
     });
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(CurrentTargetKey(window), std::string("1200.0"));
 }
