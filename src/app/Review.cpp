@@ -145,8 +145,8 @@ std::optional<ProblemReason> ValueProblem(const CParameterKR4& record, const Par
             v != static_cast<double>(static_cast<std::int64_t>(v)) || !enumTextKnown)
             return ProblemReason::Enumeration;
     }
-    const LimitCheck limits = CompareWithLimits(record.DataType(), numeric, record.LowerLimit(),
-                                                record.UpperLimit());
+    const LimitCheck limits =
+        CompareWithLimits(record.DataType(), numeric, record.LowerLimit(), record.UpperLimit());
     if (limits == LimitCheck::BelowMin || limits == LimitCheck::AboveMax)
         return ProblemReason::Limits;
     if (record.ParType2() == 2 && record.numberOfEnumLines() > 1) {
@@ -169,13 +169,12 @@ std::optional<ProblemReason> ValueProblem(const CParameterKR4& record, const Par
 std::optional<ProblemReason> RecordProblem(const CParameterKR4& record, const ColKR4Set& set) {
     if (record.ReadOnly()) return std::nullopt;
     if (record.loginfo().ParType() == ParTypeNotConverted) {
-        return FedByBadSource(record) ? ProblemReason::BadSourceValue
-                                      : ProblemReason::NotConverted;
+        return FedByBadSource(record) ? ProblemReason::BadSourceValue : ProblemReason::NotConverted;
     }
     // The record read the text of its value when the value was written: an enumeration
     // value without a text is none of the listed values.
-    const bool enumTextKnown = record.ParType2() != 1 || record.enumTextSource() == nullptr ||
-                               !record.valueText().empty();
+    const bool enumTextKnown =
+        record.ParType2() != 1 || record.enumTextSource() == nullptr || !record.valueText().empty();
     return ValueProblem(record, record.Value(), set, enumTextKnown);
 }
 
@@ -242,8 +241,7 @@ bool ReadTargetFileHeader(const std::filesystem::path& file, TargetFileHeader& h
 }
 
 std::optional<std::vector<FileProblem>> CheckTargetFile(const std::filesystem::path& file,
-                                                        const ColKR4Set& set,
-                                                        std::string& error) {
+                                                        const ColKR4Set& set, std::string& error) {
     DnlLineReader reader;
     std::error_code ec;
     if (!reader.Open(file, ec)) {
@@ -266,10 +264,9 @@ std::optional<std::vector<FileProblem>> CheckTargetFile(const std::filesystem::p
             continue;
         }
         const std::string key = ParameterKey(*number, *index);
-        const std::string value(
-            TrimSpaces(line.size() >= kDnlValueColumn
-                           ? std::string_view(line).substr(kDnlValueColumn - 1)
-                           : std::string_view()));
+        const std::string value(TrimSpaces(line.size() >= kDnlValueColumn
+                                               ? std::string_view(line).substr(kDnlValueColumn - 1)
+                                               : std::string_view()));
         if (!seen.insert(key).second) {
             problems.push_back({lineNumber, key, value, ProblemReason::DuplicateKey});
             continue;

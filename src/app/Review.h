@@ -104,8 +104,7 @@ bool ReadTargetFileHeader(const std::filesystem::path& file, TargetFileHeader& h
 // record is checked as ValueProblem does. nullopt when the file cannot be opened (`error`
 // says why).
 std::optional<std::vector<FileProblem>> CheckTargetFile(const std::filesystem::path& file,
-                                                        const ColKR4Set& set,
-                                                        std::string& error);
+                                                        const ColKR4Set& set, std::string& error);
 
 // A record's key in the "P1120.0" / "r19.0" form the user sees.
 std::string DisplayKey(const CParameterKR4& record);

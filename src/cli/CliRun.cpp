@@ -107,9 +107,8 @@ void WriteWarnings(const std::string& source, const AppContext& context,
                    std::ostream& err) {
     const std::string warning = context.GetText(1134);
     for (const Problem& problem : problems) {
-        err << source << ": " << warning << ": P" << problem.key << " = " << problem.value
-            << " (" << problem.name << "): " << context.GetText(ReasonMessage(problem.reason))
-            << '\n';
+        err << source << ": " << warning << ": P" << problem.key << " = " << problem.value << " ("
+            << problem.name << "): " << context.GetText(ReasonMessage(problem.reason)) << '\n';
     }
     if (lost.empty()) return;
     const std::string heading = context.GetText(1100);
@@ -333,8 +332,8 @@ void WriteCheckJson(std::ostream& out, const std::vector<CheckedFile>& files) {
             << ",\"problems\":[";
         for (std::size_t p = 0; p < f.problems.size(); ++p) {
             const CheckedFile::Entry& e = f.problems[p];
-            out << (p == 0 ? "" : ",") << "\n    {\"key\":"
-                << (e.key.empty() ? "null" : JsonString(e.key))
+            out << (p == 0 ? "" : ",")
+                << "\n    {\"key\":" << (e.key.empty() ? "null" : JsonString(e.key))
                 << ",\"line\":" << (e.line ? std::to_string(*e.line) : "null")
                 << ",\"reason\":" << JsonString(e.reason) << ",\"value\":" << JsonString(e.value)
                 << "}";
@@ -397,8 +396,7 @@ int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
                            CheckTargetFile(fs::path(file), set->ColKR4, error)) {
                 for (const FileProblem& p : *problems) {
                     checked.problems.push_back({p.line, p.key, std::string(ReasonKey(p.reason)),
-                                                context.GetText(ReasonMessage(p.reason)),
-                                                p.value});
+                                                context.GetText(ReasonMessage(p.reason)), p.value});
                 }
             } else {
                 cannotCheck("cannot open", "Can't open file " + file + ": " + error);
@@ -412,9 +410,12 @@ int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
                 out << file;
                 if (e.line) out << ':' << *e.line;
                 out << ": ";
-                if (!e.key.empty()) out << 'P' << e.key << " = " << e.value << ": " << e.text;
-                else if (e.line) out << e.text << ": " << e.value;
-                else out << e.text;
+                if (!e.key.empty())
+                    out << 'P' << e.key << " = " << e.value << ": " << e.text;
+                else if (e.line)
+                    out << e.text << ": " << e.value;
+                else
+                    out << e.text;
                 out << '\n';
             }
         }

@@ -95,8 +95,8 @@ public:
     void ConvertKR4S();
     void ConvertKR4V();
 
-    // What one rule of the catalogue reads: its number (1 to 84, in running order), its target and the
-    // generation-3 parameter numbers it looks up (index 0), as its row of the catalogue
+    // What one rule of the catalogue reads: its number (1 to 84, in running order), its target and
+    // the generation-3 parameter numbers it looks up (index 0), as its row of the catalogue
     // declares them.
     struct RuleDeclaration {
         int rule = 0;

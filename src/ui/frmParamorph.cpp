@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -11,21 +13,19 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
-#include <QResizeEvent>
-#include <QStyle>
-#include <QTableView>
-#include <QUrl>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
 #include <QTableWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -526,7 +526,8 @@ std::optional<NumberQuery> ParseNumberQuery(const QString& text) {
     if (!match.hasMatch()) return std::nullopt;
     NumberQuery query;
     query.number = match.captured(1).toInt();
-    if (match.hasCaptured(2) && !match.captured(2).isEmpty()) query.index = match.captured(2).toInt();
+    if (match.hasCaptured(2) && !match.captured(2).isEmpty())
+        query.index = match.captured(2).toInt();
     return query;
 }
 
@@ -561,10 +562,12 @@ void frmParamorph::BuildReviewMenus() {
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    mnuFind_ = add(mnuEdit, "mnuFind", QKeySequence(QKeySequence::Find), &frmParamorph::mnuFind_Click);
-    if (mnuFind_->shortcut().isEmpty()) mnuFind_->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
-    mnuFindNext_ = add(mnuEdit, "mnuFindNext", QKeySequence(Qt::Key_F3),
-                       &frmParamorph::mnuFindNext_Click);
+    mnuFind_ =
+        add(mnuEdit, "mnuFind", QKeySequence(QKeySequence::Find), &frmParamorph::mnuFind_Click);
+    if (mnuFind_->shortcut().isEmpty())
+        mnuFind_->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    mnuFindNext_ =
+        add(mnuEdit, "mnuFindNext", QKeySequence(Qt::Key_F3), &frmParamorph::mnuFindNext_Click);
     mnuFindPrevious_ = add(mnuEdit, "mnuFindPrevious", QKeySequence(Qt::SHIFT | Qt::Key_F3),
                            &frmParamorph::mnuFindPrevious_Click);
 
@@ -573,12 +576,12 @@ void frmParamorph::BuildReviewMenus() {
     mnuAttentionOnly_->setObjectName(QStringLiteral("mnuAttentionOnly"));
     mnuAttentionOnly_->setCheckable(true);
     connect(mnuAttentionOnly_, &QAction::toggled, this, &frmParamorph::mnuAttentionOnly_Click);
-    mnuNextProblem_ = add(view, "mnuNextProblem", QKeySequence(Qt::Key_F8),
-                          &frmParamorph::mnuNextProblem_Click);
+    mnuNextProblem_ =
+        add(view, "mnuNextProblem", QKeySequence(Qt::Key_F8), &frmParamorph::mnuNextProblem_Click);
     mnuPreviousProblem_ = add(view, "mnuPreviousProblem", QKeySequence(Qt::SHIFT | Qt::Key_F8),
                               &frmParamorph::mnuPreviousProblem_Click);
-    mnuNotCarriedOver_ = add(view, "mnuNotCarriedOver", QKeySequence(),
-                             &frmParamorph::mnuNotCarriedOver_Click);
+    mnuNotCarriedOver_ =
+        add(view, "mnuNotCarriedOver", QKeySequence(), &frmParamorph::mnuNotCarriedOver_Click);
 
     lblProblems_ = new QLabel(this);
     lblProblems_->setObjectName(QStringLiteral("lblProblems"));
@@ -774,29 +777,27 @@ bool frmParamorph::FindParameter(const QString& text, bool forward) {
     const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (const ColKR4Set* set = workflow_.ColKR4(); set && workflow_.TargetConverted()) {
         for (const CParameterKR4& record : *set) {
-            const bool match =
-                number ? record.number() == number->number &&
-                             (number->index < 0 ? record.index() == 0
-                                                : record.index() == number->index)
-                       : WordsMatch(words, QString::fromStdString(record.text() + " " +
-                                                                   record.IndexText()));
+            const bool match = number
+                                   ? record.number() == number->number &&
+                                         (number->index < 0 ? record.index() == 0
+                                                            : record.index() == number->index)
+                                   : WordsMatch(words, QString::fromStdString(record.text() + " " +
+                                                                              record.IndexText()));
             if (match) hits.push_back({&record, nullptr});
         }
     }
     if (const ColKR3Set* set = workflow_.ColKR3()) {
         for (const CParameterKR3& record : *set) {
-            const bool match =
-                number ? record.number() == number->number &&
-                             (number->index < 0 ? record.index() == 0
-                                                : record.index() == number->index)
-                       : WordsMatch(words, QString::fromStdString(record.text()));
+            const bool match = number ? record.number() == number->number &&
+                                            (number->index < 0 ? record.index() == 0
+                                                               : record.index() == number->index)
+                                      : WordsMatch(words, QString::fromStdString(record.text()));
             if (match) hits.push_back({nullptr, &record});
         }
     }
     if (hits.empty()) {
-        statusBar()->showMessage(
-            QString::fromStdString(ReplacePlaceholder(context_.GetText(1124), "|1",
-                                                      text.trimmed().toStdString())));
+        statusBar()->showMessage(QString::fromStdString(
+            ReplacePlaceholder(context_.GetText(1124), "|1", text.trimmed().toStdString())));
         return false;
     }
     std::size_t next = forward ? 0 : hits.size() - 1;
@@ -841,22 +842,21 @@ void frmParamorph::mnuFind_Click() {
     field->selectAll();
     label->setBuddy(field);
     auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* next = buttons->addButton(Caption(context_.GetText(1122)),
-                                           QDialogButtonBox::ActionRole);
+    QPushButton* next =
+        buttons->addButton(Caption(context_.GetText(1122)), QDialogButtonBox::ActionRole);
     next->setObjectName(QStringLiteral("cmdFindNext"));
     next->setDefault(true);
-    QPushButton* previous = buttons->addButton(Caption(context_.GetText(1123)),
-                                               QDialogButtonBox::ActionRole);
+    QPushButton* previous =
+        buttons->addButton(Caption(context_.GetText(1123)), QDialogButtonBox::ActionRole);
     previous->setObjectName(QStringLiteral("cmdFindPrevious"));
-    QPushButton* close = buttons->addButton(Caption(context_.GetText(903)),
-                                            QDialogButtonBox::RejectRole);
+    QPushButton* close =
+        buttons->addButton(Caption(context_.GetText(903)), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("cmdClose"));
     layout->addWidget(label);
     layout->addWidget(field);
     layout->addWidget(buttons);
     connect(next, &QPushButton::clicked, &dialog, [&] { FindParameter(field->text(), true); });
-    connect(previous, &QPushButton::clicked, &dialog,
-            [&] { FindParameter(field->text(), false); });
+    connect(previous, &QPushButton::clicked, &dialog, [&] { FindParameter(field->text(), false); });
     connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
     dialog.exec();
 }
@@ -888,10 +888,9 @@ void frmParamorph::mnuNotCarriedOver_Click() {
     layout->addWidget(label);
     auto* table = new QTableWidget(static_cast<int>(list.size()), 4, &dialog);
     table->setObjectName(QStringLiteral("lvwNotCarriedOver"));
-    table->setHorizontalHeaderLabels({Caption(context_.GetText(154)),
-                                      Caption(context_.GetText(159)),
-                                      Caption(context_.GetText(156)),
-                                      Caption(context_.GetText(158))});
+    table->setHorizontalHeaderLabels(
+        {Caption(context_.GetText(154)), Caption(context_.GetText(159)),
+         Caption(context_.GetText(156)), Caption(context_.GetText(158))});
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->setVisible(false);

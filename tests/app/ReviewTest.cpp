@@ -53,7 +53,10 @@ TEST_P(RecordProblems, GiveTheExpectedReason) {
 
 const Case kCases[] = {
     {"waiting", {.number = 100}, ParTypeNotConverted, std::nullopt, ProblemReason::NotConverted},
-    {"waiting read-only", {.number = 100, .readOnly = true}, ParTypeNotConverted, std::nullopt,
+    {"waiting read-only",
+     {.number = 100, .readOnly = true},
+     ParTypeNotConverted,
+     std::nullopt,
      std::nullopt},
     {"illegal setting in a number",
      {.number = 3},
@@ -75,9 +78,15 @@ const Case kCases[] = {
      ParTypeCopied,
      ParValue::Int32(4),
      ProblemReason::Limits},
-    {"on the limit", {.number = 1080, .lower = "5", .upper = "10"}, ParTypeCopied,
-     ParValue::Int32(10), std::nullopt},
-    {"converted but empty", {.number = 300}, ParTypeConverted, std::nullopt,
+    {"on the limit",
+     {.number = 1080, .lower = "5", .upper = "10"},
+     ParTypeCopied,
+     ParValue::Int32(10),
+     std::nullopt},
+    {"converted but empty",
+     {.number = 300},
+     ParTypeConverted,
+     std::nullopt,
      ProblemReason::NotConverted},
     {"enumeration value beyond the list",
      {.number = 5, .format = TargetFormat::Enum},
@@ -118,7 +127,10 @@ const Case kCases[] = {
      ParTypeConverted,
      ParValue::Text("1"),
      std::nullopt},
-    {"accepted default", {.number = 1200, .def = "7"}, ParTypeDefault, ParValue::Int32(7),
+    {"accepted default",
+     {.number = 1200, .def = "7"},
+     ParTypeDefault,
+     ParValue::Int32(7),
      std::nullopt},
 };
 
@@ -167,14 +179,14 @@ TEST(Review, ProblemsCarryKeyNameValueStatusAndAreCountedByReason) {
 
 TEST(Review, NotCarriedOverListsNonDefaultValuesThatNoRuleReads) {
     ConvertFixture f;
-    f.Source(2, "7", "0");           // read by a rule, not default: carried over
-    f.Source(57, "3", "0");          // read by no rule, not default: lost
-    f.Source(58, "0", "0");          // read by no rule, default: nothing lost
-    f.Source(59, "1.50", "1.5");     // the same number written differently: nothing lost
-    f.Source(2, "4", "0", 1);        // index 1 of a parameter whose index 0 is read: lost
-    f.Source(60, "", "0");           // not in the file: nothing lost
+    f.Source(2, "7", "0");        // read by a rule, not default: carried over
+    f.Source(57, "3", "0");       // read by no rule, not default: lost
+    f.Source(58, "0", "0");       // read by no rule, default: nothing lost
+    f.Source(59, "1.50", "1.5");  // the same number written differently: nothing lost
+    f.Source(2, "4", "0", 1);     // index 1 of a parameter whose index 0 is read: lost
+    f.Source(60, "", "0");        // not in the file: nothing lost
     CParameterKR3& display = f.Source(19, "12", "0");
-    display.SetReadOnly(true);       // a display value is no setting
+    display.SetReadOnly(true);  // a display value is no setting
 
     const std::vector<NotCarriedOver> lost = FindNotCarriedOver(f.kr3, {2});
     ASSERT_EQ(lost.size(), 2u);
@@ -222,14 +234,14 @@ TEST(Review, CheckTargetFileFindsEveryKindOfLineProblem) {
               ";Date:\t13.12.2026\tTime:\t12:00\r\n"
               ";Device type:\tKORVEL 4 Standard\r\n"
               ";Device version:\t10.4\r\n"
-              "1082|000|00|         9999.00\r\n"                         // line 4: limits
-              "0003|000|00|Illegal Setting of KR3-Parameter P9\r\n"     // line 5: message
-              "0020|000|00|               1\r\n"                        // line 6: fine
-              "1070|000|00|           722:0\r\n"                        // line 7: reference
-              "0019|000|00|           99999\r\n"                        // line 8: read-only
-              "4711|000|00|               1\r\n"                        // line 9: unknown
-              "0020|000|00|               2\r\n"                        // line 10: twice
-              "garbage\r\n"                                             // line 11: unreadable
+              "1082|000|00|         9999.00\r\n"                     // line 4: limits
+              "0003|000|00|Illegal Setting of KR3-Parameter P9\r\n"  // line 5: message
+              "0020|000|00|               1\r\n"                     // line 6: fine
+              "1070|000|00|           722:0\r\n"                     // line 7: reference
+              "0019|000|00|           99999\r\n"                     // line 8: read-only
+              "4711|000|00|               1\r\n"                     // line 9: unknown
+              "0020|000|00|               2\r\n"                     // line 10: twice
+              "garbage\r\n"                                          // line 11: unreadable
               "\r\n");
 
     TargetFileHeader header;
@@ -246,9 +258,9 @@ TEST(Review, CheckTargetFileFindsEveryKindOfLineProblem) {
         const char* reason;
     };
     const Expected expected[] = {
-        {4, "1082.0", "limits"},          {5, "3.0", "message"},
-        {7, "1070.0", "reference"},       {9, "4711.0", "unknown parameter"},
-        {10, "20.0", "duplicate key"},    {11, "", "unreadable line"},
+        {4, "1082.0", "limits"},       {5, "3.0", "message"},
+        {7, "1070.0", "reference"},    {9, "4711.0", "unknown parameter"},
+        {10, "20.0", "duplicate key"}, {11, "", "unreadable line"},
     };
     ASSERT_EQ(problems->size(), std::size(expected));
     for (std::size_t i = 0; i < problems->size(); ++i) {

@@ -225,9 +225,9 @@ void tst_Review::searchByNumberAndByWords() {
         const char* key;
     };
     const Case byNumber[] = {
-        {"1120", true, "1120.0"},  {"P1121", true, "1121.0"}, {"r9", true, "9.0"},
-        {"2000.2", true, "2000.2"},  // a folded element: unfolded
-        {"p700:1", false, "700.1"},  // only in the source grid
+        {"1120", true, "1120.0"},   {"P1121", true, "1121.0"},
+        {"r9", true, "9.0"},        {"2000.2", true, "2000.2"},  // a folded element: unfolded
+        {"p700:1", false, "700.1"},                              // only in the source grid
     };
     for (const Case& c : byNumber) {
         QVERIFY2(window.FindParameter(QString::fromLatin1(c.text)), c.text);

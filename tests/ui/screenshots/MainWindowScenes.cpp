@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <cmath>
 
@@ -10,7 +11,6 @@
 #include "model/CParameterKR4.h"
 #include "ui/frmInputValue.h"
 #include "ui/frmParamorph.h"
-#include <QTableView>
 
 namespace paramorph::screenshots {
 namespace {
