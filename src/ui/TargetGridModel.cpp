@@ -207,7 +207,7 @@ QVariant TargetGridModel::Background(const CParameterKR4& record, int column, bo
     if (column == ColumnValue) {
         // A problem is marked in every kind of row; waiting values keep their own colour.
         const std::optional<ProblemReason> problem = ProblemOf(&record);
-        if (problem && *problem != ProblemReason::NotConverted) return ColourProblem;
+        if (problem && record.loginfo().ParType() != ParTypeNotConverted) return ColourProblem;
     }
     // A traced row shows it in its number and name cells.
     if ((column == ColumnNumber || column == 6) && trace_.contains(&record)) return ColourTrace;

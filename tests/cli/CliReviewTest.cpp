@@ -79,9 +79,9 @@ TEST_F(CliReview, StrictRefusesATargetWithProblemsAndLeavesTheFileAlone) {
     const std::string log = ReadBytes(dir_ / "pump4.log");
     const std::size_t section = log.find("\r\n\r\nNot carried over\r\n");
     ASSERT_NE(section, std::string::npos) << log;
-    EXPECT_NE(log.find("    P1.0    = 3              Default: 0          Control mode\r\n",
-                       section),
-              std::string::npos)
+    EXPECT_NE(
+        log.find("    P1.0    = 3              Default: 0          Control mode\r\n", section),
+        std::string::npos)
         << log;
 }
 
@@ -94,7 +94,7 @@ TEST_F(CliReview, CheckFindsTheProblemsOfWrittenFiles) {
     WriteBytes(dir_ / "clean.dnl", clean);
 
     std::string damaged = clean;
-    Replace(damaged, Line(5, 0, "20"), Line(5, 0, "22"));           // no text for 22
+    Replace(damaged, Line(5, 0, "20"), Line(5, 0, "22"));                // no text for 22
     Replace(damaged, Line(1120, 0, "12.50"), Line(1120, 0, "9999.00"));  // limit 650
     damaged += Line(4711, 0, "1") + Line(701, 0, "12") + "garbage\r\n";
     WriteBytes(dir_ / "damaged.dnl", damaged);
@@ -105,17 +105,18 @@ TEST_F(CliReview, CheckFindsTheProblemsOfWrittenFiles) {
 
     run = Run({"check", "--json", "clean.dnl", "damaged.dnl"});
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.out,
-              "{\"files\":[\n"
-              "  {\"file\":\"clean.dnl\",\"result\":\"ok\",\"problems\":[]},\n"
-              "  {\"file\":\"damaged.dnl\",\"result\":\"problems\",\"problems\":[\n"
-              "    {\"key\":\"5.0\",\"line\":8,\"reason\":\"enumeration\",\"value\":\"22\"},\n"
-              "    {\"key\":\"1120.0\",\"line\":13,\"reason\":\"limits\",\"value\":\"9999.00\"},\n"
-              "    {\"key\":\"4711.0\",\"line\":21,\"reason\":\"unknown parameter\",\"value\":\"1\"},\n"
-              "    {\"key\":\"701.0\",\"line\":22,\"reason\":\"duplicate key\",\"value\":\"12\"},\n"
-              "    {\"key\":null,\"line\":23,\"reason\":\"unreadable line\",\"value\":\"garbage\"}\n"
-              "  ]}\n"
-              "]}\n");
+    EXPECT_EQ(
+        run.out,
+        "{\"files\":[\n"
+        "  {\"file\":\"clean.dnl\",\"result\":\"ok\",\"problems\":[]},\n"
+        "  {\"file\":\"damaged.dnl\",\"result\":\"problems\",\"problems\":[\n"
+        "    {\"key\":\"5.0\",\"line\":8,\"reason\":\"enumeration\",\"value\":\"22\"},\n"
+        "    {\"key\":\"1120.0\",\"line\":13,\"reason\":\"limits\",\"value\":\"9999.00\"},\n"
+        "    {\"key\":\"4711.0\",\"line\":21,\"reason\":\"unknown parameter\",\"value\":\"1\"},\n"
+        "    {\"key\":\"701.0\",\"line\":22,\"reason\":\"duplicate key\",\"value\":\"12\"},\n"
+        "    {\"key\":null,\"line\":23,\"reason\":\"unreadable line\",\"value\":\"garbage\"}\n"
+        "  ]}\n"
+        "]}\n");
 
     // The converted file itself still holds the rule messages; in German.
     run = Run({"check", "--language", "deu", "motor4.dnl"});
@@ -133,9 +134,10 @@ TEST_F(CliReview, CheckFindsTheProblemsOfWrittenFiles) {
 }
 
 TEST_F(CliReview, CheckUsageErrors) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"check"}, {"check", "-o", "x.dnl", "clean.dnl"},
-          {"check", "--strict", "clean.dnl"}, {"check", "--target-version", "1", "a.dnl"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"check"},
+                                                 {"check", "-o", "x.dnl", "clean.dnl"},
+                                                 {"check", "--strict", "clean.dnl"},
+                                                 {"check", "--target-version", "1", "a.dnl"}}) {
         const RunResult run = Run(args);
         EXPECT_EQ(run.status, 2) << args.size();
         EXPECT_EQ(run.out, "");

@@ -162,6 +162,17 @@ void tst_Review::attentionFilterMarksAndF8() {
     const QModelIndex fine = model.index(RowOfKey(model, "1121.0"), TargetGridModel::ColumnValue);
     QVERIFY(!model.data(fine, TargetGridModel::ProblemRole).isValid());
     QVERIFY(!model.data(fine, Qt::BackgroundRole).isValid());
+    // A value still waiting keeps its light red.
+    const QModelIndex waiting =
+        model.index(RowOfKey(model, "1200.0"), TargetGridModel::ColumnValue);
+    QCOMPARE(model.data(waiting, Qt::BackgroundRole).value<QColor>(), ColourLightRed);
+    // A converted value that came out empty is no white cell either.
+    CParameterKR4* empty = window.workflow().ColKR4()->Find("1121.0");
+    empty->SetValue(ParValue());
+    window.PutValueToKR4x(*empty);
+    QCOMPARE(model.data(fine, Qt::BackgroundRole).value<QColor>(), ColourProblem);
+    empty->SetValue(ParValue::Float64(3.0));
+    window.PutValueToKR4x(*empty);
     QCOMPARE(window.ProblemCountLabel()->text(),
              English(1120).replace(QStringLiteral("|1"), QString::number(problems.size())));
 
