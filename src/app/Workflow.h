@@ -9,6 +9,7 @@
 #include "app/DescriptionCache.h"
 #include "app/Host.h"
 #include "app/MenuState.h"
+#include "app/Review.h"
 #include "description/TargetDescription.h"
 #include "files/ConversionLog.h"
 #include "files/DnlFormat.h"
@@ -158,6 +159,18 @@ public:
     TargetParameterSet* TargetSet() const { return target_.get(); }
 
     const DescriptionCache& Cache() const { return cache_; }
+
+    // --- review ----------------------------------------------------------------------------
+    // The target records that need attention; empty without a target set.
+    std::vector<Problem> Problems() const;
+    // The source values the target will not get: after a conversion those no rule reads,
+    // for a set of defaults every source value that differs from its default. Empty without
+    // a source set or without a target set.
+    std::vector<NotCarriedOver> NotCarriedOverList() const;
+    // A fresh target set of the drive line, at its defaults, to check a file against
+    // (locates the device folders and settles the target version first). nullptr after a
+    // failure, which was reported.
+    std::unique_ptr<TargetParameterSet> LoadTargetSetForCheck(int driveLine);
 
 private:
     Host& host() const { return context_.host(); }

@@ -78,7 +78,19 @@ private:
     static void OpenAndConvert(Session& session, const Installation& installation);
     static int RowOfKey(const TargetGridModel& model, const std::string& key);
     static void ClickCell(QTableView* grid, int row, int column);
+    // The converted set still has problems: the check before saving is answered with
+    // "Save anyway".
+    static void SaveAnyway(const Workflow& workflow);
 };
+
+void tst_MainWindow::SaveAnyway(const Workflow& workflow) {
+    if (workflow.Problems().empty()) return;
+    OnNextModal([](QWidget* modal) {
+        auto* button = modal->findChild<QPushButton*>(QStringLiteral("cmdSaveAnyway"));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+}
 
 bool tst_MainWindow::Reachable(frmParamorph& window, M item) {
     for (std::optional<M> current = item; current; current = InfoOf(*current).parent) {
@@ -257,6 +269,7 @@ void tst_MainWindow::openConvertEditSave() {
     testsupport::TempDir out;
     const std::filesystem::path saved = out / "pump4.dnl";
     session.host.saveAnswers.push_back(saved.string());
+    SaveAnyway(workflow);
     Choose(window, M::mnuStoreAt);
     QVERIFY(std::filesystem::exists(saved));
     const std::string file = ReadFile(saved);
@@ -272,6 +285,7 @@ void tst_MainWindow::openConvertEditSave() {
 
     // Save again goes to the same file without asking.
     const std::size_t questions = session.host.saveQuestions.size();
+    SaveAnyway(workflow);
     Choose(window, M::mnuStore);
     QCOMPARE(session.host.saveQuestions.size(), questions);
     QVERIFY(session.host.messages.empty());
@@ -717,6 +731,7 @@ void tst_MainWindow::sampleInstallationEndToEnd() {
 
     testsupport::TempDir out;
     session.host.saveAnswers.push_back((out / "conveyor4.dnl").string());
+    SaveAnyway(workflow);
     Choose(window, M::mnuStore);  // no name yet: Save asks for one
     QCOMPARE(session.host.saveQuestions.size(), std::size_t{1});
     const std::string saved = ReadFile(out / "conveyor4.dnl");
