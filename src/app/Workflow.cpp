@@ -500,7 +500,7 @@ std::unique_ptr<TargetParameterSet> Workflow::LoadTargetSetForCheck(int driveLin
     if (!context_.FindDeviceFolders(driveLine)) return nullptr;
     driveLine_ = driveLine;
     targetPrefix_ = std::string(AppContext::TargetNamePart(driveLine));
-    std::unique_ptr<TargetParameterSet> fresh = LoadTargetSide();
+    std::unique_ptr<TargetParameterSet> fresh = LoadTargetSide(context_.TextExtension());
     CloseTargetDescriptionFiles();
     return fresh;
 }

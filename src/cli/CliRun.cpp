@@ -370,9 +370,9 @@ int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
     if (!workflow.Initialise()) return kExitFailed;
     if (options.language) {
         for (std::size_t i = 0; i < Languages().size(); ++i) {
-            if (Languages()[i].code == *options.language) context.SetLanguage(static_cast<int>(i));
+            if (Languages()[i].code == *options.language)
+                workflow.ChangeLanguage(static_cast<int>(i));
         }
-        workflow.ChangeLanguage();
     }
 
     // One description set per drive line and version, loaded when a file first needs it.
@@ -395,7 +395,7 @@ int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
                 options.targetVersion ? *options.targetVersion : header.version;
             auto& set = sets[{header.driveLine, version}];
             if (!set) {
-                context.preferredTargetVersion = version;
+                context.PreferVersions(std::string(), version);
                 set = workflow.LoadTargetSetForCheck(header.driveLine);
             }
             if (!set) {

@@ -588,6 +588,8 @@ void frmParamorph::PutValueToKR4x(CParameterKR4& objPar) {
     int row = gridKR4_->currentIndex().row();
     if (targetModel_->Record(row) != &objPar) row = targetModel_->RowOf(&objPar);
     targetModel_->RefreshRow(row);
+    targetModel_->UpdateProblems();
+    UpdateProblemCount();
     if (!edited_ || edited_->key != objPar.key()) return;
     CParameterKR4::ValueState after = objPar.CaptureValueState();
     if (after == edited_->before) return;
@@ -595,8 +597,6 @@ void frmParamorph::PutValueToKR4x(CParameterKR4& objPar) {
     TargetValueChanges changes{{objPar.key(), edited_->before, after}};
     edited_->before = std::move(after);
     PushTargetChange(std::move(changes), "P" + id + " = " + objPar.SValue());
-    targetModel_->UpdateProblems();
-    UpdateProblemCount();
 }
 
 bool frmParamorph::eventFilter(QObject* watched, QEvent* event) {
@@ -733,7 +733,7 @@ void frmParamorph::ApplyReviewState() {
     mnuNextProblem_->setText(text(1115));
     mnuPreviousProblem_->setText(text(1116));
     mnuNotCarriedOver_->setText(text(1119));
-    const bool target = workflow_.ColKR4() != nullptr && workflow_.TargetConverted();
+    const bool target = workflow_.ColKR4() != nullptr && workflow_.TargetShown();
     const bool source = workflow_.ColKR3() != nullptr;
     mnuFind_->setEnabled(source || target);
     mnuFindNext_->setEnabled(source || target);
@@ -747,7 +747,7 @@ void frmParamorph::ApplyReviewState() {
 
 void frmParamorph::UpdateProblemCount() {
     if (!lblProblems_) return;
-    const bool target = workflow_.TargetConverted() && workflow_.ColKR4() != nullptr;
+    const bool target = workflow_.TargetShown() && workflow_.ColKR4() != nullptr;
     lblProblems_->setVisible(target);
     lblProblems_->setText(QString::fromStdString(ReplacePlaceholder(
         context_.GetText(1120), "|1", std::to_string(targetModel_->ProblemCount()))));
@@ -899,7 +899,7 @@ bool frmParamorph::FindParameter(const QString& text, bool forward) {
     std::vector<Hit> hits;
     const std::optional<NumberQuery> number = ParseNumberQuery(text);
     const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (const ColKR4Set* set = workflow_.ColKR4(); set && workflow_.TargetConverted()) {
+    if (const ColKR4Set* set = workflow_.ColKR4(); set && workflow_.TargetShown()) {
         for (const CParameterKR4& record : *set) {
             const bool match = number
                                    ? record.number() == number->number &&
@@ -1086,7 +1086,7 @@ void frmParamorph::TraceFromSource() {
     if (!source) return;
     std::unordered_set<const CParameterKR4*> fed;
     QStringList to;
-    if (set && workflow_.TargetConverted()) {
+    if (set && workflow_.TargetShown()) {
         for (const CParameterKR4& record : *set) {
             const KR3List* list = record.loginfo().PeekColKR3Objects();
             if (list && std::find(list->begin(), list->end(), source) != list->end()) {
