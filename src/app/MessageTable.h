@@ -40,6 +40,7 @@ public:
     // minus 1024 is outside 0 to 80. Messages 1000 to 9999 have entries of their own above
     // 1000000 (1000000 + (identifier - 1024) * 10000 + n), clear of the other languages.
     static int EntryNumber(int languageId, int n);
+    static constexpr int kHighEntryBase = 100000;
 
     const std::vector<std::string>& Problems() const { return problems_; }
 

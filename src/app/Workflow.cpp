@@ -437,9 +437,15 @@ void Workflow::ReleaseTarget() {
 
 // --- Save ----------------------------------------------------------------------------------
 
-bool Workflow::Save() { return SaveTarget(false, {}); }
+bool Workflow::Save() {
+    if (saveCheck_ && !saveCheck_()) return false;
+    return SaveTarget(false, {});
+}
 
-bool Workflow::SaveAs() { return SaveTarget(true, {}); }
+bool Workflow::SaveAs() {
+    if (saveCheck_ && !saveCheck_()) return false;
+    return SaveTarget(true, {});
+}
 
 bool Workflow::SaveTo(const std::string& path) {
     if (path.empty()) return false;
@@ -464,6 +470,16 @@ bool Workflow::SaveTarget(bool askForName, const std::string& givenPath) {
     request.sourceFile = sourceFile_;
     request.sourceHeader = context_.SourceHeader();
     request.texts = logTexts_;
+    if (colKR3_ && target_) {
+        request.notCarriedOver.heading = context_.GetText(1100);
+        request.notCarriedOver.defaultLabel = context_.GetText(158);
+        request.notCarriedOver.noneText = context_.GetText(1126);
+        for (NotCarriedOver& entry : NotCarriedOverList()) {
+            request.notCarriedOver.lines.push_back({std::move(entry.key), std::move(entry.value),
+                                                    std::move(entry.defaultValue),
+                                                    std::move(entry.name)});
+        }
+    }
     TargetSaveResult result = WriteTargetFiles(request, clock_, locale_, host());
     if (!result.ok) return false;
     targetFile_ = PathText(result.targetFile);
@@ -473,6 +489,26 @@ bool Workflow::SaveTarget(bool askForName, const std::string& givenPath) {
     Set(M::mnuStartTessaro, true);
     Changed(WorkflowEvent::MenuChanged);
     return true;
+}
+
+std::vector<Problem> Workflow::Problems() const {
+    if (!target_) return {};
+    return FindProblems(target_->ColKR4);
+}
+
+std::vector<NotCarriedOver> Workflow::NotCarriedOverList() const {
+    if (!colKR3_ || !target_) return {};
+    if (origin_ == TargetOrigin::Defaults) return FindNotCarriedOver(*colKR3_, {});
+    return FindNotCarriedOver(*colKR3_);
+}
+
+std::unique_ptr<TargetParameterSet> Workflow::LoadTargetSetForCheck(int driveLine) {
+    if (!context_.FindDeviceFolders(driveLine)) return nullptr;
+    driveLine_ = driveLine;
+    targetPrefix_ = std::string(AppContext::TargetNamePart(driveLine));
+    std::unique_ptr<TargetParameterSet> fresh = LoadTargetSide(context_.TextExtension());
+    CloseTargetDescriptionFiles();
+    return fresh;
 }
 
 // --- View, Options -------------------------------------------------------------------------

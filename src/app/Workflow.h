@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/DescriptionCache.h"
 #include "app/Host.h"
 #include "app/MenuState.h"
+#include "app/Review.h"
 #include "description/TargetDescription.h"
 #include "files/ConversionLog.h"
 #include "files/DnlFormat.h"
@@ -84,8 +86,13 @@ public:
     bool DeleteTargetParameters();
     // mnuStore / mnuStoreAt: save the target file and its log; Save asks for a name only
     // when there is none yet. False when cancelled or the save failed (state unchanged).
+    // Both run the save check first (SetSaveCheck).
     bool Save();
     bool SaveAs();
+    // Runs before Save and Save as (also the Save of the unsaved-changes question): the
+    // window shows the target set's problems and the user may go back to review them.
+    // False stops the save as if it had been cancelled. Without one, saves go ahead.
+    void SetSaveCheck(std::function<bool()> check) { saveCheck_ = std::move(check); }
     // Save under a given name without a dialog (the command line).
     bool SaveTo(const std::string& path);
     // mnuKR4ParOnly: toggles the view of the target grid alone.
@@ -159,6 +166,18 @@ public:
 
     const DescriptionCache& Cache() const { return cache_; }
 
+    // --- review ----------------------------------------------------------------------------
+    // The target records that need attention; empty without a target set.
+    std::vector<Problem> Problems() const;
+    // The source values the target will not get: after a conversion those no rule reads,
+    // for a set of defaults every source value that differs from its default. Empty without
+    // a source set or without a target set.
+    std::vector<NotCarriedOver> NotCarriedOverList() const;
+    // A fresh target set of the drive line, at its defaults, to check a file against
+    // (locates the device folders and settles the target version first). nullptr after a
+    // failure, which was reported.
+    std::unique_ptr<TargetParameterSet> LoadTargetSetForCheck(int driveLine);
+
 private:
     Host& host() const { return context_.host(); }
     void Set(MenuItem item, bool enabled);
@@ -212,6 +231,7 @@ private:
     bool sourceLoaded_ = false;
     bool targetShown_ = false;
     bool languageChanging_ = false;
+    std::function<bool()> saveCheck_;
     bool unsavedChanges_ = false;
     TargetOrigin origin_ = TargetOrigin::None;
 };

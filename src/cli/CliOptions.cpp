@@ -19,6 +19,8 @@ std::string UsageHint() { return "Try 'paramorph-cli --help' for more informatio
 
 std::string HelpText() {
     return R"(Usage: paramorph-cli convert [OPTIONS] SOURCE.dnl...
+       paramorph-cli check [--registry FILE] [--target-version VVV] [--language LANG]
+                           [--json] FILE.dnl...
        paramorph-cli diff [OPTIONS] A.dnl B.dnl   (see 'paramorph-cli diff --help')
        paramorph-cli --help
        paramorph-cli --version
@@ -59,13 +61,19 @@ Options of convert:
       --json              Print a summary as JSON on standard output: per source the
                           target and log paths, the result, the number of parameters per
                           conversion status (0 not converted, 1 converted, 2 copied,
-                          3 entered, 4 default accepted, 5 read-only) and the parameters
-                          that need attention (status 0, or a rule's message as value).
+                          3 entered, 4 default accepted, 5 read-only), the parameters
+                          that need attention ("attention": key, status, value, name,
+                          reason: not converted, message, limits, enumeration, bits,
+                          reference or bad source value) and the source values the target
+                          does not get ("notCarriedOver": key, value, default, name).
+      --strict            Do not save a target whose parameters need attention: the
+                          target file and its log are left untouched, exit status 1.
   -h, --help              Show this text.
       --version           Show the program version.
 
 Messages of the conversion go to standard error, one per line, in the interface language,
-each after the source file it concerns. Without --json each saved target is reported on
+each after the source file it concerns, followed by one warning line per parameter that
+needs attention and one line per source value the target does not get. Without --json each saved target is reported on
 standard output as "SOURCE -> TARGET".
 
 The environment variable SOURCE_DATE_EPOCH (seconds since 1970, UTC) pins the date and
@@ -73,6 +81,17 @@ time written into target headers and logs.
 
 Exit status: 0 when every source was converted and saved; 1 when any source was refused
 or could not be saved (the others are still converted); 2 for a usage error.
+
+check reads KORVEL 4 Standard parameter files that were already written (by this program
+or any other) and checks every line against the KORVEL 4 description: values outside
+their limits, values that are no enumeration value, bits beyond a bit field, references
+to parameters that do not exist, rule messages where a value belongs, unknown parameter
+numbers, parameters given twice and lines that cannot be read. The description version
+is taken from the file's header (";Device version:"), else --target-version, else the
+highest installed. Each problem is one line "FILE:LINE: KEY = VALUE: REASON" on standard
+output; --json prints {"files":[{"file":...,"result":"ok"|"problems","problems":[{"key":
+...,"line":...,"reason":...,"value":...}]}]} instead. Exit status: 0 when every file is
+clean, 1 when any file has problems or cannot be read, 2 for a usage error.
 )";
 }
 
@@ -91,10 +110,14 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
         options.command = CliCommand::Version;
         return options;
     }
-    if (args[0] != "convert") {
-        error = "unknown command '" + args[0] + "': use 'paramorph-cli convert SOURCE.dnl...'";
+    if (args[0] == "check") {
+        options.command = CliCommand::Check;
+    } else if (args[0] != "convert") {
+        error = "unknown command '" + args[0] +
+                "': use 'paramorph-cli convert SOURCE.dnl...' or 'paramorph-cli check FILE.dnl...'";
         return std::nullopt;
     }
+    const bool check = options.command == CliCommand::Check;
 
     bool onlySources = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -147,6 +170,11 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
             return true;
         };
         bool ok = false;
+        if (check && name != "--registry" && name != "--target-version" && name != "--json" &&
+            name != "--language") {
+            error = "option " + name + " is not an option of check";
+            return std::nullopt;
+        }
         if (name == "-o" || name == "--output") {
             ok = value(options.output);
         } else if (name == "--output-dir") {
@@ -179,8 +207,11 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
             ok = flag(options.defaultsOnly);
         } else if (name == "--json") {
             ok = flag(options.json);
+        } else if (name == "--strict") {
+            ok = flag(options.strict);
         } else if (name == "--version") {
-            error = "--version is not an option of convert";
+            error = check ? "--version is not an option of check"
+                          : "--version is not an option of convert";
         } else {
             error = "unknown option '" + name + "'";
         }
@@ -188,7 +219,7 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
     }
 
     if (options.sources.empty()) {
-        error = "no source file given";
+        error = check ? "no file to check given" : "no source file given";
         return std::nullopt;
     }
     if (options.output && options.outputDir) {

@@ -6,7 +6,7 @@
 
 namespace paramorph::cli {
 
-enum class CliCommand { Convert, Help, Version };
+enum class CliCommand { Convert, Check, Help, Version };
 
 struct CliOptions {
     CliCommand command = CliCommand::Convert;
@@ -20,6 +20,7 @@ struct CliOptions {
     bool defaults = false;                     // --defaults
     bool defaultsOnly = false;                 // --defaults-only
     bool json = false;                         // --json
+    bool strict = false;                       // --strict: a target with problems is not saved
 };
 
 // Parses the arguments after the program name. On a usage error returns nullopt with one

@@ -11,6 +11,7 @@
 
 #include "app/AppContext.h"
 #include "app/Registry.h"
+#include "app/Review.h"
 #include "app/Workflow.h"
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
@@ -49,6 +50,7 @@ struct FileSummary {
         std::string reason;
     };
     std::vector<Attention> attention;
+    std::vector<NotCarriedOver> notCarriedOver;
     std::vector<std::string> messages;
 };
 
@@ -93,30 +95,38 @@ fs::path DefaultTarget(const fs::path& source) {
     return source.parent_path() / name;
 }
 
-// A rule wrote one of its messages instead of a value: a text where a number belongs, or a
-// text with blanks (references such as 722:0 have none).
-bool HoldsRuleMessage(const CParameterKR4& record) {
-    const int status = record.loginfo().ParType();
-    if (status != ParTypeConverted && status != ParTypeCopied) return false;
-    if (!record.Value().IsText()) return false;
-    if (record.DataType() != FormatText && record.DataType() != FormatBits) return true;
-    return record.Value().AsText().find(' ') != std::string::npos;
+void Summarise(const Workflow& workflow, const std::vector<Problem>& problems,
+               const std::vector<NotCarriedOver>& lost, FileSummary& summary) {
+    summary.haveCounts = true;
+    if (const ColKR4Set* set = workflow.ColKR4()) {
+        for (const CParameterKR4& record : *set) {
+            const int status = record.loginfo().ParType();
+            if (status >= 0 && status < 6) ++summary.statusCounts[static_cast<std::size_t>(status)];
+        }
+    }
+    for (const Problem& problem : problems) {
+        summary.attention.push_back({problem.key, problem.status, problem.value, problem.name,
+                                     std::string(ReasonKey(problem.reason))});
+    }
+    summary.notCarriedOver = lost;
 }
 
-void Summarise(const ColKR4Set* set, FileSummary& summary) {
-    summary.haveCounts = true;
-    if (set == nullptr) return;
-    for (const CParameterKR4& record : *set) {
-        const int status = record.loginfo().ParType();
-        if (status >= 0 && status < 6) ++summary.statusCounts[static_cast<std::size_t>(status)];
-        if (record.ReadOnly()) continue;
-        if (status == ParTypeNotConverted) {
-            summary.attention.push_back(
-                {record.key(), status, record.SValue(), record.text(), "not converted"});
-        } else if (HoldsRuleMessage(record)) {
-            summary.attention.push_back(
-                {record.key(), status, record.SValue(), record.text(), "message"});
-        }
+// One warning line per problem and one line per value the target does not get, on
+// standard error in the interface language.
+void WriteWarnings(const std::string& source, const AppContext& context,
+                   const std::vector<Problem>& problems, const std::vector<NotCarriedOver>& lost,
+                   std::ostream& err) {
+    const std::string warning = context.GetText(1134);
+    for (const Problem& problem : problems) {
+        err << source << ": " << warning << ": P" << problem.key << " = " << problem.value << " ("
+            << problem.name << "): " << context.GetText(ReasonMessage(problem.reason)) << '\n';
+    }
+    if (lost.empty()) return;
+    const std::string heading = context.GetText(1100);
+    const std::string defaultLabel = context.GetText(158);
+    for (const NotCarriedOver& entry : lost) {
+        err << source << ": " << heading << ": P" << entry.key << " = " << entry.value << " ("
+            << defaultLabel << ": " << entry.defaultValue << ") " << entry.name << '\n';
     }
 }
 
@@ -147,7 +157,15 @@ void WriteJson(std::ostream& out, const std::vector<FileSummary>& files, int exi
                 << ", \"name\": " << JsonString(entry.name)
                 << ", \"reason\": " << JsonString(entry.reason) << "}";
         }
-        out << (f.attention.empty() ? "]" : "\n      ]") << ",\n      \"messages\": [";
+        out << (f.attention.empty() ? "]" : "\n      ]") << ",\n      \"notCarriedOver\": [";
+        for (std::size_t n = 0; n < f.notCarriedOver.size(); ++n) {
+            const NotCarriedOver& entry = f.notCarriedOver[n];
+            out << (n == 0 ? "\n" : ",\n") << "        {\"key\": " << JsonString(entry.key)
+                << ", \"value\": " << JsonString(entry.value)
+                << ", \"default\": " << JsonString(entry.defaultValue)
+                << ", \"name\": " << JsonString(entry.name) << "}";
+        }
+        out << (f.notCarriedOver.empty() ? "]" : "\n      ]") << ",\n      \"messages\": [";
         for (std::size_t m = 0; m < f.messages.size(); ++m) {
             out << (m == 0 ? "" : ", ") << JsonString(f.messages[m]);
         }
@@ -268,7 +286,21 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
             summaries.push_back(std::move(summary));
             continue;
         }
-        if (options.json) Summarise(workflow.ColKR4(), summary);  // only the JSON report shows it
+        const std::vector<Problem> problems = workflow.Problems();
+        const std::vector<NotCarriedOver> lost = workflow.NotCarriedOverList();
+        WriteWarnings(source, context, problems, lost, err);
+        if (options.json) Summarise(workflow, problems, lost, summary);
+        if (options.strict && !problems.empty()) {
+            // The target with its problems is not written; files already there stay.
+            const std::string refusal = context.GetText(1135);
+            err << source << ": " << refusal << '\n';
+            summary.result = "not saved";
+            summary.messages = host.TakeMessages();
+            summary.messages.push_back(refusal);
+            allSaved = false;
+            summaries.push_back(std::move(summary));
+            continue;
+        }
         if (!workflow.SaveTo(Utf8FromPath(target))) {
             summary.result = "not saved";
             summary.messages = host.TakeMessages();
@@ -288,6 +320,123 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
     const int status = allSaved ? kExitOk : kExitFailed;
     if (options.json) WriteJson(out, summaries, status);
     return status;
+}
+
+// The problems of one checked file; a file that cannot be checked has one entry without
+// line whose reason says why.
+struct CheckedFile {
+    std::string file;
+    struct Entry {
+        std::optional<std::size_t> line;
+        std::string key;
+        std::string reason;  // the JSON key of the reason
+        std::string text;    // the reason in the interface language
+        std::string value;
+    };
+    std::vector<Entry> problems;
+};
+
+void WriteCheckJson(std::ostream& out, const std::vector<CheckedFile>& files) {
+    out << "{\"files\":[";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const CheckedFile& f = files[i];
+        out << (i == 0 ? "" : ",") << "\n  {\"file\":" << JsonString(f.file)
+            << ",\"result\":" << (f.problems.empty() ? "\"ok\"" : "\"problems\"")
+            << ",\"problems\":[";
+        for (std::size_t p = 0; p < f.problems.size(); ++p) {
+            const CheckedFile::Entry& e = f.problems[p];
+            out << (p == 0 ? "" : ",")
+                << "\n    {\"key\":" << (e.key.empty() ? "null" : JsonString(e.key))
+                << ",\"line\":" << (e.line ? std::to_string(*e.line) : "null")
+                << ",\"reason\":" << JsonString(e.reason) << ",\"value\":" << JsonString(e.value)
+                << "}";
+        }
+        out << (f.problems.empty() ? "]}" : "\n  ]}");
+    }
+    out << (files.empty() ? "]}\n" : "\n]}\n");
+}
+
+int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
+    std::string registryError;
+    std::unique_ptr<Registry> registry = OpenRegistry(options.registry, registryError);
+    if (!registry) {
+        err << registryError << '\n';
+        return kExitFailed;
+    }
+    CliHost host(err);
+    AppContext context(host, *registry);
+    CLocale locale;
+    std::unique_ptr<Clock> clock = MakeClock();
+    Workflow workflow(context, locale, *clock, WorkflowOptions{true});
+    if (!workflow.Initialise()) return kExitFailed;
+    if (options.language) {
+        for (std::size_t i = 0; i < Languages().size(); ++i) {
+            if (Languages()[i].code == *options.language)
+                workflow.ChangeLanguage(static_cast<int>(i));
+        }
+    }
+
+    // One description set per drive line and version, loaded when a file first needs it.
+    std::map<std::pair<int, std::string>, std::unique_ptr<TargetParameterSet>> sets;
+    std::vector<CheckedFile> results;
+    bool clean = true;
+    for (const std::string& file : options.sources) {
+        CheckedFile checked;
+        checked.file = file;
+        host.SetCurrentSource(file);
+        const auto cannotCheck = [&](std::string reason, std::string text) {
+            checked.problems.push_back({std::nullopt, {}, std::move(reason), text, text});
+        };
+        TargetFileHeader header;
+        std::string error;
+        if (!ReadTargetFileHeader(fs::path(file), header, error)) {
+            cannotCheck("cannot open", "Can't open file " + file + ": " + error);
+        } else {
+            const std::string version =
+                options.targetVersion ? *options.targetVersion : header.version;
+            auto& set = sets[{header.driveLine, version}];
+            if (!set) {
+                context.PreferVersions(std::string(), version);
+                set = workflow.LoadTargetSetForCheck(header.driveLine);
+            }
+            if (!set) {
+                std::string text;
+                for (const std::string& message : host.TakeMessages()) {
+                    text += text.empty() ? message : " " + message;
+                }
+                cannotCheck("no description", text);
+            } else if (std::optional<std::vector<FileProblem>> problems =
+                           CheckTargetFile(fs::path(file), set->ColKR4, error)) {
+                for (const FileProblem& p : *problems) {
+                    checked.problems.push_back({p.line, p.key, std::string(ReasonKey(p.reason)),
+                                                context.GetText(ReasonMessage(p.reason)), p.value});
+                }
+            } else {
+                cannotCheck("cannot open", "Can't open file " + file + ": " + error);
+            }
+        }
+        host.TakeMessages();
+        if (!checked.problems.empty()) clean = false;
+        if (!options.json) {
+            if (checked.problems.empty()) out << file << ": " << context.GetText(1136) << '\n';
+            for (const CheckedFile::Entry& e : checked.problems) {
+                out << file;
+                if (e.line) out << ':' << *e.line;
+                out << ": ";
+                if (!e.key.empty())
+                    out << 'P' << e.key << " = " << e.value << ": " << e.text;
+                else if (e.line)
+                    out << e.text << ": " << e.value;
+                else
+                    out << e.text;
+                out << '\n';
+            }
+        }
+        results.push_back(std::move(checked));
+    }
+    host.SetCurrentSource({});
+    if (options.json) WriteCheckJson(out, results);
+    return clean ? kExitOk : kExitFailed;
 }
 
 }  // namespace
@@ -310,6 +459,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return kExitOk;
         case CliCommand::Convert:
             break;
+        case CliCommand::Check:
+            return Check(*options, out, err);
     }
     return Convert(*options, out, err);
 }

@@ -74,6 +74,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -101,6 +102,18 @@ public:
     // Never throw; without both sets they do nothing.
     void ConvertKR4S();
     void ConvertKR4V();
+
+    // What one rule of the catalogue reads: its number (1 to 84, in running order), its target and
+    // the generation-3 parameter numbers it looks up (index 0), as its row of the catalogue
+    // declares them.
+    struct RuleDeclaration {
+        int rule = 0;
+        int target = 0;  // the generation-4 parameter number it writes (index 0)
+        std::vector<int> reads;
+    };
+    static std::vector<RuleDeclaration> Declarations();
+    // Every generation-3 parameter number some rule reads, ascending, each once.
+    static std::vector<int> SourcesReadByRules();
 
 private:
     // ---------------------------------------------------------------------------------------
@@ -235,6 +248,14 @@ private:
     // The catalogue, in the order the driver runs it
     // ---------------------------------------------------------------------------------------
     void RunCatalogue();
+    // One row of the catalogue: the operation and the sources it reads (0 ends the list).
+    using Operation = void (CConvert::*)();
+    struct CatalogueRow {
+        Operation operation;
+        int target;
+        std::array<int, 8> reads;
+    };
+    static std::span<const CatalogueRow> Catalogue();
 
     // Rules 1 to 14
     void ConvertP0005();

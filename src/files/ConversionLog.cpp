@@ -22,6 +22,7 @@ constexpr std::size_t kSourceColumn = 15;
 constexpr std::size_t kSourceValueColumn = 27;
 constexpr std::size_t kSourceNameColumn = 45;
 constexpr std::size_t kNoteColumn = 15;
+constexpr std::size_t kDefaultColumn = 30;
 
 const std::string& MarkerOf(int status, const LogTexts& texts) {
     static const std::string none;
@@ -150,6 +151,31 @@ void WriteLogEntry(TextFileBuilder& log, const CParameterKR4& record, const LogT
     if (ValueTextTooLong(record)) {
         log.TabTo(kNoteColumn);
         log.AppendLine(texts.longValueNote);
+    }
+}
+
+void WriteNotCarriedOver(TextFileBuilder& log, const NotCarriedOverSection& section) {
+    if (section.heading.empty()) return;
+    log.EndLine();
+    log.AppendLine(section.heading);
+    if (section.lines.empty()) {
+        log.TabTo(kKeyColumn);
+        log.AppendLine(section.noneText);
+        return;
+    }
+    for (const NotCarriedOverLine& line : section.lines) {
+        log.TabTo(kKeyColumn);
+        log.AppendAscii("P");
+        log.Append(line.key);
+        log.TabTo(kValueColumn);
+        log.AppendAscii("= ");
+        log.Append(line.value);
+        log.TabTo(kDefaultColumn);
+        log.Append(section.defaultLabel);
+        log.AppendAscii(": ");
+        log.Append(line.defaultValue);
+        log.TabTo(kNameColumn);
+        log.AppendLine(line.name);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/DnlFormat.h"
 #include "model/DriveLine.h"
@@ -60,6 +61,26 @@ void WriteLogHeader(TextFileBuilder& log, const LogHeaderInfo& info, const LogTe
 // record's note at 15 when it has one; the long-value note at 15 when the value text does
 // not fit the DNL value field.
 void WriteLogEntry(TextFileBuilder& log, const CParameterKR4& record, const LogTexts& texts);
+
+// The source values the new drive does not get (they differ from their default and no rule
+// reads them), for the section that closes the log.
+struct NotCarriedOverLine {
+    std::string key;  // "57.0"
+    std::string value;
+    std::string defaultValue;
+    std::string name;
+};
+struct NotCarriedOverSection {
+    std::string heading;       // empty: the log has no such section
+    std::string defaultLabel;  // the word before the default value
+    std::string noneText;      // the line under the heading when nothing is lost
+    std::vector<NotCarriedOverLine> lines;
+};
+
+// After the parameter blocks: an empty line, the heading, then one line per value with "P"
+// and the key at column 5, "= " and the value at 13, the default label and the default at
+// 30, the name at 50 (or the none text at 5 when there is no value).
+void WriteNotCarriedOver(TextFileBuilder& log, const NotCarriedOverSection& section);
 
 // The log beside a target file: the file name's part after its last point becomes "log"
 // (motor.dnl -> motor.log, a.b.dnl -> a.b.log); a name without a point gets ".log" appended

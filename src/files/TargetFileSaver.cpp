@@ -69,6 +69,7 @@ TargetSaveContent BuildTargetSaveContent(const TargetSaveRequest& request,
             if (!record.ReadOnly()) WriteLogEntry(log, record, request.texts);
         }
     }
+    WriteNotCarriedOver(log, request.notCarriedOver);
     return TargetSaveContent{target.TakeBytes(), log.TakeBytes()};
 }
 

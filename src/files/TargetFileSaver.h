@@ -36,6 +36,8 @@ struct TargetSaveRequest {
     LogTexts texts;  // of the interface language in force
     // Called at each SaveStep (tests use it to interrupt or disturb a save); may be empty.
     std::function<void(SaveStep)> atStep;
+    // Closes the log when its heading is set.
+    NotCarriedOverSection notCarriedOver;
 };
 
 // The bytes of both files (Windows-1252, CR LF).

@@ -9,6 +9,7 @@ SourceGridModel::SourceGridModel(QObject* parent) : QAbstractTableModel(parent) 
 void SourceGridModel::Fill(const ColKR3Set* set) {
     beginResetModel();
     rows_.clear();
+    trace_.clear();
     if (set) {
         rows_.reserve(set->Count());
         for (CParameterKR3& record : *set) rows_.push_back(&record);
@@ -54,6 +55,9 @@ QVariant SourceGridModel::data(const QModelIndex& index, int role) const {
                     return QString::fromStdString(record->text());
             }
         case Qt::BackgroundRole:
+            // A traced row shows it in its number and name cells.
+            if ((index.column() == 0 || index.column() == 3) && trace_.contains(record))
+                return ColourTrace;
             return record->ReadOnly() ? ColourLightYellow : ColourLightGreen;
         case Qt::ForegroundRole:
             return QColor(
@@ -61,6 +65,20 @@ QVariant SourceGridModel::data(const QModelIndex& index, int role) const {
         default:
             return {};
     }
+}
+
+int SourceGridModel::RowOf(const CParameterKR3* record) const {
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i] == record) return static_cast<int>(i);
+    return -1;
+}
+
+void SourceGridModel::SetTrace(std::unordered_set<const CParameterKR3*> records) {
+    if (records == trace_) return;
+    trace_ = std::move(records);
+    if (!rows_.empty())
+        emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, ColumnCount - 1),
+                         {Qt::BackgroundRole});
 }
 
 QVariant SourceGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

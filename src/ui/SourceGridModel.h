@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <unordered_set>
 #include <vector>
 
 #include "model/ParameterSet.h"
@@ -27,6 +28,12 @@ public:
 
     void SetCaptions(const QStringList& captions);
 
+    // The row of a record, -1 when it is not shown.
+    int RowOf(const CParameterKR3* record) const;
+    // Rows of these records are drawn in the trace colour (an empty set ends the trace).
+    void SetTrace(std::unordered_set<const CParameterKR3*> records);
+    bool IsTraced(const CParameterKR3* record) const { return trace_.contains(record); }
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -36,6 +43,7 @@ public:
 private:
     std::vector<CParameterKR3*> rows_;
     QStringList captions_;
+    std::unordered_set<const CParameterKR3*> trace_;
 };
 
 }  // namespace paramorph

@@ -1,5 +1,8 @@
 #include "ui/TargetGridModel.h"
 
+#include <QApplication>
+#include <QStyle>
+
 #include "model/CLogInfo.h"
 #include "ui/GridColours.h"
 #include "ui/UiResources.h"
@@ -21,13 +24,92 @@ bool IsShown(const CParameterKR4& record) {
 void TargetGridModel::Fill(const ColKR4Set* set) {
     beginResetModel();
     set_ = set;
-    rows_.clear();
-    if (set) {
-        rows_.reserve(set->Count());
-        for (CParameterKR4& record : *set)
-            if (IsShown(record)) rows_.push_back(&record);
+    trace_.clear();
+    problems_.clear();
+    if (set_) {
+        for (const CParameterKR4& record : *set_)
+            if (std::optional<ProblemReason> reason = RecordProblem(record, *set_))
+                problems_.emplace(&record, *reason);
     }
+    Rebuild();
     endResetModel();
+}
+
+void TargetGridModel::Rebuild() {
+    rows_.clear();
+    if (!set_) return;
+    rows_.reserve(set_->Count());
+    if (!attentionOnly_) {
+        for (CParameterKR4& record : *set_)
+            if (IsShown(record)) rows_.push_back(&record);
+        return;
+    }
+    // Only problems; an element comes after its head row, which is shown once.
+    CParameterKR4* lastHead = nullptr;
+    for (CParameterKR4& record : *set_) {
+        if (!problems_.contains(&record)) continue;
+        if (record.isIndexed() && record.index() != 0) {
+            CParameterKR4* head = set_->Find(std::to_string(record.number()) + ".0");
+            if (head && head != lastHead && (rows_.empty() || rows_.back() != head)) {
+                rows_.push_back(head);
+            }
+            lastHead = head;
+            rows_.push_back(&record);
+            continue;
+        }
+        rows_.push_back(&record);
+        lastHead = record.isIndexed() ? &record : nullptr;
+    }
+}
+
+void TargetGridModel::UpdateProblems() {
+    if (!set_) return;
+    std::unordered_map<const CParameterKR4*, ProblemReason> fresh;
+    for (const CParameterKR4& record : *set_)
+        if (std::optional<ProblemReason> reason = RecordProblem(record, *set_))
+            fresh.emplace(&record, *reason);
+    if (fresh == problems_) return;
+    problems_ = std::move(fresh);
+    // The filter keeps its rows until it is turned on again, so the row just edited does
+    // not vanish under the cursor; the marks follow at once.
+    if (!rows_.empty())
+        emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, ColumnCount - 1));
+}
+
+std::optional<ProblemReason> TargetGridModel::ProblemOf(const CParameterKR4* record) const {
+    auto it = problems_.find(record);
+    if (it == problems_.end()) return std::nullopt;
+    return it->second;
+}
+
+void TargetGridModel::SetAttentionOnly(bool on) {
+    beginResetModel();
+    attentionOnly_ = on;
+    Rebuild();
+    endResetModel();
+}
+
+int TargetGridModel::Reveal(const CParameterKR4* record) {
+    if (!set_ || !record) return -1;
+    int row = RowOf(record);
+    if (row >= 0 || attentionOnly_) return row;
+    if (record->isIndexed() && record->index() != 0) {
+        const std::string number = std::to_string(record->number());
+        CParameterKR4* head = set_->Find(number + ".0");
+        const int headRow = RowOf(head);
+        if (headRow < 0 || head->isExpanded()) return -1;
+        ToggleIndexRows(headRow, number);
+        row = RowOf(record);
+    }
+    return row;
+}
+
+void TargetGridModel::SetTrace(std::unordered_set<const CParameterKR4*> records) {
+    if (records == trace_) return;
+    trace_ = std::move(records);
+    if (!rows_.empty())
+        emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, ColumnCount - 1),
+                         {Qt::BackgroundRole});
 }
 
 void TargetGridModel::Clear() { Fill(nullptr); }
@@ -122,6 +204,13 @@ int TargetGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TargetGridModel::Background(const CParameterKR4& record, int column, bool headRow) const {
     if (column == ColumnFoldSign && headRow) return ColourSilver;
+    if (column == ColumnValue) {
+        // A problem is marked in every kind of row; waiting values keep their own colour.
+        const std::optional<ProblemReason> problem = ProblemOf(&record);
+        if (problem && record.loginfo().ParType() != ParTypeNotConverted) return ColourProblem;
+    }
+    // A traced row shows it in its number and name cells.
+    if ((column == ColumnNumber || column == 6) && trace_.contains(&record)) return ColourTrace;
     if (record.DisplayType() == DisplayTypeReadOnly) return ColourLightYellow;
     if (column == ColumnValue) {
         switch (record.loginfo().ParType()) {
@@ -154,8 +243,16 @@ QVariant TargetGridModel::data(const QModelIndex& index, int role) const {
     const bool indexed = record->isIndexed();
     const bool headRow = indexed && record->index() == 0;
     switch (role) {
-        case Qt::DisplayRole:
         case Qt::ToolTipRole:
+            if (index.column() == ColumnValue) {
+                if (const std::optional<ProblemReason> problem = ProblemOf(record)) {
+                    const QString why = reasonTexts_ ? reasonTexts_(*problem)
+                                                     : QString::fromLatin1(ReasonKey(*problem));
+                    return ValueCellText(*record).trimmed() + QStringLiteral("\n") + why;
+                }
+            }
+            [[fallthrough]];
+        case Qt::DisplayRole:
             switch (index.column()) {
                 case 0:
                     return QString::number(record->number());
@@ -175,7 +272,13 @@ QVariant TargetGridModel::data(const QModelIndex& index, int role) const {
                 default:
                     return indexed ? QString::fromStdString(record->IndexText()) : QString();
             }
+        case ProblemRole:
+            if (const std::optional<ProblemReason> problem = ProblemOf(record))
+                return static_cast<int>(*problem);
+            return {};
         case Qt::DecorationRole:
+            if (index.column() == ColumnValue && ProblemOf(record))
+                return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
             if (index.column() == ColumnFoldSign && headRow)
                 return record->isExpanded() ? foldMinus_ : foldPlus_;
             return {};

@@ -3,9 +3,14 @@
 #include <QAbstractTableModel>
 #include <QPixmap>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "app/Review.h"
 #include "model/ParameterSet.h"
 
 namespace paramorph {
@@ -27,7 +32,8 @@ public:
 
     // Extra roles: the cell is locked (read-only parameter); the fold sign picture number
     // of a head row (101 folded, 102 unfolded).
-    enum Roles { LockedRole = Qt::UserRole + 1, FoldSignRole };
+    // the problem of the row's record (ProblemReason as int; none when it has none).
+    enum Roles { LockedRole = Qt::UserRole + 1, FoldSignRole, ProblemRole };
 
     explicit TargetGridModel(QObject* parent = nullptr);
 
@@ -55,6 +61,27 @@ public:
 
     void SetCaptions(const QStringList& captions);
 
+    // --- review ------------------------------------------------------------------------
+    // Where the tooltip of a problem cell takes the words of its reason from.
+    void SetReasonTexts(std::function<QString(ProblemReason)> texts) {
+        reasonTexts_ = std::move(texts);
+    }
+    // Works the problems of every record out afresh (after Fill and after edits).
+    void UpdateProblems();
+    // The problem of a record; nullopt when it has none.
+    std::optional<ProblemReason> ProblemOf(const CParameterKR4* record) const;
+    std::size_t ProblemCount() const { return problems_.size(); }
+    // Attention filter: only rows whose record has a problem, each after its head row when
+    // it is an element of an indexed parameter (shown whether folded or not).
+    void SetAttentionOnly(bool on);
+    bool AttentionOnly() const { return attentionOnly_; }
+    // Shows the row of a record, unfolding its parameter when the record is an element;
+    // returns its row, -1 when the record is not part of the table (or filtered out).
+    int Reveal(const CParameterKR4* record);
+    // Rows of these records are drawn in the trace colour (an empty set ends the trace).
+    void SetTrace(std::unordered_set<const CParameterKR4*> records);
+    bool IsTraced(const CParameterKR4* record) const { return trace_.contains(record); }
+
     // Text of the value cell: value text, a blank, the value's enumeration text.
     static QString ValueCellText(const CParameterKR4& record);
     // True when the row shows the head (index 0) row of an indexed parameter.
@@ -68,8 +95,13 @@ public:
 
 private:
     QVariant Background(const CParameterKR4& record, int column, bool headRow) const;
+    void Rebuild();
 
     const ColKR4Set* set_ = nullptr;
+    std::unordered_map<const CParameterKR4*, ProblemReason> problems_;
+    std::unordered_set<const CParameterKR4*> trace_;
+    std::function<QString(ProblemReason)> reasonTexts_;
+    bool attentionOnly_ = false;
     std::vector<CParameterKR4*> rows_;
     QStringList captions_;
     QPixmap foldPlus_;

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -12,18 +14,32 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QResizeEvent>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTableWidget>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
+#include <unordered_set>
 
 #include "app/AppContext.h"
+#include "app/MessageTable.h"
+#include "app/Review.h"
 #include "app/Workflow.h"
+#include "model/CLogInfo.h"
+#include "model/CParameterKR3.h"
 #include "model/CParameterKR4.h"
 #include "model/MessageNumbers.h"
 #include "ui/Picture.h"
@@ -131,6 +147,8 @@ frmParamorph::frmParamorph(Workflow& workflow, QWidget* parent)
     BuildGrids();
     BuildMenus();
     BuildEditMenu();
+    BuildReviewMenus();
+    workflow_.SetSaveCheck([this] { return CheckBeforeSave(); });
     AddCompareCommand(*this);
     resize(1000, 700);
     ApplyMenuState();
@@ -139,6 +157,7 @@ frmParamorph::frmParamorph(Workflow& workflow, QWidget* parent)
 frmParamorph::~frmParamorph() {
     // The captions of dialogs opened later no longer come from this window's context.
     SetUiTextLookup(nullptr);
+    workflow_.SetSaveCheck(nullptr);
     // The undo stack is destroyed with the widgets; its last signals must not reach this
     // window any more.
     if (undoStack_) QObject::disconnect(undoStack_, nullptr, this, nullptr);
@@ -346,6 +365,8 @@ void frmParamorph::OnWorkflowEvent(WorkflowEvent event) {
         case WorkflowEvent::TargetGridCleared:
             targetModel_->Clear();
             targetModel_->SetTargetEditing(false);
+            sourceModel_->SetTrace({});
+            UpdateProblemCount();
             break;
         case WorkflowEvent::LayoutChanged:
             ApplyVisibility();
@@ -365,6 +386,8 @@ void frmParamorph::FillTargetGrid() {
         gridKR4_->setCurrentIndex(targetModel_->index(row, 0));
     }
     gridKR4_->scrollTo(targetModel_->index(qMax(0, gridKR4_->currentIndex().row()), 0));
+    UpdateProblemCount();
+    TraceFromTarget();
 }
 
 void frmParamorph::ApplyMenuState() {
@@ -388,6 +411,7 @@ void frmParamorph::ApplyMenuState() {
     targetModel_->SetCaptions(Captions(menu.targetColumnCaptions));
     picture_->SetCopyright(QString::fromStdString(menu.startPictureText));
     targetModel_->SetTargetEditing(menu.targetEditing);
+    ApplyReviewState();
 }
 
 void frmParamorph::ApplyVisibility() {
@@ -402,8 +426,10 @@ void frmParamorph::ApplyVisibility() {
 void frmParamorph::LayoutWindow() {
     const double dpi = LogicalDpi(this);
     const QSize outer = frameGeometry().size();
+    // The status bar takes the bottom strip of the window.
+    const int statusHeight = statusBar()->isVisible() ? statusBar()->sizeHint().height() : 0;
     layout_ = ComputeMainLayout(layout_, PixelsToTwips(outer.width(), dpi),
-                                PixelsToTwips(outer.height(), dpi),
+                                PixelsToTwips(outer.height() - statusHeight, dpi),
                                 Action(M::mnuKR4ParOnly)->isChecked());
     auto px = [dpi](int twips) { return TwipsToPixels(twips, dpi); };
 
@@ -461,6 +487,7 @@ void frmParamorph::OpenSourceFile(const QString& path) {
 }
 
 void frmParamorph::mnuStore_Click() { workflow_.Save(); }
+
 void frmParamorph::mnuStoreAt_Click() { workflow_.SaveAs(); }
 void frmParamorph::mnuTerminate_Click() { close(); }
 void frmParamorph::mnuConvertKR3_Click() { workflow_.Convert(); }
@@ -562,6 +589,8 @@ void frmParamorph::PutValueToKR4x(CParameterKR4& objPar) {
     int row = gridKR4_->currentIndex().row();
     if (targetModel_->Record(row) != &objPar) row = targetModel_->RowOf(&objPar);
     targetModel_->RefreshRow(row);
+    targetModel_->UpdateProblems();
+    UpdateProblemCount();
     if (!edited_ || edited_->key != objPar.key()) return;
     CParameterKR4::ValueState after = objPar.CaptureValueState();
     if (after == edited_->before) return;
@@ -604,6 +633,475 @@ void frmParamorph::dropEvent(QDropEvent* event) {
     if (path.isEmpty()) return;
     event->acceptProposedAction();
     OpenSourceFile(path);
+}
+
+}  // namespace paramorph
+
+// --- review -------------------------------------------------------------------------------
+
+namespace paramorph {
+
+namespace {
+
+// A search text that names a parameter: "1120", "P1120", "r19", "1120.2", "P1120:2".
+struct NumberQuery {
+    int number = -1;
+    int index = -1;  // -1: any index
+};
+
+std::optional<NumberQuery> ParseNumberQuery(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*[PpRr]?\\s*(\\d{1,6})(?:\\s*[.:]\\s*(\\d{1,4}))?\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch()) return std::nullopt;
+    NumberQuery query;
+    query.number = match.captured(1).toInt();
+    if (match.hasCaptured(2) && !match.captured(2).isEmpty())
+        query.index = match.captured(2).toInt();
+    return query;
+}
+
+bool WordsMatch(const QStringList& words, const QString& text) {
+    for (const QString& word : words)
+        if (!text.contains(word, Qt::CaseInsensitive)) return false;
+    return true;
+}
+
+QString StatusWord(const AppContext& context, int status) {
+    static constexpr int kWords[] = {1132, 1128, 1129, 1130, 1131, 1133};
+    if (status < 0 || status > 5) return {};
+    return QString::fromStdString(context.GetText(kWords[status]));
+}
+
+}  // namespace
+
+void frmParamorph::BuildReviewMenus() {
+    // The Edit menu goes before the View menu.
+    QMenu* view = menus_[static_cast<std::size_t>(M::mnuView)];
+    mnuEdit_->addSeparator();
+
+    auto add = [this](QMenu* menu, const char* name, QKeySequence key, auto slot) {
+        QAction* action = menu->addAction(QString::fromLatin1(name));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    mnuFind_ =
+        add(mnuEdit_, "mnuFind", QKeySequence(QKeySequence::Find), &frmParamorph::mnuFind_Click);
+    if (mnuFind_->shortcut().isEmpty())
+        mnuFind_->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    mnuFindNext_ =
+        add(mnuEdit_, "mnuFindNext", QKeySequence(Qt::Key_F3), &frmParamorph::mnuFindNext_Click);
+    mnuFindPrevious_ = add(mnuEdit_, "mnuFindPrevious", QKeySequence(Qt::SHIFT | Qt::Key_F3),
+                           &frmParamorph::mnuFindPrevious_Click);
+
+    view->addSeparator();
+    mnuAttentionOnly_ = view->addAction(QStringLiteral("mnuAttentionOnly"));
+    mnuAttentionOnly_->setObjectName(QStringLiteral("mnuAttentionOnly"));
+    mnuAttentionOnly_->setCheckable(true);
+    connect(mnuAttentionOnly_, &QAction::toggled, this, &frmParamorph::mnuAttentionOnly_Click);
+    mnuNextProblem_ =
+        add(view, "mnuNextProblem", QKeySequence(Qt::Key_F8), &frmParamorph::mnuNextProblem_Click);
+    mnuPreviousProblem_ = add(view, "mnuPreviousProblem", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+                              &frmParamorph::mnuPreviousProblem_Click);
+    mnuNotCarriedOver_ =
+        add(view, "mnuNotCarriedOver", QKeySequence(), &frmParamorph::mnuNotCarriedOver_Click);
+
+    lblProblems_ = new QLabel(this);
+    lblProblems_->setObjectName(QStringLiteral("lblProblems"));
+    statusBar()->addPermanentWidget(lblProblems_);
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+
+    targetModel_->SetReasonTexts([this](ProblemReason reason) {
+        return QString::fromStdString(context_.GetText(ReasonMessage(reason)));
+    });
+    connect(gridKR4_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { TraceFromTarget(); });
+    connect(gridKR3_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { TraceFromSource(); });
+}
+
+void frmParamorph::ApplyReviewState() {
+    if (!mnuFind_) return;
+    auto text = [this](int n) { return Caption(context_.GetText(n)); };
+    mnuFind_->setText(text(1117));
+    mnuFindNext_->setText(text(1122));
+    mnuFindPrevious_->setText(text(1123));
+    mnuAttentionOnly_->setText(text(1114));
+    mnuNextProblem_->setText(text(1115));
+    mnuPreviousProblem_->setText(text(1116));
+    mnuNotCarriedOver_->setText(text(1119));
+    const bool target = workflow_.ColKR4() != nullptr && workflow_.TargetShown();
+    const bool source = workflow_.ColKR3() != nullptr;
+    mnuFind_->setEnabled(source || target);
+    mnuFindNext_->setEnabled(source || target);
+    mnuFindPrevious_->setEnabled(source || target);
+    mnuAttentionOnly_->setEnabled(target);
+    mnuNextProblem_->setEnabled(target);
+    mnuPreviousProblem_->setEnabled(target);
+    mnuNotCarriedOver_->setEnabled(source && target);
+    UpdateProblemCount();
+}
+
+void frmParamorph::UpdateProblemCount() {
+    if (!lblProblems_) return;
+    const bool target = workflow_.TargetShown() && workflow_.ColKR4() != nullptr;
+    lblProblems_->setVisible(target);
+    lblProblems_->setText(QString::fromStdString(ReplacePlaceholder(
+        context_.GetText(1120), "|1", std::to_string(targetModel_->ProblemCount()))));
+}
+
+bool frmParamorph::CheckBeforeSave() {
+    const std::vector<Problem> problems = workflow_.Problems();
+    if (problems.empty()) return true;
+
+    QMessageBox box(this);
+    box.setObjectName(QStringLiteral("frmCheckBeforeSave"));
+    box.setWindowTitle(QStringLiteral("Paramorph"));
+    box.setIcon(QMessageBox::Warning);
+    box.setText(QString::fromStdString(
+        ReplacePlaceholder(context_.GetText(1111), "|1", std::to_string(problems.size()))));
+    QString details;
+    const std::vector<std::size_t> counts = CountByReason(problems);
+    for (std::size_t reason = 0; reason < counts.size(); ++reason) {
+        if (counts[reason] == 0) continue;
+        details += QStringLiteral("%1: %2\n")
+                       .arg(QString::fromStdString(
+                           context_.GetText(ReasonMessage(static_cast<ProblemReason>(reason)))))
+                       .arg(counts[reason]);
+    }
+    details += QLatin1Char('\n');
+    constexpr std::size_t kShownRows = 8;
+    for (std::size_t i = 0; i < problems.size() && i < kShownRows; ++i) {
+        const Problem& p = problems[i];
+        details += QStringLiteral("P%1 = %2   %3 (%4)\n")
+                       .arg(QString::fromStdString(p.key), QString::fromStdString(p.value),
+                            QString::fromStdString(p.name),
+                            QString::fromStdString(context_.GetText(ReasonMessage(p.reason))));
+    }
+    if (problems.size() > kShownRows) {
+        details += QString::fromStdString(ReplacePlaceholder(
+            context_.GetText(1127), "|1", std::to_string(problems.size() - kShownRows)));
+    }
+    box.setInformativeText(details.trimmed());
+    QPushButton* review = box.addButton(Caption(context_.GetText(1112)), QMessageBox::ActionRole);
+    review->setObjectName(QStringLiteral("cmdReview"));
+    QPushButton* saveAnyway =
+        box.addButton(Caption(context_.GetText(1113)), QMessageBox::AcceptRole);
+    saveAnyway->setObjectName(QStringLiteral("cmdSaveAnyway"));
+    QPushButton* cancel = box.addButton(Caption(context_.GetText(901)), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    box.setDefaultButton(review);
+    box.setEscapeButton(cancel);
+    box.exec();
+
+    if (box.clickedButton() == saveAnyway) return true;
+    if (box.clickedButton() == review) {
+        mnuAttentionOnly_->setChecked(true);
+        if (targetModel_->rowCount() > 0) SelectTargetRow(0);
+        // The first row may be the head of an element with the problem.
+        if (!targetModel_->ProblemOf(targetModel_->Record(0))) GoToProblem(true);
+        gridKR4_->setFocus();
+    }
+    return false;
+}
+
+void frmParamorph::mnuAttentionOnly_Click(bool on) {
+    const CParameterKR4* current = targetModel_->Record(gridKR4_->currentIndex().row());
+    targetModel_->SetAttentionOnly(on);
+    // The selected row stays selected (unfolded when it is an element) where it is shown.
+    const int row = targetModel_->Reveal(current);
+    if (row >= 0) {
+        SelectTargetRow(row);
+    } else if (targetModel_->rowCount() > 0) {
+        SelectTargetRow(0);
+    }
+    if (on && targetModel_->rowCount() == 0)
+        statusBar()->showMessage(Caption(context_.GetText(1138)));
+}
+
+void frmParamorph::SelectTargetRow(int row) {
+    const QModelIndex index = targetModel_->index(row, TargetGridModel::ColumnValue);
+    if (!index.isValid()) return;
+    gridKR4_->setCurrentIndex(index);
+    gridKR4_->scrollTo(index);
+}
+
+void frmParamorph::GoToProblem(bool forward) {
+    const int rows = targetModel_->rowCount();
+    if (rows == 0 || targetModel_->ProblemCount() == 0) return;
+    const ColKR4Set* set = workflow_.ColKR4();
+    if (!set) return;
+    // In set order, so that problems of folded elements are found too.
+    std::vector<const CParameterKR4*> order;
+    for (const CParameterKR4& record : *set)
+        if (targetModel_->ProblemOf(&record)) order.push_back(&record);
+    const CParameterKR4* current = targetModel_->Record(gridKR4_->currentIndex().row());
+    std::size_t position = 0;  // index into the set order of the current record
+    bool currentSeen = false;
+    std::size_t i = 0;
+    for (const CParameterKR4& record : *set) {
+        if (&record == current) {
+            position = i;
+            currentSeen = true;
+            break;
+        }
+        ++i;
+    }
+    auto setPosition = [&](const CParameterKR4* record) {
+        std::size_t p = 0;
+        for (const CParameterKR4& r : *set) {
+            if (&r == record) return p;
+            ++p;
+        }
+        return p;
+    };
+    const CParameterKR4* target = nullptr;
+    if (forward) {
+        for (const CParameterKR4* record : order) {
+            if (!currentSeen || setPosition(record) > position) {
+                target = record;
+                break;
+            }
+        }
+        if (!target) target = order.front();
+    } else {
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            if (!currentSeen || setPosition(*it) < position) {
+                target = *it;
+                break;
+            }
+        }
+        if (!target) target = order.back();
+    }
+    const int row = targetModel_->Reveal(target);
+    if (row >= 0) SelectTargetRow(row);
+}
+
+void frmParamorph::mnuNextProblem_Click() { GoToProblem(true); }
+void frmParamorph::mnuPreviousProblem_Click() { GoToProblem(false); }
+
+bool frmParamorph::FindParameter(const QString& text, bool forward) {
+    if (text.trimmed().isEmpty()) return false;
+    if (text != findText_) {
+        findText_ = text;
+        lastHit_ = nullptr;
+    }
+    struct Hit {
+        const CParameterKR4* target = nullptr;
+        const CParameterKR3* source = nullptr;
+        const void* Key() const {
+            return target ? static_cast<const void*>(target) : static_cast<const void*>(source);
+        }
+    };
+    std::vector<Hit> hits;
+    const std::optional<NumberQuery> number = ParseNumberQuery(text);
+    const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (const ColKR4Set* set = workflow_.ColKR4(); set && workflow_.TargetShown()) {
+        for (const CParameterKR4& record : *set) {
+            const bool match = number
+                                   ? record.number() == number->number &&
+                                         (number->index < 0 ? record.index() == 0
+                                                            : record.index() == number->index)
+                                   : WordsMatch(words, QString::fromStdString(record.text() + " " +
+                                                                              record.IndexText()));
+            if (match) hits.push_back({&record, nullptr});
+        }
+    }
+    if (const ColKR3Set* set = workflow_.ColKR3()) {
+        for (const CParameterKR3& record : *set) {
+            const bool match = number ? record.number() == number->number &&
+                                            (number->index < 0 ? record.index() == 0
+                                                               : record.index() == number->index)
+                                      : WordsMatch(words, QString::fromStdString(record.text()));
+            if (match) hits.push_back({nullptr, &record});
+        }
+    }
+    if (hits.empty()) {
+        statusBar()->showMessage(QString::fromStdString(
+            ReplacePlaceholder(context_.GetText(1124), "|1", text.trimmed().toStdString())));
+        return false;
+    }
+    std::size_t next = forward ? 0 : hits.size() - 1;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        if (hits[i].Key() != lastHit_) continue;
+        next = forward ? (i + 1) % hits.size() : (i + hits.size() - 1) % hits.size();
+        break;
+    }
+    const Hit& hit = hits[next];
+    lastHit_ = hit.Key();
+    if (hit.target) {
+        int row = targetModel_->Reveal(hit.target);
+        if (row < 0 && targetModel_->AttentionOnly()) {
+            mnuAttentionOnly_->setChecked(false);
+            row = targetModel_->Reveal(hit.target);
+        }
+        if (row >= 0) {
+            SelectTargetRow(row);
+            gridKR4_->setFocus();
+        }
+    } else {
+        if (!gridKR3_->isVisible() && Action(M::mnuKR4ParOnly)->isChecked())
+            Action(M::mnuKR4ParOnly)->trigger();
+        const int row = sourceModel_->RowOf(hit.source);
+        const QModelIndex index = sourceModel_->index(row, 1);
+        gridKR3_->setCurrentIndex(index);
+        gridKR3_->scrollTo(index);
+        gridKR3_->setFocus();
+    }
+    return true;
+}
+
+void frmParamorph::mnuFind_Click() {
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("frmFind"));
+    dialog.setWindowTitle(QStringLiteral("Paramorph"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(Caption(context_.GetText(1121)), &dialog);
+    label->setObjectName(QStringLiteral("lblFind"));
+    auto* field = new QLineEdit(findText_, &dialog);
+    field->setObjectName(QStringLiteral("txtFind"));
+    field->selectAll();
+    label->setBuddy(field);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* next =
+        buttons->addButton(Caption(context_.GetText(1122)), QDialogButtonBox::ActionRole);
+    next->setObjectName(QStringLiteral("cmdFindNext"));
+    next->setDefault(true);
+    QPushButton* previous =
+        buttons->addButton(Caption(context_.GetText(1123)), QDialogButtonBox::ActionRole);
+    previous->setObjectName(QStringLiteral("cmdFindPrevious"));
+    QPushButton* close =
+        buttons->addButton(Caption(context_.GetText(903)), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("cmdClose"));
+    layout->addWidget(label);
+    layout->addWidget(field);
+    layout->addWidget(buttons);
+    connect(next, &QPushButton::clicked, &dialog, [&] { FindParameter(field->text(), true); });
+    connect(previous, &QPushButton::clicked, &dialog, [&] { FindParameter(field->text(), false); });
+    connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
+    dialog.exec();
+}
+
+void frmParamorph::mnuFindNext_Click() {
+    if (findText_.isEmpty()) {
+        mnuFind_Click();
+        return;
+    }
+    FindParameter(findText_, true);
+}
+
+void frmParamorph::mnuFindPrevious_Click() {
+    if (findText_.isEmpty()) {
+        mnuFind_Click();
+        return;
+    }
+    FindParameter(findText_, false);
+}
+
+void frmParamorph::mnuNotCarriedOver_Click() {
+    const std::vector<NotCarriedOver> list = workflow_.NotCarriedOverList();
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("frmNotCarriedOver"));
+    dialog.setWindowTitle(Caption(context_.GetText(1100)));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(Caption(context_.GetText(1125)), &dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* table = new QTableWidget(static_cast<int>(list.size()), 4, &dialog);
+    table->setObjectName(QStringLiteral("lvwNotCarriedOver"));
+    table->setHorizontalHeaderLabels(
+        {Caption(context_.GetText(154)), Caption(context_.GetText(159)),
+         Caption(context_.GetText(156)), Caption(context_.GetText(158))});
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->verticalHeader()->setVisible(false);
+    for (int row = 0; row < static_cast<int>(list.size()); ++row) {
+        const NotCarriedOver& entry = list[static_cast<std::size_t>(row)];
+        const QString cells[] = {QStringLiteral("P") + QString::fromStdString(entry.key),
+                                 QString::fromStdString(entry.name),
+                                 QString::fromStdString(entry.value),
+                                 QString::fromStdString(entry.defaultValue)};
+        for (int column = 0; column < 4; ++column)
+            table->setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
+    table->resizeColumnsToContents();
+    layout->addWidget(table);
+    if (list.empty()) {
+        auto* none = new QLabel(Caption(context_.GetText(1126)), &dialog);
+        layout->addWidget(none);
+    }
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* close =
+        buttons->addButton(Caption(context_.GetText(903)), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("cmdClose"));
+    connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(640, 400);
+    dialog.exec();
+}
+
+void frmParamorph::TraceFromTarget() {
+    const CParameterKR4* record = targetModel_->Record(gridKR4_->currentIndex().row());
+    std::unordered_set<const CParameterKR3*> sources;
+    std::unordered_set<const CParameterKR4*> linked;
+    if (!record) {
+        sourceModel_->SetTrace({});
+        targetModel_->SetTrace({});
+        return;
+    }
+    QStringList from;
+    if (const KR3List* list = record->loginfo().PeekColKR3Objects()) {
+        for (const CParameterKR3* source : *list) {
+            if (!source) continue;
+            sources.insert(source);
+            from << (source->ReadOnly() ? QStringLiteral("r") : QStringLiteral("P")) +
+                        QString::fromStdString(source->key());
+        }
+    }
+    if (const KR4List* list = record->loginfo().PeekColKR4Objects()) {
+        for (const CParameterKR4* other : *list) {
+            if (!other) continue;
+            linked.insert(other);
+            from << QString::fromStdString(DisplayKey(*other));
+        }
+    }
+    sourceModel_->SetTrace(std::move(sources));
+    targetModel_->SetTrace(std::move(linked));
+    QString message = QString::fromStdString(DisplayKey(*record));
+    if (!from.isEmpty()) message += QStringLiteral(" \u2190 ") + from.join(QStringLiteral(", "));
+    message += QStringLiteral(" (") + StatusWord(context_, record->loginfo().ParType()) +
+               QStringLiteral(")");
+    if (const std::optional<ProblemReason> problem = targetModel_->ProblemOf(record))
+        message += QStringLiteral(" \u2013 ") +
+                   QString::fromStdString(context_.GetText(ReasonMessage(*problem)));
+    statusBar()->showMessage(message);
+}
+
+void frmParamorph::TraceFromSource() {
+    const CParameterKR3* source = sourceModel_->Record(gridKR3_->currentIndex().row());
+    const ColKR4Set* set = workflow_.ColKR4();
+    if (!source) return;
+    std::unordered_set<const CParameterKR4*> fed;
+    QStringList to;
+    if (set && workflow_.TargetShown()) {
+        for (const CParameterKR4& record : *set) {
+            const KR3List* list = record.loginfo().PeekColKR3Objects();
+            if (list && std::find(list->begin(), list->end(), source) != list->end()) {
+                fed.insert(&record);
+                to << QString::fromStdString(DisplayKey(record));
+            }
+        }
+    }
+    sourceModel_->SetTrace({source});
+    targetModel_->SetTrace(std::move(fed));
+    QString message = (source->ReadOnly() ? QStringLiteral("r") : QStringLiteral("P")) +
+                      QString::fromStdString(source->key());
+    if (!to.isEmpty()) message += QStringLiteral(" \u2192 ") + to.join(QStringLiteral(", "));
+    statusBar()->showMessage(message);
 }
 
 }  // namespace paramorph

@@ -80,6 +80,20 @@ public:
     QLabel* TargetGridCaption() const { return captionKR4_; }
     const MainLayout& CurrentLayout() const { return layout_; }
 
+    // --- review ----------------------------------------------------------------------------
+    QAction* FindAction() const { return mnuFind_; }
+    QAction* FindNextAction() const { return mnuFindNext_; }
+    QAction* FindPreviousAction() const { return mnuFindPrevious_; }
+    QAction* AttentionOnlyAction() const { return mnuAttentionOnly_; }
+    QAction* NextProblemAction() const { return mnuNextProblem_; }
+    QAction* PreviousProblemAction() const { return mnuPreviousProblem_; }
+    QAction* NotCarriedOverAction() const { return mnuNotCarriedOver_; }
+    QLabel* ProblemCountLabel() const { return lblProblems_; }
+    // Looks for `text` in both grids (target grid first) from the current hit on, forwards
+    // or backwards, wrapping round; selects the hit, unfolding its parameter where needed.
+    // False when nothing matches.
+    bool FindParameter(const QString& text, bool forward = true);
+
 public slots:
     void mnuOpen_Click();
     void mnuStore_Click();
@@ -98,6 +112,15 @@ public slots:
     // The edit button of the current row's value cell: opens the editor that fits the
     // row's parameter, or message 63 for a read-only plain parameter.
     void TDBGridKR4_ButtonClick();
+    // Review: the attention filter, the problem after / before the current row, the search
+    // dialog and its repetition, the list of source values the target does not get.
+    void mnuAttentionOnly_Click(bool on);
+    void mnuNextProblem_Click();
+    void mnuPreviousProblem_Click();
+    void mnuFind_Click();
+    void mnuFindNext_Click();
+    void mnuFindPrevious_Click();
+    void mnuNotCarriedOver_Click();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -125,6 +148,15 @@ private:
     void LayoutWindow();
     void FillTargetGrid();
     void TDBGridKR4_Click(const QModelIndex& index);
+    void BuildReviewMenus();
+    void ApplyReviewState();
+    // Save with problems: shows them; true when the save should go on.
+    bool CheckBeforeSave();
+    void GoToProblem(bool forward);
+    void SelectTargetRow(int row);
+    void TraceFromTarget();
+    void TraceFromSource();
+    void UpdateProblemCount();
     static QString DroppedSourceFile(const QDropEvent* event);
 
     Workflow& workflow_;
@@ -154,6 +186,17 @@ private:
         CParameterKR4::ValueState before;
     };
     std::optional<EditedRecord> edited_;
+    QAction* mnuFind_ = nullptr;
+    QAction* mnuFindNext_ = nullptr;
+    QAction* mnuFindPrevious_ = nullptr;
+    QAction* mnuAttentionOnly_ = nullptr;
+    QAction* mnuNextProblem_ = nullptr;
+    QAction* mnuPreviousProblem_ = nullptr;
+    QAction* mnuNotCarriedOver_ = nullptr;
+    QLabel* lblProblems_ = nullptr;
+    QString findText_;
+    // The last search hit: a target or a source record.
+    const void* lastHit_ = nullptr;
 };
 
 }  // namespace paramorph

@@ -49,6 +49,24 @@ TEST(MessageTable, EveryLanguageHoldsTheSameMessagesAndPlaceholders) {
     }
 }
 
+// Messages from 1000 on get entries of their own: English 1100 is not Spanish 100, nor any
+// other language's message.
+TEST(MessageTable, HighMessageNumbersDoNotMeetOtherLanguages) {
+    std::set<int> entries;
+    for (int id : kLanguageIds) {
+        for (int n : {0, 100, 999, 1000, 1100, 1199, 9999})
+            EXPECT_TRUE(entries.insert(MessageTable::EntryNumber(id, n)).second) << id << " " << n;
+    }
+    MessageTable table;
+    table.AddTable(LanguageEnglish, "eng", "1100\tEnglish high\n");
+    table.AddTable(LanguageSpanish, "esp", "100\tSpanish low\n");
+    EXPECT_TRUE(table.Problems().empty());
+    EXPECT_EQ(*table.Entry(MessageTable::EntryNumber(LanguageEnglish, 1100)), "English high");
+    EXPECT_EQ(*table.Entry(MessageTable::EntryNumber(LanguageSpanish, 100)), "Spanish low");
+    table.AddTable(LanguageEnglish, "eng", "10000\tToo high\n");
+    EXPECT_EQ(table.Problems().size(), 1u);
+}
+
 // The compiled-in tables are exactly the text files (trailing blanks, leading blanks and
 // UTF-8 included).
 TEST(MessageTable, CompiledTablesMatchTheTextFiles) {

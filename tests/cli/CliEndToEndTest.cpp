@@ -64,8 +64,21 @@ TEST_F(CliEndToEnd, ConvertsABatchIntoAnOutputFolder) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "motor.dnl -> out/motor.dnl\npump.dnl -> out/pump.dnl\n");
     // The source names a parameter the description lacks: reported, and the file is still done.
+    // Then one warning per target value that needs attention.
     EXPECT_EQ(run.err,
-              "motor.dnl: motor.dnl, line 17: DNL file read contains unexpected PNO = 999.0 !\n");
+              "motor.dnl: motor.dnl, line 17: DNL file read contains unexpected PNO = 999.0 !\n"
+              "motor.dnl: Warning: P702.0 = Setting on KR4 not possible (Function DI2): rule "
+              "message instead of a value\n"
+              "motor.dnl: Warning: P703.0 = Illegal Setting of KR3-Parameter P53 (Function DI3): "
+              "rule message instead of a value\n"
+              "motor.dnl: Warning: P1200.0 =  (Flying restart): waiting for a decision\n"
+              "motor.dnl: Warning: P2000.0 =  (Reference speed): waiting for a decision\n"
+              "motor.dnl: Warning: P2000.1 =  (Reference speed): waiting for a decision\n"
+              "motor.dnl: Warning: P2000.2 =  (Reference speed): waiting for a decision\n"
+              "pump.dnl: Warning: P1200.0 =  (Flying restart): waiting for a decision\n"
+              "pump.dnl: Warning: P2000.0 =  (Reference speed): waiting for a decision\n"
+              "pump.dnl: Warning: P2000.1 =  (Reference speed): waiting for a decision\n"
+              "pump.dnl: Warning: P2000.2 =  (Reference speed): waiting for a decision\n");
     ExpectFile("out/motor.dnl", "motor.dnl");
     ExpectFile("out/motor.log", "motor.log");
     ExpectFile("out/pump.dnl", "pump.dnl");
@@ -76,9 +89,14 @@ TEST_F(CliEndToEnd, GermanWithDefaultsForWhatTheConversionLeftOpen) {
     const RunResult run =
         Run({"convert", "--language", "deu", "--defaults", "-o", "motor4.dnl", "motor.dnl"});
     EXPECT_EQ(run.status, 0) << run.err;
+    // The warnings speak the interface language; the rule messages stay as the rules wrote them.
     EXPECT_EQ(
         run.err,
-        "motor.dnl: motor.dnl, Zeile 17: Gelesene DNL-Datei enthaelt unerwartete PNR = 999.0 !\n");
+        "motor.dnl: motor.dnl, Zeile 17: Gelesene DNL-Datei enthaelt unerwartete PNR = 999.0 !\n"
+        "motor.dnl: Warnung: P702.0 = Setting on KR4 not possible (Funktion DE2): "
+        "Regelmeldung statt eines Wertes\n"
+        "motor.dnl: Warnung: P703.0 = Illegal Setting of KR3-Parameter P53 (Funktion DE3): "
+        "Regelmeldung statt eines Wertes\n");
     ExpectFile("motor4.dnl", "motor4-deu-defaults.dnl");
     ExpectFile("motor4.log", "motor4-deu-defaults.log");
 }
@@ -87,7 +105,12 @@ TEST_F(CliEndToEnd, DefaultsOnlyWithJsonSummary) {
     const RunResult run =
         Run({"convert", "--defaults-only", "--json", "--target-version", "010", "pump.dnl"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    // Nothing was converted: every source value that differs from its default is lost.
+    EXPECT_EQ(run.err,
+              "pump.dnl: Not carried over: P1.0 = 3 (Default: 0) Control mode\n"
+              "pump.dnl: Not carried over: P2.0 = 2.00 (Default: 10.00) Ramp-up time\n"
+              "pump.dnl: Not carried over: P3.0 = 8.5 (Default: 10.0) Ramp-down time\n"
+              "pump.dnl: Not carried over: P51.0 = 0 (Default: 1) Function DI1\n");
     ExpectBytes(run.out, "pump-defaults.json");
     // Without -o or --output-dir the target lies beside its source.
     ExpectFile("pump_kr4.dnl", "pump_kr4.dnl");
@@ -111,7 +134,15 @@ TEST_F(CliEndToEnd, RefusedSourcesDoNotStopTheOthers) {
               "follow later)!\n"
               "empty.dnl: KORVEL 3 parameter file empty.dnl is empty!\n"
               "missing.dnl: Can't open file missing.dnl: No such file or directory\n"
-              "motor.dnl: motor.dnl, line 17: DNL file read contains unexpected PNO = 999.0 !\n");
+              "motor.dnl: motor.dnl, line 17: DNL file read contains unexpected PNO = 999.0 !\n"
+              "motor.dnl: Warning: P702.0 = Setting on KR4 not possible (Function DI2): rule "
+              "message instead of a value\n"
+              "motor.dnl: Warning: P703.0 = Illegal Setting of KR3-Parameter P53 (Function DI3): "
+              "rule message instead of a value\n"
+              "motor.dnl: Warning: P1200.0 =  (Flying restart): waiting for a decision\n"
+              "motor.dnl: Warning: P2000.0 =  (Reference speed): waiting for a decision\n"
+              "motor.dnl: Warning: P2000.1 =  (Reference speed): waiting for a decision\n"
+              "motor.dnl: Warning: P2000.2 =  (Reference speed): waiting for a decision\n");
     EXPECT_FALSE(Exists("out/vector.dnl"));
     EXPECT_FALSE(Exists("out/empty.dnl"));
     ExpectFile("out/motor.dnl", "motor.dnl");
@@ -149,7 +180,11 @@ TEST_F(CliEndToEnd, NeverWritesOverASource) {
     EXPECT_EQ(
         run.err,
         "pump.dnl: the target file pump_kr4.dnl would replace the source file pump_kr4.dnl; the "
-        "source is not converted.\n");
+        "source is not converted.\n"
+        "pump_kr4.dnl: Warning: P1200.0 =  (Flying restart): waiting for a decision\n"
+        "pump_kr4.dnl: Warning: P2000.0 =  (Reference speed): waiting for a decision\n"
+        "pump_kr4.dnl: Warning: P2000.1 =  (Reference speed): waiting for a decision\n"
+        "pump_kr4.dnl: Warning: P2000.2 =  (Reference speed): waiting for a decision\n");
     EXPECT_EQ(ReadBytes(dir_ / "pump_kr4.dnl"), ReadBytes(dir_ / "pump.dnl"));
 
     // Two sources of the same name from different folders into one folder.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -187,7 +188,10 @@ TEST_P(CliHostileInputs, ReportedAndNoWrongValueWritten) {
     for (const std::string& message : c.messages)
         EXPECT_NE(run.err.find(message), std::string::npos) << message << "\nin:\n" << run.err;
     if (c.messages.empty()) {
-        EXPECT_EQ(run.err, "");
+        // Nothing but the review's warnings about the sample's own open values.
+        std::istringstream lines(run.err);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_NE(line.find(": Warning: "), std::string::npos) << line;
     }
     EXPECT_EQ(fs::exists(dir / "out.dnl"), c.saved);
     if (!c.saved) return;

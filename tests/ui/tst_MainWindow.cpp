@@ -257,6 +257,7 @@ void tst_MainWindow::openConvertEditSave() {
     testsupport::TempDir out;
     const std::filesystem::path saved = out / "pump4.dnl";
     session.host.saveAnswers.push_back(saved.string());
+    AnswerSaveCheck(workflow);
     Choose(window, M::mnuStoreAt);
     QVERIFY(std::filesystem::exists(saved));
     const std::string file = ReadFile(saved);
@@ -272,6 +273,7 @@ void tst_MainWindow::openConvertEditSave() {
 
     // Save again goes to the same file without asking.
     const std::size_t questions = session.host.saveQuestions.size();
+    AnswerSaveCheck(workflow);
     Choose(window, M::mnuStore);
     QCOMPARE(session.host.saveQuestions.size(), questions);
     QVERIFY(session.host.messages.empty());
@@ -717,6 +719,7 @@ void tst_MainWindow::sampleInstallationEndToEnd() {
 
     testsupport::TempDir out;
     session.host.saveAnswers.push_back((out / "conveyor4.dnl").string());
+    AnswerSaveCheck(workflow);
     Choose(window, M::mnuStore);  // no name yet: Save asks for one
     QCOMPARE(session.host.saveQuestions.size(), std::size_t{1});
     const std::string saved = ReadFile(out / "conveyor4.dnl");

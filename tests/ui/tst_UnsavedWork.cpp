@@ -180,19 +180,23 @@ void tst_UnsavedWork::titleShowsFileNameAndModifiedMarker() {
 
     testsupport::TempDir out;
     f.session.host.saveAnswers.push_back((out / "pump4.dnl").string());
+    AnswerSaveCheck(f.workflow());
     Choose(window, M::mnuStoreAt);
     QCOMPARE(window.windowTitle(), QStringLiteral("pump4.dnl[*] \u2014 ") + caption);
     QVERIFY(!window.isWindowModified());
 
     EditValue(f, "1120.0", QStringLiteral("20"));
     QVERIFY(window.isWindowModified());
+    AnswerSaveCheck(f.workflow());
     Choose(window, M::mnuStore);
     QVERIFY(!window.isWindowModified());
     QVERIFY(window.UndoStack()->isClean());
 }
 
 // For every action that would replace or release an edited target set: Cancel keeps
-// everything, Discard goes on, Save saves and goes on, and a cancelled save cancels.
+// everything, Discard goes on, Save saves and goes on, and a cancelled save cancels. The
+// Save of the question shows the problems first, as Save does: Review there cancels the
+// action and shows the problems.
 void tst_UnsavedWork::everyDiscardingActionAsksFirst() {
     struct Action {
         const char* name;
@@ -224,10 +228,10 @@ void tst_UnsavedWork::everyDiscardingActionAsksFirst() {
          },
          [](Fixture& f) { return !f.window().isVisible(); }},
     };
-    enum class Answer { Cancel, Discard, Save, SaveCancelled };
+    enum class Answer { Cancel, Discard, Save, SaveCancelled, SaveReview };
     for (const Action& action : actions) {
-        for (Answer answer :
-             {Answer::Cancel, Answer::Discard, Answer::Save, Answer::SaveCancelled}) {
+        for (Answer answer : {Answer::Cancel, Answer::Discard, Answer::Save, Answer::SaveCancelled,
+                              Answer::SaveReview}) {
             const QByteArray trace =
                 QByteArray(action.name) + " / " + QByteArray::number(static_cast<int>(answer));
             Fixture f;
@@ -246,17 +250,28 @@ void tst_UnsavedWork::everyDiscardingActionAsksFirst() {
                 case Answer::Save:
                     f.session.host.unsavedAnswers.push_back(UnsavedAnswer::Save);
                     f.session.host.saveAnswers.push_back((out / "saved.dnl").string());
+                    AnswerSaveCheck(f.workflow());
                     break;
                 case Answer::SaveCancelled:
                     f.session.host.unsavedAnswers.push_back(UnsavedAnswer::Save);
+                    AnswerSaveCheck(f.workflow());
                     break;  // no file name: the save dialog is cancelled
+                case Answer::SaveReview:
+                    QVERIFY(!f.workflow().Problems().empty());
+                    f.session.host.unsavedAnswers.push_back(UnsavedAnswer::Save);
+                    f.session.host.saveAnswers.push_back((out / "saved.dnl").string());
+                    AnswerSaveCheck(f.workflow(), "cmdReview");
+                    break;
             }
             action.run(f);
             QVERIFY2(f.session.host.unsavedQuestions == 1, trace.constData());
             const bool goesOn = answer == Answer::Discard || answer == Answer::Save;
             QVERIFY2(action.happened(f) == goesOn, trace.constData());
+            QVERIFY2(
+                f.window().AttentionOnlyAction()->isChecked() == (answer == Answer::SaveReview),
+                trace.constData());
             if (!goesOn) {
-                QCOMPARE(WindowPicture::Of(f.window()), before);
+                if (answer != Answer::SaveReview) QCOMPARE(WindowPicture::Of(f.window()), before);
                 QVERIFY2(f.workflow().ColKR4()->Find("1120.0") == edited, trace.constData());
                 QVERIFY(f.window().isVisible() || std::string(action.name) != "Exit");
             }
@@ -287,6 +302,7 @@ void tst_UnsavedWork::noQuestionWhenNothingChanged() {
     // Saved: nothing unsaved any more.
     testsupport::TempDir out;
     f.session.host.saveAnswers.push_back((out / "pump4.dnl").string());
+    AnswerSaveCheck(f.workflow());
     Choose(window, M::mnuStoreAt);
     Choose(window, M::mnuConvertKR3);
     QCOMPARE(f.session.host.unsavedQuestions, 0);
@@ -299,6 +315,7 @@ void tst_UnsavedWork::noQuestionWhenNothingChanged() {
 
     // An edit undone back to the saved state leaves nothing to ask about.
     f.session.host.saveAnswers.push_back((out / "pump5.dnl").string());
+    AnswerSaveCheck(f.workflow());
     Choose(window, M::mnuStoreAt);
     EditValue(f, "1120.0", QStringLiteral("13"));
     QVERIFY(window.isWindowModified());
@@ -407,6 +424,7 @@ void tst_UnsavedWork::languageChangeKeepsEditsAndRecaptions() {
     testsupport::TempDir out;
     f.session.host.saveAnswers.push_back((out / "pump4.dnl").string());
     window.RedoAction()->trigger();
+    AnswerSaveCheck(f.workflow());
     Choose(window, M::mnuStoreAt);
     QVERIFY(std::filesystem::exists(out / "pump4.log"));
 }
@@ -444,6 +462,7 @@ void tst_UnsavedWork::openCancelledOrRefusedKeepsEverything() {
     // Still saveable, with the edit.
     testsupport::TempDir out;
     f.session.host.saveAnswers.push_back((out / "pump4.dnl").string());
+    AnswerSaveCheck(f.workflow());
     Choose(window, M::mnuStore);
     const std::string file = testsupport::ReadBytes(out / "pump4.dnl");
     QVERIFY(file.find(DnlLine(1120, 0, "20.00")) != std::string::npos);
@@ -514,6 +533,7 @@ void tst_UnsavedWork::undoAndRedoOfAnEditorChange() {
     // Saving marks the history clean; stepping away from it marks the window modified.
     testsupport::TempDir out;
     f.session.host.saveAnswers.push_back((out / "pump4.dnl").string());
+    AnswerSaveCheck(f.workflow());
     Choose(window, M::mnuStoreAt);
     QVERIFY(window.UndoStack()->isClean());
     QVERIFY(!window.isWindowModified());

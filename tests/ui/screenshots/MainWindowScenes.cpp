@@ -1,6 +1,8 @@
 // Scenes of the main window and the numeric value editor.
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <cmath>
 
@@ -44,6 +46,17 @@ SceneRegistrar converted("main-converted", "after Convert, with an indexed param
                                  context.SelectValueCell(*head);
                              return context.Grab();
                          });
+
+SceneRegistrar review("main-review",
+                      "after Convert, the attention filter on and the first problem selected",
+                      [](SceneContext& context) {
+                          context.Open();
+                          context.Convert();
+                          frmParamorph& window = context.Window();
+                          window.AttentionOnlyAction()->setChecked(true);
+                          window.TDBGridKR4()->setFocus();
+                          return context.Grab();
+                      });
 
 SceneRegistrar inputFault("input-value-fault",
                           "the numeric value editor refusing a value above the limit",

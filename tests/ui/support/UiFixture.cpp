@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -10,6 +11,7 @@
 #include <stdexcept>
 
 #include "app/MessageTable.h"
+#include "app/Workflow.h"
 #include "model/CParameterKR4.h"
 #include "support/DescriptionFixture.h"
 #include "support/StandardInstallation.h"
@@ -84,6 +86,16 @@ void OnNextModal(std::function<void(QWidget*)> action) {
         action(modal);
     });
     timer->start();
+}
+
+void AnswerSaveCheck(const Workflow& workflow, const char* button) {
+    if (workflow.Problems().empty()) return;
+    OnNextModal([button](QWidget* modal) {
+        QCOMPARE(modal->objectName(), QStringLiteral("frmCheckBeforeSave"));
+        auto* answer = modal->findChild<QPushButton*>(QLatin1String(button));
+        QVERIFY(answer);
+        QTest::mouseClick(answer, Qt::LeftButton);
+    });
 }
 
 QWidget* WaitForModal(int timeoutMs) {

@@ -99,6 +99,9 @@ void BindTexts(int languageId);
 // Runs `action` on the next modal dialog as soon as it is shown (the caller then opens it
 // with exec()). The action gets the dialog; it must close it.
 void OnNextModal(std::function<void(QWidget*)> action);
+// When the workflow's target set has problems, the check before saving will be shown:
+// answers it with the button named `button` ("cmdSaveAnyway", "cmdReview", "cmdCancel").
+void AnswerSaveCheck(const Workflow& workflow, const char* button = "cmdSaveAnyway");
 // The modal dialog shown now, nullptr when none (after processing pending events).
 QWidget* WaitForModal(int timeoutMs = 5000);
 

@@ -1,0 +1,306 @@
+#include "app/Review.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <unordered_set>
+
+#include "convert/CConvert.h"
+#include "files/DnlFormat.h"
+#include "files/DnlLineReader.h"
+#include "model/CLogInfo.h"
+#include "model/RecordKey.h"
+#include "model/ValueFormat.h"
+
+namespace paramorph {
+
+namespace {
+
+// The fixed sources of connector and binector inputs carry the numbers 0 and 1.
+bool IsFixedSource(std::int64_t number) { return number == 0 || number == 1; }
+
+// "722:0", "722" or a number value: the referenced parameter number; nullopt when the text
+// is no reference.
+std::optional<std::int64_t> ReferencedNumber(const ParValue& value) {
+    if (value.IsNumber()) {
+        const double v = value.AsDouble();
+        if (v < 0 || v != static_cast<double>(static_cast<std::int64_t>(v))) return std::nullopt;
+        return static_cast<std::int64_t>(v);
+    }
+    if (!value.IsText()) return std::nullopt;
+    const std::string_view text = TrimSpaces(value.TextValue());
+    const std::size_t colon = text.find(':');
+    const std::string_view numberPart = text.substr(0, colon);
+    std::int64_t number = 0;
+    auto [end, error] =
+        std::from_chars(numberPart.data(), numberPart.data() + numberPart.size(), number);
+    if (error != std::errc() || end != numberPart.data() + numberPart.size() || number < 0)
+        return std::nullopt;
+    if (colon != std::string_view::npos) {
+        const std::string_view indexPart = text.substr(colon + 1);
+        std::int64_t index = 0;
+        auto [indexEnd, indexError] =
+            std::from_chars(indexPart.data(), indexPart.data() + indexPart.size(), index);
+        if (indexError != std::errc() || indexEnd != indexPart.data() + indexPart.size() ||
+            index < 0)
+            return std::nullopt;
+    }
+    return number;
+}
+
+// The bits of a bit-field value: the 0/1 text or the number; nullopt when it is neither.
+std::optional<std::uint32_t> BitsOf(const ParValue& value) {
+    if (value.IsNumber()) {
+        const std::optional<std::int32_t> v = value.ToInt32();
+        if (!v) return std::nullopt;
+        return static_cast<std::uint32_t>(*v);
+    }
+    if (!value.IsText()) return std::nullopt;
+    const std::string_view text = TrimSpaces(value.TextValue());
+    if (text.empty() || text.size() > 32) return std::nullopt;
+    if (text.find_first_not_of("01") != std::string_view::npos) return std::nullopt;
+    return static_cast<std::uint32_t>(BitStringToLong(text));
+}
+
+bool ValueIsEmpty(const ParValue& value) {
+    return value.IsEmpty() || (value.IsText() && TrimSpaces(value.TextValue()).empty());
+}
+
+bool FedByBadSource(const CParameterKR4& record) {
+    const KR3List* sources = record.loginfo().PeekColKR3Objects();
+    if (sources == nullptr) return false;
+    return std::any_of(sources->begin(), sources->end(),
+                       [](const CParameterKR3* source) { return source && source->BadValue(); });
+}
+
+bool SameValue(const CParameterKR3& record) {
+    if (record.Value().IsNumber() && record.Default().IsNumber())
+        return record.Value().AsDouble() == record.Default().AsDouble();
+    return record.SValue() == record.SDefault();
+}
+
+}  // namespace
+
+std::string_view ReasonKey(ProblemReason reason) {
+    switch (reason) {
+        case ProblemReason::NotConverted:
+            return "not converted";
+        case ProblemReason::Message:
+            return "message";
+        case ProblemReason::Limits:
+            return "limits";
+        case ProblemReason::Enumeration:
+            return "enumeration";
+        case ProblemReason::Bits:
+            return "bits";
+        case ProblemReason::Reference:
+            return "reference";
+        case ProblemReason::BadSourceValue:
+            return "bad source value";
+        case ProblemReason::UnknownParameter:
+            return "unknown parameter";
+        case ProblemReason::DuplicateKey:
+            return "duplicate key";
+        case ProblemReason::UnreadableLine:
+            return "unreadable line";
+    }
+    return "";
+}
+
+int ReasonMessage(ProblemReason reason) { return 1101 + static_cast<int>(reason); }
+
+bool HoldsMessage(const CParameterKR4& record, const ParValue& value) {
+    if (!value.IsText()) return false;
+    const std::string_view text = TrimSpaces(value.TextValue());
+    if (text.empty()) return false;
+    if (IsNumericFormat(record.DataType())) {
+        std::optional<ParValue> parsed;
+        std::string normalised;
+        return !ParseValueTarget(record.DataType(), text, parsed, normalised) || !parsed;
+    }
+    return text.find(' ') != std::string_view::npos;
+}
+
+std::optional<ProblemReason> ValueProblem(const CParameterKR4& record, const ParValue& value,
+                                          const ColKR4Set& set, bool enumTextKnown) {
+    if (HoldsMessage(record, value)) return ProblemReason::Message;
+    if (ValueIsEmpty(value)) {
+        // Nothing to write where the description expects a value.
+        if (record.DataType() != FormatNone) return ProblemReason::NotConverted;
+        return std::nullopt;
+    }
+    ParValue numeric = value;
+    if (value.IsText() && IsNumericFormat(record.DataType())) {
+        std::optional<ParValue> parsed;
+        std::string normalised;
+        if (ParseValueTarget(record.DataType(), TrimSpaces(value.TextValue()), parsed,
+                             normalised) &&
+            parsed)
+            numeric = *parsed;
+    }
+    if (record.ParType2() == 1 && record.numberOfEnumLines() > 0) {
+        if (!numeric.IsNumber()) return ProblemReason::Enumeration;
+        const double v = numeric.AsDouble();
+        if (!(v >= 0) || v > record.numberOfEnumLines() - 1 ||
+            v != static_cast<double>(static_cast<std::int64_t>(v)) || !enumTextKnown)
+            return ProblemReason::Enumeration;
+    }
+    const LimitCheck limits =
+        CompareWithLimits(record.DataType(), numeric, record.LowerLimit(), record.UpperLimit());
+    if (limits == LimitCheck::BelowMin || limits == LimitCheck::AboveMax)
+        return ProblemReason::Limits;
+    if (record.ParType2() == 2 && record.numberOfEnumLines() > 1) {
+        const std::optional<std::uint32_t> bits = BitsOf(value);
+        if (!bits) return ProblemReason::Bits;
+        const int width = record.numberOfEnumLines() / 2;
+        if (width < 32 && (*bits >> width) != 0) return ProblemReason::Bits;
+    }
+    if (record.IsConnectorIn() || record.IsBinectorIn()) {
+        const std::optional<std::int64_t> number = ReferencedNumber(value);
+        if (!number) return ProblemReason::Reference;
+        if (!IsFixedSource(*number) &&
+            (*number > INT32_MAX ||
+             !set.Contains(RecordKey(static_cast<std::int32_t>(*number), 0))))
+            return ProblemReason::Reference;
+    }
+    return std::nullopt;
+}
+
+std::optional<ProblemReason> RecordProblem(const CParameterKR4& record, const ColKR4Set& set) {
+    if (record.ReadOnly()) return std::nullopt;
+    if (record.loginfo().ParType() == ParTypeNotConverted) {
+        return FedByBadSource(record) ? ProblemReason::BadSourceValue : ProblemReason::NotConverted;
+    }
+    // The record read the text of its value when the value was written: an enumeration
+    // value without a text is none of the listed values.
+    const bool enumTextKnown =
+        record.ParType2() != 1 || record.enumTextSource() == nullptr || !record.valueText().empty();
+    return ValueProblem(record, record.Value(), set, enumTextKnown);
+}
+
+std::vector<Problem> FindProblems(const ColKR4Set& set) {
+    std::vector<Problem> problems;
+    for (const CParameterKR4& record : set) {
+        const std::optional<ProblemReason> reason = RecordProblem(record, set);
+        if (!reason) continue;
+        problems.push_back(
+            {record.key(), record.text(), record.SValue(), record.loginfo().ParType(), *reason});
+    }
+    return problems;
+}
+
+std::vector<std::size_t> CountByReason(const std::vector<Problem>& problems) {
+    std::vector<std::size_t> counts(static_cast<std::size_t>(ProblemReason::UnreadableLine) + 1);
+    for (const Problem& problem : problems) ++counts[static_cast<std::size_t>(problem.reason)];
+    return counts;
+}
+
+std::vector<NotCarriedOver> FindNotCarriedOver(const ColKR3Set& set,
+                                               const std::vector<int>& readNumbers) {
+    std::vector<NotCarriedOver> result;
+    for (const CParameterKR3& record : set) {
+        if (record.ReadOnly() || record.SValue().empty() || SameValue(record)) continue;
+        if (record.index() == 0 &&
+            std::binary_search(readNumbers.begin(), readNumbers.end(), record.number()))
+            continue;
+        result.push_back({record.key(), record.text(), record.SValue(), record.SDefault()});
+    }
+    return result;
+}
+
+std::vector<NotCarriedOver> FindNotCarriedOver(const ColKR3Set& set) {
+    static const std::vector<int> readNumbers = CConvert::SourcesReadByRules();
+    return FindNotCarriedOver(set, readNumbers);
+}
+
+bool ReadTargetFileHeader(const std::filesystem::path& file, TargetFileHeader& header,
+                          std::string& error) {
+    DnlLineReader reader;
+    std::error_code ec;
+    if (!reader.Open(file, ec)) {
+        error = ec.message();
+        return false;
+    }
+    std::string line;
+    constexpr std::string_view kType = ";Device type:";
+    constexpr std::string_view kVersion = ";Device version:";
+    while (reader.Next(line)) {
+        if (!IsCommentLine(line)) break;
+        const std::string_view text = line;
+        if (text.starts_with(kType)) {
+            if (text.find("Vector") != std::string_view::npos) header.driveLine = 2;
+        } else if (text.starts_with(kVersion)) {
+            std::string digits;
+            for (const char c : text.substr(kVersion.size())) {
+                if (c >= '0' && c <= '9') digits += c;
+            }
+            if (IsVersionText(digits)) header.version = digits;
+        }
+    }
+    return true;
+}
+
+std::optional<std::vector<FileProblem>> CheckTargetFile(const std::filesystem::path& file,
+                                                        const ColKR4Set& set, std::string& error) {
+    DnlLineReader reader;
+    std::error_code ec;
+    if (!reader.Open(file, ec)) {
+        error = ec.message();
+        return std::nullopt;
+    }
+    std::vector<FileProblem> problems;
+    std::unordered_set<std::string> seen;
+    std::string line;
+    while (reader.Next(line)) {
+        const std::size_t lineNumber = reader.LineNumber();
+        if (IsCommentLine(line) || TrimSpaces(line).empty()) continue;
+        const std::optional<std::int32_t> number =
+            ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth);
+        const std::optional<std::int32_t> index =
+            ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth);
+        if (!number || !index || reader.LineWasCut() || line.size() < kDnlValueColumn - 1 ||
+            line[kDnlNumberWidth] != '|' || ColumnText(line, 9, 4) != "|00|") {
+            problems.push_back({lineNumber, {}, line, ProblemReason::UnreadableLine});
+            continue;
+        }
+        const std::string key = ParameterKey(*number, *index);
+        const std::string value(TrimSpaces(line.size() >= kDnlValueColumn
+                                               ? std::string_view(line).substr(kDnlValueColumn - 1)
+                                               : std::string_view()));
+        if (!seen.insert(key).second) {
+            problems.push_back({lineNumber, key, value, ProblemReason::DuplicateKey});
+            continue;
+        }
+        CParameterKR4* record = set.Find(key);
+        if (record == nullptr) {
+            problems.push_back({lineNumber, key, value, ProblemReason::UnknownParameter});
+            continue;
+        }
+        if (record->ReadOnly()) continue;
+        ParValue asValue = ParValue::Text(value);
+        std::optional<ParValue> parsed;
+        std::string normalised;
+        if (!value.empty() && ParseValueTarget(record->DataType(), value, parsed, normalised) &&
+            parsed)
+            asValue = *parsed;
+        bool enumTextKnown = true;
+        if (record->ParType2() == 1 && record->enumTextSource() != nullptr && asValue.IsNumber()) {
+            const double v = asValue.AsDouble();
+            const std::vector<CEnumBitText> texts = record->GetEnumBitTexts();
+            enumTextKnown = false;
+            for (const CEnumBitText& text : texts) {
+                if (text.Value == v && !TrimSpaces(text.Text1).empty()) enumTextKnown = true;
+            }
+        }
+        if (const std::optional<ProblemReason> reason =
+                ValueProblem(*record, asValue, set, enumTextKnown))
+            problems.push_back({lineNumber, key, value, *reason});
+    }
+    return problems;
+}
+
+std::string DisplayKey(const CParameterKR4& record) {
+    return (record.ReadOnly() ? "r" : "P") + record.key();
+}
+
+}  // namespace paramorph

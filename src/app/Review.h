@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/ParValue.h"
+#include "model/ParameterSet.h"
+
+namespace paramorph {
+
+// Why a target value needs the engineer's attention before it goes to a drive.
+enum class ProblemReason {
+    NotConverted,      // still waiting for a decision (status 0)
+    Message,           // a rule message stands where a value belongs
+    Limits,            // outside the parameter's lower and upper limit
+    Enumeration,       // not one of the parameter's enumeration values
+    Bits,              // bits set beyond the parameter's bit field
+    Reference,         // a connector or binector reference to a parameter not in the set
+    BadSourceValue,    // waiting because a source value it needs could not be read
+    UnknownParameter,  // a checked file names a parameter the description does not know
+    DuplicateKey,      // a checked file gives the same parameter twice
+    UnreadableLine,    // a checked file holds a line that is no parameter line
+};
+
+// The reason as the command line's JSON reports it ("not converted", "limits", ...).
+std::string_view ReasonKey(ProblemReason reason);
+// Number of the interface message that explains the reason to the user.
+int ReasonMessage(ProblemReason reason);
+
+// One target record that needs attention.
+struct Problem {
+    std::string key;  // "1120.0"
+    std::string name;
+    std::string value;  // the value text as it would be written
+    int status = 0;     // the conversion status of the record
+    ProblemReason reason = ProblemReason::NotConverted;
+};
+
+// The reason a target record needs attention, nullopt when it needs none. Read-only records
+// never do. The first matching reason counts: a bad source value, waiting for a decision, a
+// rule message, limits, enumeration, bit field, reference.
+std::optional<ProblemReason> RecordProblem(const CParameterKR4& record, const ColKR4Set& set);
+
+// The value-based checks (message, limits, enumeration, bits, reference) of `value` as a
+// value of `record`; also used for values read from a file. An enumeration value must lie
+// within the list and, when `enumTextKnown` is false, counts as no enumeration value (the
+// description gives no text for it).
+std::optional<ProblemReason> ValueProblem(const CParameterKR4& record, const ParValue& value,
+                                          const ColKR4Set& set, bool enumTextKnown = true);
+
+// A rule wrote one of its messages instead of a value: a text where a number belongs, or a
+// text with blanks where a reference or bit text belongs.
+bool HoldsMessage(const CParameterKR4& record, const ParValue& value);
+
+// Every record of the set that needs attention, in set order.
+std::vector<Problem> FindProblems(const ColKR4Set& set);
+
+// How many problems there are of each reason (indexed by the enum's value).
+std::vector<std::size_t> CountByReason(const std::vector<Problem>& problems);
+
+// A source value the new drive will not get: it differs from its default and no rule of
+// the conversion reads it.
+struct NotCarriedOver {
+    std::string key;  // "57.0"
+    std::string name;
+    std::string value;
+    std::string defaultValue;
+};
+
+// The writable source records whose value differs from their default and that no rule
+// reads (rules read index 0 of the parameters their catalogue rows name), in set order.
+std::vector<NotCarriedOver> FindNotCarriedOver(const ColKR3Set& set);
+// The same with the list of read parameter numbers given (ascending), for tests and callers
+// that already hold it.
+std::vector<NotCarriedOver> FindNotCarriedOver(const ColKR3Set& set,
+                                               const std::vector<int>& readNumbers);
+
+// One problem of a target DNL file that was already written.
+struct FileProblem {
+    std::size_t line = 0;  // 1-based line number in the file
+    std::string key;       // "1082.0"; empty for a line that cannot be read
+    std::string value;     // the value text as the line holds it (the line for a bad line)
+    ProblemReason reason = ProblemReason::UnreadableLine;
+};
+
+// What the header of a target DNL file says about the drive it is meant for.
+struct TargetFileHeader {
+    int driveLine = 1;    // 2 when the device type names the vector line
+    std::string version;  // "104" from ";Device version:<TAB>10.4"; empty when not given
+};
+
+// Reads the header lines (";" lines before the first parameter line). False when the file
+// cannot be opened; `error` then says why.
+bool ReadTargetFileHeader(const std::filesystem::path& file, TargetFileHeader& header,
+                          std::string& error);
+
+// Checks every line of a target DNL file against a target set: comment lines and empty
+// lines are passed over; a line without number, index and the "|00|" field is unreadable;
+// a key the set lacks is unknown; a key given again is a duplicate; the value of a writable
+// record is checked as ValueProblem does. nullopt when the file cannot be opened (`error`
+// says why).
+std::optional<std::vector<FileProblem>> CheckTargetFile(const std::filesystem::path& file,
+                                                        const ColKR4Set& set, std::string& error);
+
+// A record's key in the "P1120.0" / "r19.0" form the user sees.
+std::string DisplayKey(const CParameterKR4& record);
+
+}  // namespace paramorph

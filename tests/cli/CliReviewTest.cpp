@@ -1,0 +1,148 @@
+// The review on the command line: --strict and the check command on written target files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CliTestSupport.h"
+#include "DescriptionSource.h"
+#include "support/TempDir.h"
+
+namespace paramorph {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+
+std::string Line(int number, int index, const std::string& value) {
+    char head[16];
+    std::snprintf(head, sizeof head, "%04d|%03d|00|", number, index);
+    std::string line = head;
+    line.append(value.size() < 16 ? 16 - value.size() : 0, ' ');
+    return line + value + "\r\n";
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+class CliReview : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path fixture = PARAMORPH_CLI_FIXTURE_DIR;
+        for (const char* file : {"registry.reg", "motor.dnl", "pump.dnl"})
+            fs::copy_file(fixture / file, dir_ / file);
+        for (auto [source, folder] : {std::pair{"krst_012.txt", "tessaro/sys/device/Krst"},
+                                      std::pair{"kr4s_010.txt", "tessaro/sys/device/Kr4s"},
+                                      std::pair{"kr4s_012.txt", "tessaro/sys/device/Kr4s"}}) {
+            std::string error;
+            const fs::path file = fixture / source;
+            ASSERT_TRUE(descgen::GenerateDescriptionFiles(ReadBytes(file), file.string(),
+                                                          dir_ / folder, error))
+                << error;
+        }
+    }
+    RunResult Run(const std::vector<std::string>& args) {
+        return RunCliIn(dir_.Path(), args, {{"PARAMORPH_REGISTRY", "registry.reg"}});
+    }
+    TempDir dir_;
+};
+
+TEST_F(CliReview, StrictRefusesATargetWithProblemsAndLeavesTheFileAlone) {
+    WriteBytes(dir_ / "motor4.dnl", "the engineer's earlier file\r\n");
+    RunResult run = Run({"convert", "--strict", "-o", "motor4.dnl", "motor.dnl"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("motor.dnl: Warning: P702.0 = Setting on KR4 not possible"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("motor.dnl: The target file was not written because its parameters "
+                           "have problems.\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadBytes(dir_ / "motor4.dnl"), "the engineer's earlier file\r\n");
+    EXPECT_FALSE(fs::exists(dir_ / "motor4.log"));
+
+    // A clean conversion is saved under --strict as without it, its log closing with the
+    // values that are not carried over.
+    run = Run({"convert", "--strict", "--defaults-only", "--target-version", "010", "-o",
+               "pump4.dnl", "pump.dnl"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "pump.dnl -> pump4.dnl\n");
+    const std::string log = ReadBytes(dir_ / "pump4.log");
+    const std::size_t section = log.find("\r\n\r\nNot carried over\r\n");
+    ASSERT_NE(section, std::string::npos) << log;
+    EXPECT_NE(
+        log.find("    P1.0    = 3              Default: 0          Control mode\r\n", section),
+        std::string::npos)
+        << log;
+}
+
+TEST_F(CliReview, CheckFindsTheProblemsOfWrittenFiles) {
+    RunResult run = Run({"convert", "--defaults", "-o", "motor4.dnl", "motor.dnl"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string clean = ReadBytes(dir_ / "motor4.dnl");
+    Replace(clean, "0702|000|00|Setting on KR4 not possible\r\n", Line(702, 0, "12"));
+    Replace(clean, "0703|000|00|Illegal Setting of KR3-Parameter P53\r\n", Line(703, 0, "9"));
+    WriteBytes(dir_ / "clean.dnl", clean);
+
+    std::string damaged = clean;
+    Replace(damaged, Line(5, 0, "20"), Line(5, 0, "22"));                // no text for 22
+    Replace(damaged, Line(1120, 0, "12.50"), Line(1120, 0, "9999.00"));  // limit 650
+    damaged += Line(4711, 0, "1") + Line(701, 0, "12") + "garbage\r\n";
+    WriteBytes(dir_ / "damaged.dnl", damaged);
+
+    run = Run({"check", "clean.dnl"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "clean.dnl: No problems\n");
+
+    run = Run({"check", "--json", "clean.dnl", "damaged.dnl"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(
+        run.out,
+        "{\"files\":[\n"
+        "  {\"file\":\"clean.dnl\",\"result\":\"ok\",\"problems\":[]},\n"
+        "  {\"file\":\"damaged.dnl\",\"result\":\"problems\",\"problems\":[\n"
+        "    {\"key\":\"5.0\",\"line\":8,\"reason\":\"enumeration\",\"value\":\"22\"},\n"
+        "    {\"key\":\"1120.0\",\"line\":13,\"reason\":\"limits\",\"value\":\"9999.00\"},\n"
+        "    {\"key\":\"4711.0\",\"line\":21,\"reason\":\"unknown parameter\",\"value\":\"1\"},\n"
+        "    {\"key\":\"701.0\",\"line\":22,\"reason\":\"duplicate key\",\"value\":\"12\"},\n"
+        "    {\"key\":null,\"line\":23,\"reason\":\"unreadable line\",\"value\":\"garbage\"}\n"
+        "  ]}\n"
+        "]}\n");
+
+    // The converted file itself still holds the rule messages; in German.
+    run = Run({"check", "--language", "deu", "motor4.dnl"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "motor4.dnl:11: P702.0 = Setting on KR4 not possible: Regelmeldung statt eines "
+              "Wertes\n"
+              "motor4.dnl:12: P703.0 = Illegal Setting of KR3-Parameter P53: Regelmeldung statt "
+              "eines Wertes\n");
+
+    run = Run({"check", "--json", "missing.dnl"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("\"result\":\"problems\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"reason\":\"cannot open\""), std::string::npos) << run.out;
+}
+
+TEST_F(CliReview, CheckUsageErrors) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"check"},
+                                                 {"check", "-o", "x.dnl", "clean.dnl"},
+                                                 {"check", "--strict", "clean.dnl"},
+                                                 {"check", "--target-version", "1", "a.dnl"}}) {
+        const RunResult run = Run(args);
+        EXPECT_EQ(run.status, 2) << args.size();
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+}  // namespace
+}  // namespace paramorph
