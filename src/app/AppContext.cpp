@@ -291,6 +291,7 @@ bool AppContext::FindSourceVersion(int driveLine, bool languageChanging) {
     } else if (!(languageChanging && !drive_.sourceVersion.empty())) {
         std::string chosen =
             host_.ChooseVersion(VersionKind::Source, candidates, candidates.back());
+        if (chosen.empty()) return false;  // cancelled
         // Only a listed version may become part of a file name.
         if (std::find(candidates.begin(), candidates.end(), chosen) == candidates.end())
             chosen = candidates.back();
@@ -319,6 +320,7 @@ std::optional<std::string> AppContext::FindTargetVersion(std::string_view namePa
     } else if (!(languageChanging && !drive_.targetVersion.empty())) {
         std::string chosen =
             host_.ChooseVersion(VersionKind::Target, candidates, candidates.back());
+        if (chosen.empty()) return std::nullopt;  // cancelled
         if (std::find(candidates.begin(), candidates.end(), chosen) == candidates.end())
             chosen = candidates.back();
         drive_.targetVersion = chosen;

@@ -162,12 +162,13 @@ public:
 
     // Settles sourceVersion from the source device folder: empty without candidate, the
     // one candidate without asking, else the version dialog - unless a language change is
-    // running and a version is already known. False only when a preferred version is not
-    // installed (a message was shown, sourceVersion is empty).
+    // running and a version is already known. False when a preferred version is not
+    // installed (a message was shown, sourceVersion is empty) or the dialog was cancelled
+    // (no message, sourceVersion as it was).
     bool FindSourceVersion(int driveLine, bool languageChanging);
     // The same for the target: the version to use (empty without candidate, leaving
     // targetVersion as it was); nullopt when a preferred version is not installed (a
-    // message was shown).
+    // message was shown) or the dialog was cancelled (targetVersion as it was).
     std::optional<std::string> FindTargetVersion(std::string_view namePart, bool languageChanging);
 
     // A path below a folder: folder, the platform's separator, name.

@@ -79,7 +79,8 @@ public:
 
     // Version dialog: `candidates` are version texts ("010", "012", "100") in ascending
     // order, at least two; `preselected` is one of them (the highest). Returns one of the
-    // candidates (anything else is taken as `preselected`). The dialog cannot be cancelled.
+    // candidates (any other text is taken as `preselected`), or "" when the user cancelled:
+    // then the Open or Convert that asked does not happen.
     virtual std::string ChooseVersion(VersionKind kind, const std::vector<std::string>& candidates,
                                       std::string_view preselected) = 0;
 

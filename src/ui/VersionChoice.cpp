@@ -13,6 +13,7 @@ std::string ChooseVersionWithDialog(QWidget* owner, VersionKind kind,
     const std::string chosen = kind == VersionKind::Source
                                    ? frmInputKR3Version::Choose(candidates, owner)
                                    : frmInputKR4Version::Choose(candidates, owner);
+    if (chosen.empty()) return {};  // cancelled
     // The dialogs offer only the candidates; anything else means the list was empty.
     if (std::find(candidates.begin(), candidates.end(), chosen) == candidates.end())
         return std::string(preselected);

@@ -29,10 +29,13 @@ VersionDialog::VersionDialog(const char* formName, const char* comboName, int pr
     cmdOk_ = new QPushButton(this);
     cmdOk_->setObjectName(QStringLiteral("cmdOk"));
     cmdOk_->setDefault(true);
+    cmdCancel_ = new QPushButton(this);
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdOk_);
+    buttons->addWidget(cmdCancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblVersion_);
     layout->addWidget(versions_);
@@ -40,12 +43,14 @@ VersionDialog::VersionDialog(const char* formName, const char* comboName, int pr
     setMinimumWidth(320);
 
     connect(cmdOk_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
     SetCaptions();
 }
 
 void VersionDialog::SetCaptions() {
     lblVersion_->setText(UiText(promptMessage_));
     cmdOk_->setText(UiText(MsgOk));
+    cmdCancel_->setText(UiText(MsgCancel));
 }
 
 void VersionDialog::Initialize() {
@@ -55,12 +60,11 @@ void VersionDialog::Initialize() {
     versions_->setCurrentIndex(versions_->count() - 1);
 }
 
-// OK, the close box and Escape all end here: the dialog cannot be cancelled, each way takes
-// the version shown.
+// OK takes the version shown; Cancel, the close box and Escape take none.
 void VersionDialog::done(int result) {
     const int current = versions_->currentIndex();
     chosenVersion_.clear();
-    if (current >= 0) {
+    if (result == QDialog::Accepted && current >= 0) {
         chosenVersion_ = VersionFromDisplayText(versions_->currentText().toStdString());
         // Only a listed version may become part of a file name.
         if (std::find(candidates_.begin(), candidates_.end(), chosenVersion_) ==

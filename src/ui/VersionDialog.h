@@ -12,20 +12,21 @@ class QPushButton;
 namespace paramorph {
 
 // What the two version dialogs share: a prompt, a drop-down list of the installed versions
-// with the highest preselected, and OK. There is no Cancel: OK, the close box and Escape all
-// take the version shown. Only listed versions can be chosen; nothing typed reaches a file
-// name.
+// with the highest preselected, OK and Cancel (also the close box and Escape). Only listed
+// versions can be chosen; nothing typed reaches a file name.
 class VersionDialog : public QDialog {
     Q_OBJECT
 public:
     // Fills the list from the candidates (set before) and preselects the last, highest one.
     void Initialize();
 
-    // The version taken when the dialog closed ("" before, or when the list is empty).
+    // The version taken when the dialog closed with OK ("" before, after Cancel, or when
+    // the list is empty).
     const std::string& ChosenVersion() const { return chosenVersion_; }
 
     QLabel* lblVersion() const { return lblVersion_; }
     QPushButton* cmdOk() const { return cmdOk_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
 
     void done(int result) override;
 
@@ -42,6 +43,7 @@ private:
     std::string chosenVersion_;
     QLabel* lblVersion_;
     QPushButton* cmdOk_;
+    QPushButton* cmdCancel_;
 };
 
 }  // namespace paramorph

@@ -18,7 +18,7 @@ public:
     const std::vector<std::string>& ColKR3Versions() const { return candidates_; }
     void SetColKR3Versions(std::vector<std::string> versions) { candidates_ = std::move(versions); }
 
-    // The version taken when the dialog closed (OK or close box).
+    // The version taken when the dialog closed with OK; "" after Cancel.
     const std::string& sourceVersion() const { return ChosenVersion(); }
 
     QComboBox* cboKR3Versions() const { return versions_; }

@@ -18,7 +18,7 @@ public:
     const std::vector<std::string>& ColKR4Versions() const { return candidates_; }
     void SetColKR4Versions(std::vector<std::string> versions) { candidates_ = std::move(versions); }
 
-    // The version taken when the dialog closed (OK or close box).
+    // The version taken when the dialog closed with OK; "" after Cancel.
     const std::string& targetVersion() const { return ChosenVersion(); }
 
     QComboBox* cboKR4Versions() const { return versions_; }

@@ -57,11 +57,15 @@ TEST_F(VersionFixture, TargetCandidatesUpTo100WithTheHighestPreselected) {
 TEST_F(VersionFixture, OnlyListedVersionsCanBeChosen) {
     Target("kr4s_010.set");
     Target("kr4s_012.set");
-    for (const char* answer : {"011", "../../etc/x", "", "12"}) {
+    for (const char* answer : {"011", "../../etc/x", "12"}) {
         SCOPED_TRACE(answer);
         host.versionAnswers = {answer};
         EXPECT_EQ(context->FindTargetVersion("kr4s_", false), std::optional<std::string>("012"));
     }
+    // No answer is Cancel: no version, the one in use stays.
+    host.versionAnswers = {""};
+    EXPECT_EQ(context->FindTargetVersion("kr4s_", false), std::nullopt);
+    EXPECT_EQ(context->TargetVersion(), "012");
     Source("krst_003.set");
     Source("krst_004.set");
     host.versionAnswers = {"005"};

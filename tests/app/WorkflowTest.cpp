@@ -225,6 +225,44 @@ TEST_F(WorkflowTest, SeveralTargetVersionsAskWithTheHighestPreselected) {
     EXPECT_EQ(context->TargetVersion(), "012");
 }
 
+// Cancel in a version dialog stops the Open or Convert that asked: the file, the target
+// set with its edits and the versions in use stay as they were, without a message.
+TEST_F(WorkflowTest, CancelledVersionDialogLeavesEverythingAsItWas) {
+    ASSERT_TRUE(Start());
+    inst->AddStandardVersions();
+    inst->AddTargetVersion("100");
+    ASSERT_TRUE(workflow->OpenFile(inst->File("motor.dnl", SourceDnl())));
+    host.versionAnswers = {"012"};
+    ASSERT_TRUE(workflow->Convert());
+    CParameterKR4* edited = workflow->ColKR4()->Find("1120.0");
+    ASSERT_NE(edited, nullptr);
+    edited->SetSValue("20.00");
+    workflow->SetUnsavedChanges(true);
+
+    host.versionAnswers = {""};  // Cancel in the target version dialog
+    EXPECT_FALSE(workflow->Convert());
+    EXPECT_EQ(host.versionQuestions.size(), 2u);
+    EXPECT_EQ(workflow->ColKR4()->Find("1120.0"), edited);
+    EXPECT_EQ(edited->SValue(), "20.00");
+    EXPECT_TRUE(workflow->HasUnsavedChanges());
+    EXPECT_EQ(context->TargetVersion(), "012");
+    EXPECT_EQ(Snapshot(*workflow), kTargetShown);
+
+    // A source file without a header asks for the source version; Cancel keeps the file
+    // that is open (and its target set).
+    inst->AddSourceVersion("003");
+    inst->AddSourceVersion("050");
+    const std::string before = context->SourceVersion();
+    host.unsavedAnswers = {UnsavedAnswer::Discard};
+    host.versionAnswers = {""};
+    EXPECT_FALSE(workflow->OpenFile(inst->File("plain.dnl", SourceDnlWithoutHeader())));
+    EXPECT_FALSE(workflow->NoHeader());
+    EXPECT_EQ(context->SourceVersion(), before);
+    EXPECT_EQ(workflow->ColKR4()->Find("1120.0"), edited);
+    EXPECT_EQ(Snapshot(*workflow), kTargetShown);
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(WorkflowTest, AcceptDefaultsOnAFreshSourceGivesTheWholeSetItsDefaults) {
     StartAndOpen();
     ASSERT_TRUE(workflow->AcceptDefaults());

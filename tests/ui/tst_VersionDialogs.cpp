@@ -13,6 +13,7 @@
 #include "app/AppContext.h"
 #include "app/MessageTable.h"
 #include "support/UiFixture.h"
+#include "ui/VersionChoice.h"
 #include "ui/VersionDialog.h"
 #include "ui/frmInputKR3Version.h"
 #include "ui/frmInputKR4Version.h"
@@ -39,10 +40,12 @@ private slots:
 
     void targetDialogListsVersionsHighestPreselected();
     void targetDialogOkTakesChosenVersion();
-    void closeBoxKeepsPreselection();
-    void escapeKeepsPreselection();
+    // Cancel, the close box and Escape take no version.
+    void cancelTakesNoVersion_data();
+    void cancelTakesNoVersion();
     void sourceDialogCaptions();
     void chooseRunsTheDialogModal();
+    void chooseCancelledGivesNoVersion();
 };
 
 void VersionDialogsTest::displayForm_data() {
@@ -96,8 +99,8 @@ void VersionDialogsTest::targetDialogListsVersionsHighestPreselected() {
     QVERIFY(!combo->isEditable());
     QCOMPARE(ComboTexts(combo), QStringList({"1.0", "1.2", "10.0"}));
     QCOMPARE(combo->currentText(), QStringLiteral("10.0"));
-    // No way to cancel: OK is the only button.
-    QCOMPARE(dialog.findChildren<QPushButton*>().size(), 1);
+    QCOMPARE(dialog.cmdCancel()->text(), QStringLiteral("Cancel"));
+    QCOMPARE(dialog.findChildren<QPushButton*>().size(), 2);
     QCOMPARE(dialog.targetVersion(), std::string());  // nothing taken before closing
 }
 
@@ -113,26 +116,35 @@ void VersionDialogsTest::targetDialogOkTakesChosenVersion() {
     QCOMPARE(dialog.targetVersion(), std::string("012"));
 }
 
-void VersionDialogsTest::closeBoxKeepsPreselection() {
-    frmInputKR4Version dialog;
-    dialog.SetColKR4Versions({"010", "012", "100"});
-    dialog.Initialize();
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QVERIFY(dialog.close());
-    QVERIFY(!dialog.isVisible());
-    QCOMPARE(dialog.targetVersion(), std::string("100"));
+void VersionDialogsTest::cancelTakesNoVersion_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << QStringLiteral("Cancel");
+    QTest::newRow("close box") << QStringLiteral("close");
+    QTest::newRow("Escape") << QStringLiteral("Escape");
 }
 
-void VersionDialogsTest::escapeKeepsPreselection() {
-    frmInputKR3Version dialog;
-    dialog.SetColKR3Versions({"001", "003"});
-    dialog.Initialize();
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QTest::keyClick(&dialog, Qt::Key_Escape);
-    QVERIFY(!dialog.isVisible());
-    QCOMPARE(dialog.sourceVersion(), std::string("003"));
+void VersionDialogsTest::cancelTakesNoVersion() {
+    QFETCH(QString, how);
+    for (bool source : {true, false}) {
+        frmInputKR3Version sourceDialog;
+        frmInputKR4Version targetDialog;
+        VersionDialog& dialog = source ? static_cast<VersionDialog&>(sourceDialog)
+                                       : static_cast<VersionDialog&>(targetDialog);
+        sourceDialog.SetColKR3Versions({"001", "003"});
+        targetDialog.SetColKR4Versions({"010", "012", "100"});
+        dialog.Initialize();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        if (how == QLatin1String("Cancel"))
+            QTest::mouseClick(dialog.cmdCancel(), Qt::LeftButton);
+        else if (how == QLatin1String("close"))
+            QVERIFY(dialog.close());
+        else
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.ChosenVersion(), std::string());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
 }
 
 void VersionDialogsTest::sourceDialogCaptions() {
@@ -166,6 +178,30 @@ void VersionDialogsTest::chooseRunsTheDialogModal() {
     const std::string chosen = frmInputKR4Version::Choose({"010", "012", "100"});
     QVERIFY(seen);
     QCOMPARE(chosen, std::string("010"));
+}
+
+void VersionDialogsTest::chooseCancelledGivesNoVersion() {
+    for (VersionKind kind : {VersionKind::Source, VersionKind::Target}) {
+        bool seen = false;
+        QTimer::singleShot(0, this, [&seen] {
+            auto* dialog = qobject_cast<VersionDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (auto* other = qobject_cast<QDialog*>(widget); other && other->isVisible())
+                        other->done(0);
+                return;
+            }
+            seen = true;
+            dialog->cmdCancel()->click();
+        });
+        const std::vector<std::string> candidates =
+            kind == VersionKind::Source ? std::vector<std::string>{"001", "003"}
+                                        : std::vector<std::string>{"010", "012", "100"};
+        const std::string chosen =
+            ChooseVersionWithDialog(nullptr, kind, candidates, candidates.back());
+        QVERIFY(seen);
+        QCOMPARE(chosen, std::string());
+    }
 }
 
 QTEST_MAIN(VersionDialogsTest)
