@@ -44,6 +44,9 @@ const MessageTable& MessageTable::Builtin() {
 int MessageTable::EntryNumber(int languageId, int n) {
     int offset = languageId - 1024;
     if (offset < 0 || offset > 80) offset = LanguageGerman - 1024;
+    // The classic messages below 1000 at base + n; the window texts from 1000 on in a range
+    // of their own, where they cannot meet another language's classic messages.
+    if (n >= 1000) return kExtendedBase + offset * 10000 + n;
     return offset * 1000 + n;
 }
 
@@ -63,9 +66,9 @@ void MessageTable::AddTable(int languageId, std::string_view fileName, std::stri
         auto [ptr, ec] = std::from_chars(
             line.data(), line.data() + (tab == std::string_view::npos ? line.size() : tab), n);
         if (tab == std::string_view::npos || ec != std::errc() || ptr != line.data() + tab ||
-            n < 0 || n > 999) {
+            n < 0 || n > kHighestMessage) {
             problems_.push_back(std::string(fileName) + ", line " + std::to_string(lineNumber) +
-                                ": expected a message number 0 to 999, a tab and the text");
+                                ": expected a message number 0 to 9999, a tab and the text");
             continue;
         }
         auto [it, inserted] =

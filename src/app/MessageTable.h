@@ -19,9 +19,11 @@ inline constexpr int LanguageItalian = 1040;
 // The message numbers every language holds.
 std::span<const int> MessageNumbers();
 
-// The string table: entry base + n holds message n of a language, with
+// The string table: entry base + n holds message n (below 1000) of a language, with
 // base = (language identifier - 1024) * 1000 (German 7000, English 9000, Spanish 10000,
-// French 12000, Italian 16000).
+// French 12000, Italian 16000). Messages 1000 to 9999 (texts of the windows beyond the
+// classic list) are kept apart, at kExtendedBase + (language identifier - 1024) * 10000 + n,
+// so that they never meet a classic message of another language.
 class MessageTable {
 public:
     // The five tables compiled into the program.
@@ -38,6 +40,8 @@ public:
     // Entry number of message n for a language: German base when the language identifier
     // minus 1024 is outside 0 to 80.
     static int EntryNumber(int languageId, int n);
+    static constexpr int kHighestMessage = 9999;
+    static constexpr int kExtendedBase = 1000000;
 
     const std::vector<std::string>& Problems() const { return problems_; }
 

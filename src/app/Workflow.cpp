@@ -298,12 +298,22 @@ bool Workflow::SaveTo(const std::string& path) {
     return SaveTarget(false, path);
 }
 
+std::string Workflow::ProposedTargetFile() const {
+    if (!targetFile_.empty()) return targetFile_;
+    if (sourceFile_.empty()) return {};
+    // Beside the source file: its name with "_kr4" before the extension.
+    const std::filesystem::path source(sourceFile_);
+    std::filesystem::path proposed = source.parent_path() / source.stem();
+    proposed += "_kr4.dnl";
+    return PathText(proposed);
+}
+
 bool Workflow::SaveTarget(bool askForName, const std::string& givenPath) {
     std::string path = givenPath;
     if (path.empty()) {
         path = targetFile_;
         if (path.empty() || askForName) {
-            path = host().GetSaveFileName(kSaveFilter, targetFile_);
+            path = host().GetSaveFileName(kSaveFilter, ProposedTargetFile());
             if (path.empty()) return false;
         }
     }
@@ -336,7 +346,7 @@ void Workflow::ToggleKR4ParOnly() {
 
 void Workflow::ShowLogFile() {
     if (logFile_.empty()) return;
-    host().OpenWithShell(logFile_);
+    host().OpenLog(logFile_);
 }
 
 void Workflow::StartTessaro() {

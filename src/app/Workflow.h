@@ -66,6 +66,9 @@ public:
     // when there is none yet. False when cancelled or the save failed (state unchanged).
     bool Save();
     bool SaveAs();
+    // The name the save dialog starts with: the file saved last, else NAME_kr4.dnl in the
+    // folder of the source file NAME.dnl; empty without a source file.
+    std::string ProposedTargetFile() const;
     // Save under a given name without a dialog (the command line).
     bool SaveTo(const std::string& path);
     // mnuKR4ParOnly: toggles the view of the target grid alone.
