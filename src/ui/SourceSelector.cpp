@@ -38,7 +38,7 @@ SourceSelector::SourceSelector(ValueReceiver* receiver, const Design& design, QW
 
     outputLabel_ = MakeLabel(this, design.outputLabelName);
     outputList_ = MakeReportList(this, design.outputListName,
-                                 {UiText(MsgColumnNumber), UiText(MsgColumnName)});
+                                 {UiText(MsgListColumnNumber), UiText(MsgListColumnName)});
     outputList_->header()->setStretchLastSection(true);
     KeepSelectionVisible(outputList_);
     subLabel_ = MakeLabel(this, design.subLabelName);

@@ -42,8 +42,8 @@ frmLogView::frmLogView(const QString& logFile, QWidget* parent) : QDialog(parent
     QFile file(logFile);
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
-        QString text = QString::fromStdString(
-            Cp1252ToUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+        QString text = QString::fromStdString(Cp1252ToUtf8(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         txtLog_->setPlainText(text);
         loaded_ = true;

@@ -22,7 +22,7 @@ SourceSelector::Design BinectorDesign() {
     design.subListName = "lvwBitNr";
     design.numberLabelName = "lblBinectorNrText";
     design.numberFieldName = "txtBinectorNr";
-    design.subTitles = {UiText(MsgColumnNo), QString(), QString()};
+    design.subTitles = {UiText(MsgListColumnNo), QString(), QString()};
     design.rowPrefix = QStringLiteral("B ");
     design.captionSuffix = UiText(MsgBinectorsSuffix);
     design.outputLabelMessage = MsgBinector;

@@ -22,7 +22,7 @@ SourceSelector::Design ConnectorDesign() {
     design.subListName = "lvwIndex";
     design.numberLabelName = "lblConnectorNrText";
     design.numberFieldName = "txtConnectorNr";
-    design.subTitles = {UiText(MsgColumnNo), UiText(MsgColumnName)};
+    design.subTitles = {UiText(MsgListColumnNo), UiText(MsgListColumnName)};
     design.rowPrefix = QStringLiteral("K ");
     design.captionSuffix = UiText(MsgConnectorsSuffix);
     design.outputLabelMessage = MsgConnector;

@@ -88,8 +88,8 @@ void GridCellsTest::cellsShowWholeTextsOrAnEllipsis_data() {
     QTest::newRow("French, 1280 x 800") << 3 << QSize(1280, 800);
 }
 
-CellCheck GridCellsTest::Check(const QTableView* grid, const QList<int>& mustFit,
-                               int valueColumn, const std::function<QString(int)>& valueOf) {
+CellCheck GridCellsTest::Check(const QTableView* grid, const QList<int>& mustFit, int valueColumn,
+                               const std::function<QString(int)>& valueOf) {
     CellCheck result;
     const QAbstractItemModel* model = grid->model();
     const QFontMetrics metrics(grid->font());

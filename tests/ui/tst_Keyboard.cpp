@@ -35,10 +35,10 @@ void Press(QWidget* dialog, const QString& step) {
         return;
     }
     static const QMap<QString, Qt::Key> keys = {
-        {QStringLiteral("Down"), Qt::Key_Down},     {QStringLiteral("Up"), Qt::Key_Up},
-        {QStringLiteral("Home"), Qt::Key_Home},     {QStringLiteral("End"), Qt::Key_End},
-        {QStringLiteral("Enter"), Qt::Key_Return},  {QStringLiteral("Esc"), Qt::Key_Escape},
-        {QStringLiteral("Space"), Qt::Key_Space},   {QStringLiteral("Tab"), Qt::Key_Tab},
+        {QStringLiteral("Down"), Qt::Key_Down},        {QStringLiteral("Up"), Qt::Key_Up},
+        {QStringLiteral("Home"), Qt::Key_Home},        {QStringLiteral("End"), Qt::Key_End},
+        {QStringLiteral("Enter"), Qt::Key_Return},     {QStringLiteral("Esc"), Qt::Key_Escape},
+        {QStringLiteral("Space"), Qt::Key_Space},      {QStringLiteral("Tab"), Qt::Key_Tab},
         {QStringLiteral("PageDown"), Qt::Key_PageDown}};
     QVERIFY2(keys.contains(step), qPrintable(step));
     QTest::keyClick(target, keys.value(step));
@@ -92,67 +92,65 @@ void KeyboardTest::cleanup() {
 void KeyboardTest::editorKeys_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<QString>("value");    // the stored value afterwards ("" = unchanged)
-    QTest::addColumn<bool>("userInput");   // the status became "user input"
-    QTest::addColumn<bool>("stillOpen");   // the editor is still open after the steps
+    QTest::addColumn<QString>("value");   // the stored value afterwards ("" = unchanged)
+    QTest::addColumn<bool>("userInput");  // the status became "user input"
+    QTest::addColumn<bool>("stillOpen");  // the editor is still open after the steps
 
     // Enumeration 5 (lines 0 to 27, current value 20 highlighted on opening).
-    QTest::newRow("enum Down Enter") << "5.0" << QStringList{"Down", "Enter"} << "21" << true
-                                     << false;
-    QTest::newRow("enum Up Up Enter") << "5.0" << QStringList{"Up", "Up", "Enter"} << "18"
-                                      << true << false;
-    QTest::newRow("enum End Enter") << "5.0" << QStringList{"End", "Enter"} << "27" << true
-                                    << false;
-    QTest::newRow("enum Home Enter") << "5.0" << QStringList{"Home", "Enter"} << "0" << true
-                                     << false;
-    QTest::newRow("enum typed text") << "5.0" << QStringList{"text:Vec", "Enter"} << "27"
-                                     << true << false;
-    QTest::newRow("enum typed number") << "5.0" << QStringList{"text:21", "Enter"} << "21"
-                                       << true << false;
+    QTest::newRow("enum Down Enter")
+        << "5.0" << QStringList{"Down", "Enter"} << "21" << true << false;
+    QTest::newRow("enum Up Up Enter")
+        << "5.0" << QStringList{"Up", "Up", "Enter"} << "18" << true << false;
+    QTest::newRow("enum End Enter")
+        << "5.0" << QStringList{"End", "Enter"} << "27" << true << false;
+    QTest::newRow("enum Home Enter")
+        << "5.0" << QStringList{"Home", "Enter"} << "0" << true << false;
+    QTest::newRow("enum typed text")
+        << "5.0" << QStringList{"text:Vec", "Enter"} << "27" << true << false;
+    QTest::newRow("enum typed number")
+        << "5.0" << QStringList{"text:21", "Enter"} << "21" << true << false;
     QTest::newRow("enum Enter alone") << "5.0" << QStringList{"Enter"} << "" << false << false;
-    QTest::newRow("enum Down Esc") << "5.0" << QStringList{"Down", "Esc"} << "" << false
-                                   << false;
+    QTest::newRow("enum Down Esc") << "5.0" << QStringList{"Down", "Esc"} << "" << false << false;
 
     // Bit field 730 (bits 0 and 1, value 1).
-    QTest::newRow("bits Space Enter") << "730.0" << QStringList{"Space", "Enter"}
-                                      << "0000000000000000" << true << false;
-    QTest::newRow("bits Down Space Enter") << "730.0" << QStringList{"Down", "Space", "Enter"}
-                                           << "0000000000000011" << true << false;
+    QTest::newRow("bits Space Enter")
+        << "730.0" << QStringList{"Space", "Enter"} << "0000000000000000" << true << false;
+    QTest::newRow("bits Down Space Enter")
+        << "730.0" << QStringList{"Down", "Space", "Enter"} << "0000000000000011" << true << false;
     QTest::newRow("bits Space Space Enter")
-        << "730.0" << QStringList{"Space", "Space", "Enter"} << "0000000000000001" << true
-        << false;
-    QTest::newRow("bits Space Esc") << "730.0" << QStringList{"Space", "Esc"} << "" << false
-                                    << false;
+        << "730.0" << QStringList{"Space", "Space", "Enter"} << "0000000000000001" << true << false;
+    QTest::newRow("bits Space Esc")
+        << "730.0" << QStringList{"Space", "Esc"} << "" << false << false;
 
     // Binector input 840 (wired to 722:0; outputs B 0, B 1, B 722).
-    QTest::newRow("binector Home Enter") << "840.0" << QStringList{"Home", "Enter"} << "0:0"
-                                         << true << false;
-    QTest::newRow("binector Up Enter") << "840.0" << QStringList{"Up", "Enter"} << "1:0" << true
-                                       << false;
+    QTest::newRow("binector Home Enter")
+        << "840.0" << QStringList{"Home", "Enter"} << "0:0" << true << false;
+    QTest::newRow("binector Up Enter")
+        << "840.0" << QStringList{"Up", "Enter"} << "1:0" << true << false;
     QTest::newRow("binector Tab Down Down Enter")
         << "840.0" << QStringList{"Tab", "Down", "Down", "Enter"} << "722:2" << true << false;
-    QTest::newRow("binector Tab End Enter") << "840.0" << QStringList{"Tab", "End", "Enter"}
-                                            << "722:15" << true << false;
-    QTest::newRow("binector typed number") << "840.0" << QStringList{"text:1", "Enter"} << "1:0"
-                                           << true << false;
-    QTest::newRow("binector Enter alone") << "840.0" << QStringList{"Enter"} << "" << false
-                                          << false;
-    QTest::newRow("binector Home Esc") << "840.0" << QStringList{"Home", "Esc"} << "" << false
-                                       << false;
+    QTest::newRow("binector Tab End Enter")
+        << "840.0" << QStringList{"Tab", "End", "Enter"} << "722:15" << true << false;
+    QTest::newRow("binector typed number")
+        << "840.0" << QStringList{"text:1", "Enter"} << "1:0" << true << false;
+    QTest::newRow("binector Enter alone")
+        << "840.0" << QStringList{"Enter"} << "" << false << false;
+    QTest::newRow("binector Home Esc")
+        << "840.0" << QStringList{"Home", "Esc"} << "" << false << false;
 
     // Connector input 1070 (wired to 722:0; outputs K 0, K 1, K 722).
-    QTest::newRow("connector Home Enter") << "1070.0" << QStringList{"Home", "Enter"} << "0:0"
-                                          << true << false;
-    QTest::newRow("connector Up Enter") << "1070.0" << QStringList{"Up", "Enter"} << "1:0"
-                                        << true << false;
-    QTest::newRow("connector Enter alone") << "1070.0" << QStringList{"Enter"} << "" << false
-                                           << false;
-    QTest::newRow("connector Up Esc") << "1070.0" << QStringList{"Up", "Esc"} << "" << false
-                                      << false;
+    QTest::newRow("connector Home Enter")
+        << "1070.0" << QStringList{"Home", "Enter"} << "0:0" << true << false;
+    QTest::newRow("connector Up Enter")
+        << "1070.0" << QStringList{"Up", "Enter"} << "1:0" << true << false;
+    QTest::newRow("connector Enter alone")
+        << "1070.0" << QStringList{"Enter"} << "" << false << false;
+    QTest::newRow("connector Up Esc")
+        << "1070.0" << QStringList{"Up", "Esc"} << "" << false << false;
 
     // Numeric value 1120 (two decimals, 0 to 650).
-    QTest::newRow("number typed Enter") << "1120.0" << QStringList{"text:33.3", "Enter"}
-                                        << "33.30" << true << false;
+    QTest::newRow("number typed Enter")
+        << "1120.0" << QStringList{"text:33.3", "Enter"} << "33.30" << true << false;
     QTest::newRow("number Esc") << "1120.0" << QStringList{"text:99", "Esc"} << "" << false
                                 << false;
 }
@@ -207,13 +205,13 @@ void KeyboardTest::foldSignKeys_data() {
     QTest::newRow("Right unfolds") << sign << QList<int>{Qt::Key_Right} << true;
     QTest::newRow("Right Left folds") << sign << QList<int>{Qt::Key_Right, Qt::Key_Left} << false;
     QTest::newRow("Space toggles") << sign << QList<int>{Qt::Key_Space} << true;
-    QTest::newRow("Space Space toggles back") << sign << QList<int>{Qt::Key_Space, Qt::Key_Space}
-                                              << false;
+    QTest::newRow("Space Space toggles back")
+        << sign << QList<int>{Qt::Key_Space, Qt::Key_Space} << false;
     QTest::newRow("Enter on the sign toggles") << sign << QList<int>{Qt::Key_Return} << true;
-    QTest::newRow("+ on the value cell of the head row") << value << QList<int>{Qt::Key_Plus}
-                                                         << true;
-    QTest::newRow("Right on the value cell moves on") << value << QList<int>{Qt::Key_Right}
-                                                      << false;
+    QTest::newRow("+ on the value cell of the head row")
+        << value << QList<int>{Qt::Key_Plus} << true;
+    QTest::newRow("Right on the value cell moves on")
+        << value << QList<int>{Qt::Key_Right} << false;
 }
 
 void KeyboardTest::foldSignKeys() {
@@ -231,8 +229,9 @@ void KeyboardTest::foldSignKeys() {
     for (int key : keys) QTest::keyClick(grid, static_cast<Qt::Key>(key));
     QCOMPARE(head->isExpanded(), expanded);
     QCOMPARE(model->rowCount(), rowsFolded + (expanded ? 2 : 0));
-    QCOMPARE(model->data(model->index(row, TargetGridModel::ColumnFoldSign),
-                         TargetGridModel::FoldSignRole)
+    QCOMPARE(model
+                 ->data(model->index(row, TargetGridModel::ColumnFoldSign),
+                        TargetGridModel::FoldSignRole)
                  .toInt(),
              expanded ? 102 : 101);
     // The highlight stays on the head row.
@@ -248,8 +247,7 @@ void KeyboardTest::enterAndF2OpenTheEditor() {
         QString opened;
         uitest::OnNextModal([&opened](QWidget* dialog) {
             opened = dialog->objectName();
-            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog,
-                            Qt::Key_Escape);
+            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
         });
         QTest::keyClick(grid, key);
         QCOMPARE(opened, QStringLiteral("frmInputValue"));

@@ -35,7 +35,7 @@ namespace {
 QString WithoutMarks(QString text) { return text.remove(QLatin1Char('&')); }
 
 // German texts that must not be seen in another language.
-const QStringList kGermanTexts = {"Wert > Max", "Wert < Min", "Eingabe fehlerhaft",
+const QStringList kGermanTexts = {"Wert > Max",  "Wert < Min", "Eingabe fehlerhaft",
                                   "Konnektoren", "Binektoren", "Nummer"};
 
 }  // namespace
@@ -97,13 +97,18 @@ void LanguagesTest::OpenEditor(const char* key, const std::function<void(QDialog
 void LanguagesTest::everyTextInTheChosenLanguage_data() {
     QTest::addColumn<int>("position");  // in the language dialog
     QTest::addColumn<bool>("german");
-    QTest::addColumn<QString>("cancel");      // Qt's standard Cancel button
-    QTest::addColumn<QString>("ctrlO");       // a shortcut's name
-    QTest::newRow("German") << 0 << true << "Abbrechen" << "Strg+O";
-    QTest::newRow("English") << 1 << false << "Cancel" << "Ctrl+O";
-    QTest::newRow("Spanish") << 2 << false << "Cancelar" << "";
-    QTest::newRow("French") << 3 << false << "Annuler" << "";
-    QTest::newRow("Italian") << 4 << false << "Annulla" << "";
+    QTest::addColumn<QString>("cancel");  // Qt's standard Cancel button
+    QTest::addColumn<QString>("ctrlO");   // a shortcut's name
+    QTest::newRow("German") << 0 << true << "Abbrechen"
+                            << "Strg+O";
+    QTest::newRow("English") << 1 << false << "Cancel"
+                             << "Ctrl+O";
+    QTest::newRow("Spanish") << 2 << false << "Cancelar"
+                             << "";
+    QTest::newRow("French") << 3 << false << "Annuler"
+                            << "";
+    QTest::newRow("Italian") << 4 << false << "Annulla"
+                             << "";
 }
 
 void LanguagesTest::everyTextInTheChosenLanguage() {
@@ -116,7 +121,8 @@ void LanguagesTest::everyTextInTheChosenLanguage() {
     session_->host.languageAnswers = {position == 1 ? 0 : 1, position};
     workflow.Language();
     workflow.Language();
-    QCOMPARE(workflow.Context().uiLanguageId, Languages()[static_cast<std::size_t>(position)].languageId);
+    QCOMPARE(workflow.Context().uiLanguageId,
+             Languages()[static_cast<std::size_t>(position)].languageId);
 
     // Qt's own texts.
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -168,10 +174,8 @@ void LanguagesTest::everyTextInTheChosenLanguage() {
 
     // The status bar.
     const QString counts = Window().StatusCountsField()->text();
-    QVERIFY2(counts.startsWith(Text(1063).section(QStringLiteral("|1"), 0, 0)),
-             qPrintable(counts));
-    seen << counts << Window().StatusSourceField()->text()
-         << Window().StatusTargetField()->text();
+    QVERIFY2(counts.startsWith(Text(1063).section(QStringLiteral("|1"), 0, 0)), qPrintable(counts));
+    seen << counts << Window().StatusSourceField()->text() << Window().StatusTargetField()->text();
 
     // The grid's column titles.
     QAbstractItemModel* model = Window().TDBGridKR4()->model();

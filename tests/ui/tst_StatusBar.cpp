@@ -69,8 +69,9 @@ void StatusBarTest::filesAndCountsFollowTheWork() {
 
     QVERIFY(workflow().OpenFile(installation_->SourceFile().string()));
     QCOMPARE(window.StatusSourceField()->text(), QStringLiteral("Source: pump.dnl"));
-    QCOMPARE(window.StatusSourceField()->toolTip(),
-             QDir::toNativeSeparators(QString::fromStdString(installation_->SourceFile().string())));
+    QCOMPARE(
+        window.StatusSourceField()->toolTip(),
+        QDir::toNativeSeparators(QString::fromStdString(installation_->SourceFile().string())));
     QVERIFY(!window.StatusCountsField()->isVisibleTo(&window));
 
     QVERIFY(workflow().Convert());
@@ -87,8 +88,7 @@ void StatusBarTest::filesAndCountsFollowTheWork() {
         else if (record.loginfo().ParType() == ParTypeNotConverted)
             ++expectedWaiting;
     }
-    QCOMPARE(counts.converted + counts.waiting + counts.entered + counts.defaults +
-                 counts.readOnly,
+    QCOMPARE(counts.converted + counts.waiting + counts.entered + counts.defaults + counts.readOnly,
              total);
     QCOMPARE(counts.waiting, expectedWaiting);
     QCOMPARE(counts.readOnly, expectedReadOnly);
@@ -148,8 +148,10 @@ void StatusBarTest::saveDialogProposesNameAndAddsExtension_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
     QTest::newRow("proposed name") << QString() << "pump_kr4.dnl";
-    QTest::newRow("name without extension") << "mine" << "mine.dnl";
-    QTest::newRow("name with extension") << "other.dnl" << "other.dnl";
+    QTest::newRow("name without extension") << "mine"
+                                            << "mine.dnl";
+    QTest::newRow("name with extension") << "other.dnl"
+                                         << "other.dnl";
 }
 
 void StatusBarTest::saveDialogProposesNameAndAddsExtension() {
@@ -183,7 +185,8 @@ void StatusBarTest::logShownInAWindowOfTheProgram() {
     testsupport::TempDir dir;
     const std::filesystem::path log = dir.Path() / "pump_kr4.txt";
     // A log line in the Windows code page: "Drehzahl" and a degree sign (0xB0).
-    std::ofstream(log, std::ios::binary) << "P0001.0  C :  1\r\nTemperatur 40 \xB0" "C\r\n";
+    std::ofstream(log, std::ios::binary) << "P0001.0  C :  1\r\nTemperatur 40 \xB0"
+                                            "C\r\n";
     QtHost host;
     host.SetLogWindowOnly(true);
     QString text;
