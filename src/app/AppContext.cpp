@@ -19,8 +19,8 @@ namespace {
 constexpr std::array<LanguageInfo, 5> kLanguages = {{
     {"Deutsch", ".deu", LanguageGerman, "german", "deu"},
     {"English", ".eng", LanguageEnglish, "english", "eng"},
-    {"Espanol", ".esp", LanguageSpanish, "spanish", "esp"},
-    {"Francais", ".fra", LanguageFrench, "french", "fra"},
+    {"Español", ".esp", LanguageSpanish, "spanish", "esp"},
+    {"Français", ".fra", LanguageFrench, "french", "fra"},
     {"Italiano", ".ita", LanguageItalian, "italian", "ita"},
 }};
 

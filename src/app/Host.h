@@ -95,6 +95,8 @@ public:
     // Opens a document with the program associated with its type; does not wait, reports
     // nothing.
     virtual void OpenWithShell(const std::string& path) = 0;
+    // Shows the conversion log: by default the program registered for its type opens it.
+    virtual void OpenLog(const std::string& path) { OpenWithShell(path); }
 
     // Hourglass pointer on / off. Calls nest: the pointer is normal again after as many
     // EndBusy as BeginBusy.

@@ -19,7 +19,7 @@ inline constexpr int LanguageItalian = 1040;
 // The message numbers every language holds.
 std::span<const int> MessageNumbers();
 
-// The string table: entry base + n holds message n of a language, with
+// The string table: entry base + n holds message n (below 1000) of a language, with
 // base = (language identifier - 1024) * 1000 (German 7000, English 9000, Spanish 10000,
 // French 12000, Italian 16000). Messages 1000 to 9999 (the program's own, beyond the original
 // table) have entries of their own above all of these (see EntryNumber).
@@ -40,7 +40,7 @@ public:
     // minus 1024 is outside 0 to 80. Messages 1000 to 9999 have entries of their own above
     // 1000000 (1000000 + (identifier - 1024) * 10000 + n), clear of the other languages.
     static int EntryNumber(int languageId, int n);
-    static constexpr int kHighEntryBase = 100000;
+    static constexpr int kHighestMessage = 9999;
 
     const std::vector<std::string>& Problems() const { return problems_; }
 

@@ -262,9 +262,10 @@ void Workflow::ShowSourceSide(std::unique_ptr<ColKR3Set> fresh) {
     menu_.startPictureVisible = false;
     menu_.sourceGridVisible = !menu_[M::mnuKR4ParOnly].checked;
     menu_.targetGridVisible = true;
-    Changed(WorkflowEvent::LayoutChanged);
     sourceLoaded_ = true;
+    // The grid takes the new set before anything is laid out: the records it showed are gone.
     Changed(WorkflowEvent::SourceGridFilled);
+    Changed(WorkflowEvent::LayoutChanged);
     Set(M::mnuConvert, true);
     Set(M::mnuConvertKR3, true);
     Set(M::mnuView, true);
@@ -344,8 +345,9 @@ void Workflow::InstallTarget(std::unique_ptr<TargetParameterSet> fresh, TargetOr
     unsavedChanges_ = true;
     BuildTargetHeader();
     menu_.targetGridVisible = true;
-    Changed(WorkflowEvent::LayoutChanged);
+    // The grid takes the new set before anything is laid out: the records it showed are gone.
     FillTargetGrid();
+    Changed(WorkflowEvent::LayoutChanged);
     Set(M::mnuStore, true);
     Set(M::mnuStoreAt, true);
     Changed(WorkflowEvent::MenuChanged);
@@ -399,8 +401,9 @@ bool Workflow::AcceptDefaults() {
     }
     if (!lastDefaultsChanges_.empty()) unsavedChanges_ = true;
     menu_.targetGridVisible = true;
-    Changed(WorkflowEvent::LayoutChanged);
+    // The grid takes the new set before anything is laid out: the records it showed are gone.
     FillTargetGrid();
+    Changed(WorkflowEvent::LayoutChanged);
     Set(M::mnuStore, true);
     Set(M::mnuStoreAt, true);
     Changed(WorkflowEvent::MenuChanged);
@@ -452,12 +455,22 @@ bool Workflow::SaveTo(const std::string& path) {
     return SaveTarget(false, path);
 }
 
+std::string Workflow::ProposedTargetFile() const {
+    if (!targetFile_.empty()) return targetFile_;
+    if (sourceFile_.empty()) return {};
+    // Beside the source file: its name with "_kr4" before the extension.
+    const std::filesystem::path source(sourceFile_);
+    std::filesystem::path proposed = source.parent_path() / source.stem();
+    proposed += "_kr4.dnl";
+    return PathText(proposed);
+}
+
 bool Workflow::SaveTarget(bool askForName, const std::string& givenPath) {
     std::string path = givenPath;
     if (path.empty()) {
         path = targetFile_;
         if (path.empty() || askForName) {
-            path = host().GetSaveFileName(kSaveFilter, targetFile_);
+            path = host().GetSaveFileName(kSaveFilter, ProposedTargetFile());
             if (path.empty()) return false;
         }
     }
@@ -523,7 +536,7 @@ void Workflow::ToggleKR4ParOnly() {
 
 void Workflow::ShowLogFile() {
     if (logFile_.empty()) return;
-    host().OpenWithShell(logFile_);
+    host().OpenLog(logFile_);
 }
 
 void Workflow::StartTessaro() {

@@ -93,6 +93,9 @@ public:
     // window shows the target set's problems and the user may go back to review them.
     // False stops the save as if it had been cancelled. Without one, saves go ahead.
     void SetSaveCheck(std::function<bool()> check) { saveCheck_ = std::move(check); }
+    // The name the save dialog starts with: the file saved last, else NAME_kr4.dnl in the
+    // folder of the source file NAME.dnl; empty without a source file.
+    std::string ProposedTargetFile() const;
     // Save under a given name without a dialog (the command line).
     bool SaveTo(const std::string& path);
     // mnuKR4ParOnly: toggles the view of the target grid alone.

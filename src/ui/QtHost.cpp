@@ -12,6 +12,7 @@
 #include "app/AppContext.h"
 #include "model/MessageNumbers.h"
 #include "ui/VersionChoice.h"
+#include "ui/frmLogView.h"
 #include "ui/frmSelectLanguage.h"
 
 namespace paramorph {
@@ -68,10 +69,17 @@ std::string QtHost::GetOpenFileName(std::string_view filter) {
 }
 
 std::string QtHost::GetSaveFileName(std::string_view filter, std::string_view initialName) {
-    // The dialog asks before an existing file is replaced (Qt's default).
-    const QString path =
-        QFileDialog::getSaveFileName(owner_, QString(), ToQString(initialName), QtFilter(filter));
-    return path.toStdString();
+    QFileDialog dialog(owner_, QString(), ToQString(initialName), QtFilter(filter));
+    dialog.setObjectName(QStringLiteral("dlgSaveTarget"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without extension is saved as a DNL file; the dialog adds the extension
+    // before it asks whether an existing file is to be replaced.
+    dialog.setDefaultSuffix(QStringLiteral("dnl"));
+    if (!initialName.empty()) dialog.selectFile(ToQString(initialName));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? std::string() : files.front().toStdString();
 }
 
 std::string QtHost::ChooseVersion(VersionKind kind, const std::vector<std::string>& candidates,
@@ -117,6 +125,14 @@ UnsavedAnswer QtHost::AskUnsavedChanges() {
 
 void QtHost::OpenWithShell(const std::string& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+void QtHost::OpenLog(const std::string& path) {
+    const QString file = QString::fromStdString(path);
+    // Where the desktop has no program for the log, the program shows it itself.
+    if (!forceLogWindow_ && QDesktopServices::openUrl(QUrl::fromLocalFile(file))) return;
+    frmLogView view(file, owner_);
+    view.exec();
 }
 
 void QtHost::BeginBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }

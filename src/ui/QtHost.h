@@ -30,6 +30,11 @@ public:
     std::optional<int> ChooseLanguage(int current) override;
     UnsavedAnswer AskUnsavedChanges() override;
     void OpenWithShell(const std::string& path) override;
+    // The log opens in the program registered for it; where there is none, in a read-only
+    // text window of this program.
+    void OpenLog(const std::string& path) override;
+    // Always the text window (tests, desktops whose launcher fails silently).
+    void SetLogWindowOnly(bool on) { forceLogWindow_ = on; }
     void BeginBusy() override;
     void EndBusy() override;
     void Notify(WorkflowEvent event) override;
@@ -46,6 +51,7 @@ public:
 
 private:
     QPointer<QWidget> owner_;
+    bool forceLogWindow_ = false;
 };
 
 }  // namespace paramorph

@@ -1,5 +1,7 @@
 #include "ui/SelectorSupport.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPalette>
@@ -31,8 +33,59 @@ SelectorButtons MakeSelectorButtons(QWidget* parent) {
     return b;
 }
 
+namespace {
+
+// The list of a selector with type-to-search over all its columns.
+class ReportList : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+    void keyboardSearch(const QString& search) override {
+        if (search.isEmpty()) return;
+        // Letters typed in quick succession extend the search text; a pause starts anew.
+        if (!typing_.isValid() || typing_.elapsed() > QApplication::keyboardInputInterval())
+            typed_.clear();
+        typing_.start();
+        typed_ += search;
+        const int current = currentItem() ? indexOfTopLevelItem(currentItem()) : -1;
+        // A first letter moves on to the next match; a longer text may stay on this row.
+        const int start = typed_.size() == 1 ? current + 1 : qMax(0, current);
+        const int row = FindTypedRow(this, typed_, start);
+        if (row >= 0) SelectAndShow(topLevelItem(row));
+    }
+
+private:
+    QString typed_;
+    QElapsedTimer typing_;
+};
+
+bool CellStartsWith(QString cell, const QString& typed) {
+    cell = cell.trimmed();
+    if (cell.startsWith(typed, Qt::CaseInsensitive)) return true;
+    // "K 21:", "B 722:", "Bit3:": the number after the leading word.
+    qsizetype i = 0;
+    while (i < cell.size() && cell[i].isLetter()) ++i;
+    if (i == 0 || i == cell.size()) return false;
+    return cell.mid(i).trimmed().startsWith(typed, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+int FindTypedRow(const QTreeWidget* list, const QString& typed, int start) {
+    const int rows = list->topLevelItemCount();
+    if (rows == 0 || typed.isEmpty()) return -1;
+    start = ((start % rows) + rows) % rows;
+    for (int step = 0; step < rows; ++step) {
+        const int row = (start + step) % rows;
+        const QTreeWidgetItem* item = list->topLevelItem(row);
+        for (int column = 0; column < list->columnCount(); ++column)
+            if (CellStartsWith(item->text(column), typed)) return row;
+    }
+    return -1;
+}
+
 QTreeWidget* MakeReportList(QWidget* parent, const char* objectName, const QStringList& titles) {
-    auto* list = new QTreeWidget(parent);
+    auto* list = new ReportList(parent);
     list->setObjectName(QString::fromLatin1(objectName));
     list->setColumnCount(static_cast<int>(titles.size()));
     list->setHeaderLabels(titles);

@@ -27,7 +27,9 @@ struct SelectorButtons {
 SelectorButtons MakeSelectorButtons(QWidget* parent);
 
 // A list view in report style: one row per item, whole rows selected, one row at a time.
-// The header is hidden when every title is empty.
+// The header is hidden when every title is empty. Typing searches the rows: the typed
+// letters or digits are matched against the start of every cell of a row (blanks and a
+// leading "K ", "B " or "Bit" ignored), from the row after the highlighted one.
 QTreeWidget* MakeReportList(QWidget* parent, const char* objectName, const QStringList& titles);
 
 // The view-only state of a list: disabled, with the button-face background. With
@@ -39,6 +41,11 @@ void KeepSelectionVisible(QTreeWidget* list);
 
 // Makes the item the selected (highlighted) and current row and scrolls it into view.
 void SelectAndShow(QTreeWidgetItem* item);
+
+// The row the typed text selects in a report list: the first row from `start` on (wrapping
+// around) with a cell that starts with `typed`, ignoring case, leading blanks and a leading
+// word before a number ("K 21:", "Bit3:"). -1 when no row matches.
+int FindTypedRow(const QTreeWidget* list, const QString& typed, int start);
 
 // Window caption of an editor: "P", the number (and ":index" for an indexed parameter),
 // one space and the parameter name.

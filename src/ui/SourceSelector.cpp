@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -37,7 +38,7 @@ SourceSelector::SourceSelector(ValueReceiver* receiver, const Design& design, QW
 
     outputLabel_ = MakeLabel(this, design.outputLabelName);
     outputList_ = MakeReportList(this, design.outputListName,
-                                 {QStringLiteral("Nummer"), QStringLiteral("Name")});
+                                 {UiText(MsgListColumnNumber), UiText(MsgListColumnName)});
     outputList_->header()->setStretchLastSection(true);
     KeepSelectionVisible(outputList_);
     subLabel_ = MakeLabel(this, design.subLabelName);
@@ -93,6 +94,17 @@ SourceSelector::SourceSelector(ValueReceiver* receiver, const Design& design, QW
     layout->addLayout(buttons.row);
 
     connect(outputList_, &QTreeWidget::itemClicked, this, &SourceSelector::OutputList_ItemClick);
+    // The highlighted row is the choice, also when the keys moved the highlight.
+    // (A list that gets the focus only marks a row as current without highlighting it:
+    // that is no choice.)
+    connect(outputList_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem*> selected = outputList_->selectedItems();
+        if (!selected.isEmpty() && !filling_) OutputList_ItemClick(selected.front());
+    });
+    connect(subList_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem*> selected = subList_->selectedItems();
+        if (!selected.isEmpty() && !filling_) SubList_ItemClick(selected.front());
+    });
     connect(subList_, &QTreeWidget::itemClicked, this, &SourceSelector::SubList_ItemClick);
     connect(outputList_, &QTreeWidget::itemDoubleClicked, this,
             &SourceSelector::OutputList_DblClick);
@@ -121,6 +133,8 @@ void SourceSelector::ShowSources(CParameterKR4& objPar, const SourceList& output
     objPar_ = &objPar;
     outputs_ = &outputs;
     selectedOutput_ = nullptr;
+    userChose_ = false;
+    filling_ = true;
     rows_.clear();
     outputList_->clear();
     subList_->clear();
@@ -151,16 +165,28 @@ void SourceSelector::ShowSources(CParameterKR4& objPar, const SourceList& output
         }
     }
     SetNewValueText(objPar.SValue());
+    userChose_ = false;
+    filling_ = false;
+    outputList_->setFocus();
 }
 
 void SourceSelector::OutputList_ItemClick(QTreeWidgetItem* item) {
     if (!item) return;
     const auto row = static_cast<std::size_t>(item->data(0, kRowRole).toULongLong());
     if (row >= rows_.size()) return;
+    // Refilling the second list moves its highlight: that is not a choice of its own.
+    const bool filling = filling_;
+    filling_ = true;
     selectedOutput_ = rows_[row];
     SetNewValueText(ParRefText(*selectedOutput_, true));
     subList_->clear();
     FillSubList(*selectedOutput_);
+    filling_ = filling;
+    // The preselected row of the index or bit list names the value.
+    if (QTreeWidgetItem* sub = subList_->currentItem(); sub && sub->isSelected())
+        SetNewValueText(std::to_string(selectedOutput_->number()) + ":" +
+                        std::to_string(sub->data(0, kRowRole).toInt()));
+    userChose_ = !filling_;
     cmdAccept_->setEnabled(true);
 }
 
@@ -175,6 +201,7 @@ void SourceSelector::SubList_ItemClick(QTreeWidgetItem* item) {
     if (!item || !selectedOutput_) return;
     const int subIndex = item->data(0, kRowRole).toInt();
     SetNewValueText(std::to_string(selectedOutput_->number()) + ":" + std::to_string(subIndex));
+    userChose_ = true;
     cmdAccept_->setEnabled(true);
 }
 
@@ -183,6 +210,7 @@ void SourceSelector::OutputList_DblClick(QTreeWidgetItem* item) {
     // The click of the double click has normally chosen the row already.
     const auto row = static_cast<std::size_t>(item->data(0, kRowRole).toULongLong());
     if (row < rows_.size() && selectedOutput_ != rows_[row]) OutputList_ItemClick(item);
+    userChose_ = true;
     cmdOk_Click();
 }
 
@@ -194,11 +222,14 @@ void SourceSelector::SubList_DblClick(QTreeWidgetItem* item) {
 
 bool SourceSelector::StoreNewValue() {
     if (!objPar_) return false;
+    // Without a choice there is nothing to store: the current value (which may be a text
+    // the conversion left, not a signal reference at all) must not become a user entry.
+    if (!userChose_) return true;
     objPar_->SetSValue(newValueText_);
     // A refused text leaves the old value: then it is no user input, and the grid row
     // stays as it is.
     if (objPar_->BadValue()) {
-        lblFaultText_->setText(QString::fromStdString(objPar_->FaultText()));
+        lblFaultText_->setText(FaultCaption(objPar_->FaultText()));
         lblFaultText_->show();
         return false;
     }
@@ -210,11 +241,18 @@ bool SourceSelector::StoreNewValue() {
 }
 
 void SourceSelector::cmdAccept_Click() {
+    if (!userChose_) return;
     if (StoreNewValue()) cmdAccept_->setEnabled(false);
 }
 
 void SourceSelector::cmdOk_Click() {
     if (StoreNewValue()) accept();
+}
+
+void SourceSelector::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The keys start in the list of outputs.
+    outputList_->setFocus();
 }
 
 }  // namespace paramorph

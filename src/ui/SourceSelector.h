@@ -35,7 +35,7 @@ public:
         const char* numberFieldName;
         QStringList subTitles;   // column titles of the second list
         QString rowPrefix;       // "K " or "B " before the output number
-        QString captionSuffix;   // ": Konnektoren" or ": Binektoren"
+        QString captionSuffix;   // ": Konnektoren" or ": Binektoren" in the interface language
         int outputLabelMessage;  // captions: message numbers
         int subLabelMessage;
         int numberLabelMessage;
@@ -54,6 +54,7 @@ public:
     QLabel* lblFaultText() const { return lblFaultText_; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     SourceSelector(ValueReceiver* receiver, const Design& design, QWidget* parent);
 
     // The filling: keeps record and list, preselects the current output and its index or
@@ -93,6 +94,10 @@ private:
     std::vector<CParameterKR4*> rows_;  // the output of each row of the first list
     CParameterKR4* selectedOutput_ = nullptr;
     std::string newValueText_;
+    // The user picked an output or an index / bit (click or keys) since the opening; the
+    // preselection on opening is no choice.
+    bool userChose_ = false;
+    bool filling_ = false;
     int currentNumber_ = -1;
     int currentIndex_ = -1;
 

@@ -28,6 +28,9 @@ public:
     static constexpr int ColumnIndex = 1;
     static constexpr int ColumnFoldSign = 2;
     static constexpr int ColumnValue = 3;
+    static constexpr int ColumnUnit = 4;
+    static constexpr int ColumnDefault = 5;
+    static constexpr int ColumnName = 6;
     static constexpr int ColumnIndexText = 7;
 
     // Extra roles: the cell is locked (read-only parameter); the fold sign picture number

@@ -1,5 +1,7 @@
 #include "ui/UiText.h"
 
+#include "model/ValueFormat.h"
+
 namespace paramorph {
 
 namespace {
@@ -14,6 +16,25 @@ void SetUiTextLookup(UiTextLookup lookup) { Lookup() = std::move(lookup); }
 QString UiText(int n) {
     const UiTextLookup& lookup = Lookup();
     return lookup ? QString::fromStdString(lookup(n)) : QStringLiteral("No text");
+}
+
+QString UiText(int n, const QString& value) {
+    QString text = UiText(n);
+    // Left to right; an inserted value is not searched again.
+    const QString placeholder = QStringLiteral("|1");
+    qsizetype from = 0;
+    while ((from = text.indexOf(placeholder, from)) >= 0) {
+        text.replace(from, placeholder.size(), value);
+        from += value.size();
+    }
+    return text;
+}
+
+QString FaultCaption(const std::string& faultText) {
+    if (faultText == FaultTextAboveMax) return UiText(MsgValueAboveMax);
+    if (faultText == FaultTextBelowMin) return UiText(MsgValueBelowMin);
+    if (faultText == FaultTextInput) return UiText(MsgInputFaulty);
+    return QString::fromStdString(faultText);
 }
 
 }  // namespace paramorph

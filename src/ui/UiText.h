@@ -14,5 +14,38 @@ void SetUiTextLookup(UiTextLookup lookup);
 
 // Message n as a caption; "No text" while nothing is bound.
 QString UiText(int n);
+// Message n with every "|1" replaced by `value`.
+QString UiText(int n, const QString& value);
+
+// A parameter record's fault text in the interface language. Records keep their fixed
+// German fault texts ("Eingabe fehlerhaft", "Wert < Min", "Wert > Max") so that files and
+// the command line stay as they are; the windows show them translated. Any other text is
+// shown as it is.
+QString FaultCaption(const std::string& faultText);
+
+// Message numbers of the window texts that are not in the classic message list.
+enum UiMessage : int {
+    MsgValueAboveMax = 1050,
+    MsgValueBelowMin = 1051,
+    MsgInputFaulty = 1052,
+    MsgConnectorsSuffix = 1053,
+    MsgBinectorsSuffix = 1054,
+    MsgListColumnNumber = 1055,
+    MsgListColumnName = 1056,
+    MsgListColumnNo = 1057,
+    MsgStatusSource = 1060,
+    MsgStatusTarget = 1061,
+    MsgStatusNotSaved = 1062,
+    MsgStatusConverted = 1063,
+    MsgStatusWaiting = 1064,
+    MsgStatusEntered = 1065,
+    MsgStatusDefaults = 1066,
+    MsgStatusReadOnly = 1067,
+    MsgStatusSavedTo = 1068,
+    MsgLogWindowTitle = 1070,
+    MsgLogUnreadable = 1071,
+    MsgRoundedDecimals = 1072,
+    MsgRoundedWhole = 1073,
+};
 
 }  // namespace paramorph

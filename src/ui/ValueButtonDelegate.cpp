@@ -25,8 +25,14 @@ bool ValueButtonDelegate::ShowsButton(const QModelIndex& index) const {
 
 void ValueButtonDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
-    QStyledItemDelegate::paint(painter, option, index);
-    if (!ShowsButton(index)) return;
+    if (!ShowsButton(index)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The text stops before the button (and ends in "…" there when it is too long).
+    QStyleOptionViewItem textOption(option);
+    textOption.rect.setRight(ButtonRect(option.rect).left() - 1);
+    QStyledItemDelegate::paint(painter, textOption, index);
     QStyleOptionButton button;
     button.rect = ButtonRect(option.rect);
     button.text = QStringLiteral("...");

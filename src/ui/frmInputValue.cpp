@@ -12,6 +12,7 @@
 #include "model/CLogInfo.h"
 #include "model/CParameterKR4.h"
 #include "model/MessageNumbers.h"
+#include "model/ValueFormat.h"
 #include "ui/UiText.h"
 #include "ui/ValueReceiver.h"
 
@@ -126,12 +127,43 @@ void frmInputValue::ShowValues(CParameterKR4* objPar) {
         label->setText(unit);
 }
 
+std::optional<std::string> frmInputValue::RoundedText(int dataType, const std::string& typed) {
+    // Decimals the value keeps: none for integers, 1 to 5 for the decimal formats.
+    int kept = -1;
+    if (dataType == 1) kept = 0;
+    if (dataType >= 2 && dataType <= 6) kept = dataType - 1;
+    if (kept < 0) return std::nullopt;
+    const std::string text(TrimSpaces(typed));
+    if (text.find_first_of("eE") != std::string::npos) return std::nullopt;
+    const auto separator = text.find_last_of(".,");
+    if (separator == std::string::npos) return std::nullopt;
+    std::string fraction = text.substr(separator + 1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (static_cast<int>(fraction.size()) <= kept) return std::nullopt;
+    std::optional<ParValue> value;
+    std::string normalised = text;
+    if (!ParseValueTarget(dataType, text, value, normalised) || !value) return std::nullopt;
+    if (normalised == text) return std::nullopt;
+    return normalised;
+}
+
 bool frmInputValue::ValidateNewValue() {
     lblFaultText_->clear();
     if (!objPar_) return false;
-    objPar_->SetSValue(txtNewValue_->text().toStdString());
+    const std::string typed = txtNewValue_->text().toStdString();
+    // More decimals than the parameter keeps: show the rounded value first; the next OK or
+    // Accept takes it.
+    if (const auto rounded = RoundedText(objPar_->DataType(), typed)) {
+        txtNewValue_->setText(QString::fromStdString(*rounded));
+        txtNewValue_->selectAll();
+        const int kept = objPar_->DataType() == 1 ? 0 : objPar_->DataType() - 1;
+        lblFaultText_->setText(kept == 0 ? UiText(MsgRoundedWhole)
+                                         : UiText(MsgRoundedDecimals, QString::number(kept)));
+        return false;
+    }
+    objPar_->SetSValue(typed);
     if (objPar_->BadValue()) {
-        lblFaultText_->setText(QString::fromStdString(objPar_->FaultText()));
+        lblFaultText_->setText(FaultCaption(objPar_->FaultText()));
         return false;
     }
     objPar_->loginfo().SetParType(ParTypeUserInput);

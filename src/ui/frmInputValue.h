@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
+#include <string>
 
 class QFrame;
 class QGroupBox;
@@ -31,6 +33,10 @@ public:
     QPushButton* cmdOk() const { return cmdOk_; }
     QPushButton* cmdAccept() const { return cmdAccept_; }
     QPushButton* cmdCancel() const { return cmdCancel_; }
+
+    // The value the parameter would keep for `typed` when that has more decimals than a
+    // value of `dataType` keeps and rounding changes it; nullopt otherwise.
+    static std::optional<std::string> RoundedText(int dataType, const std::string& typed);
 
 private slots:
     void cmdOk_Click();

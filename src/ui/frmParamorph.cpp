@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -26,13 +27,16 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 #include "app/AppContext.h"
 #include "app/MessageTable.h"
@@ -42,7 +46,9 @@
 #include "model/CParameterKR3.h"
 #include "model/CParameterKR4.h"
 #include "model/MessageNumbers.h"
+#include "ui/AccessKeys.h"
 #include "ui/Picture.h"
+#include "ui/QtTranslations.h"
 #include "ui/SourceGridModel.h"
 #include "ui/TargetGridModel.h"
 #include "ui/Twips.h"
@@ -65,9 +71,10 @@ namespace {
 
 using M = MenuItem;
 
+// A message text as a caption: an "&" in it is shown, not taken as an access key.
 QString Caption(const std::string& text) {
     QString caption = QString::fromStdString(text);
-    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));  // no mnemonics in message texts
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return caption;
 }
 
@@ -110,16 +117,19 @@ void SetupGrid(QTableView* grid) {
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     grid->setWordWrap(false);
-    // The column widths were designed for an 8-point font; with it the texts fit as
-    // designed. What still does not fit is cut off (the tooltip shows the whole text, and
-    // the columns can be widened).
+    // The columns are sized to their content (LayoutWindow); a text that still does not fit
+    // ends in "…" and shows whole in its tooltip.
     QFont font = grid->font();
     font.setPointSizeF(8);
     grid->setFont(font);
-    grid->setTextElideMode(Qt::ElideNone);
+    grid->setTextElideMode(Qt::ElideRight);
+    // Tab leaves the grid for the next one; the arrow keys move between cells.
+    grid->setTabKeyNavigation(false);
     grid->verticalHeader()->setVisible(false);
     grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Column widths are measured over all rows, not only the first thousand.
+    grid->verticalHeader()->setResizeContentsPrecision(-1);
     grid->horizontalHeader()->setHighlightSections(false);
     grid->horizontalHeader()->setStretchLastSection(false);
     grid->hide();
@@ -150,6 +160,12 @@ frmParamorph::frmParamorph(Workflow& workflow, QWidget* parent)
     BuildReviewMenus();
     workflow_.SetSaveCheck([this] { return CheckBeforeSave(); });
     AddCompareCommand(*this);
+    // Items whose captions change when a menu opens keep keys of their own.
+    for (QAction* top : menuBar()->actions()) {
+        if (QMenu* menu = top->menu())
+            connect(menu, &QMenu::aboutToShow, this, [menu] { AssignAccessKeys(menu->actions()); });
+    }
+    BuildStatusBar();
     resize(1000, 700);
     ApplyMenuState();
 }
@@ -203,8 +219,13 @@ void frmParamorph::BuildMenus() {
         {M::mnuReadMe, &frmParamorph::mnuReadMe_Click},
         {M::mnuVersionInfo, &frmParamorph::mnuVersionInfo_Click},
     };
-    for (const Command& command : kCommands)
-        connect(Action(command.item), &QAction::triggered, this, command.slot);
+    for (const Command& command : kCommands) {
+        // A shortcut reaches an item also while its menu is disabled: only what the menu
+        // offers runs.
+        connect(Action(command.item), &QAction::triggered, this, [this, command] {
+            if (workflow_.Menu().Usable(command.item)) (this->*command.slot)();
+        });
+    }
 
     Action(M::mnuKR4ParOnly)->setCheckable(true);
     // The platform's keys where it has them, the common ones otherwise.
@@ -217,8 +238,12 @@ void frmParamorph::BuildMenus() {
     Action(M::mnuStore)->setShortcuts(keys(QKeySequence::Save, "Ctrl+S"));
     Action(M::mnuStoreAt)->setShortcuts(keys(QKeySequence::SaveAs, "Ctrl+Shift+S"));
     Action(M::mnuTerminate)->setShortcuts(keys(QKeySequence::Quit, "Ctrl+Q"));
+    Action(M::mnuConvertKR3)->setShortcut(QKeySequence(Qt::Key_F5));
+    Action(M::mnuDefaultKR4)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    Action(M::mnuShowLogFile)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     // The shortcuts work while the window has the focus, also when no menu is open.
-    for (M item : {M::mnuOpen, M::mnuStore, M::mnuStoreAt, M::mnuTerminate}) {
+    for (M item : {M::mnuOpen, M::mnuStore, M::mnuStoreAt, M::mnuTerminate, M::mnuConvertKR3,
+                   M::mnuDefaultKR4, M::mnuShowLogFile}) {
         Action(item)->setShortcutContext(Qt::WindowShortcut);
         addAction(Action(item));
     }
@@ -270,6 +295,7 @@ void frmParamorph::UpdateUndoActions() {
     actRedo_->setEnabled(undoStack_->canRedo());
     actUndo_->setText(undoStack_->canUndo() ? undo + QLatin1Char(' ') + describe(index - 1) : undo);
     actRedo_->setText(undoStack_->canRedo() ? redo + QLatin1Char(' ') + describe(index) : redo);
+    AssignAccessKeys(mnuEdit_->actions());
 }
 
 void frmParamorph::PushTargetChange(TargetValueChanges changes, const std::string& description) {
@@ -338,6 +364,25 @@ void frmParamorph::BuildGrids() {
     connect(gridKR4_->selectionModel(), &QItemSelectionModel::currentRowChanged,
             gridKR4_->viewport(), qOverload<>(&QWidget::update));
     gridKR4_->installEventFilter(this);
+    gridKR3_->installEventFilter(this);
+    // Tab goes from the source grid to the target grid and on out of it.
+    setTabOrder(gridKR3_, gridKR4_);
+    // New rows or texts may need wider columns.
+    for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(sourceModel_),
+                                      static_cast<QAbstractItemModel*>(targetModel_)}) {
+        connect(model, &QAbstractItemModel::modelReset, this, &frmParamorph::ColumnsChanged);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &frmParamorph::ColumnsChanged);
+        connect(model, &QAbstractItemModel::dataChanged, this, &frmParamorph::ColumnsChanged);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, &frmParamorph::ColumnsChanged);
+    }
+}
+
+void frmParamorph::ColumnsChanged() {
+    if (columnsDirty_) return;
+    columnsDirty_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (columnsDirty_) LayoutWindow();
+    });
 }
 
 bool frmParamorph::Initialise() {
@@ -361,12 +406,16 @@ void frmParamorph::OnWorkflowEvent(WorkflowEvent event) {
             break;
         case WorkflowEvent::TargetGridFilled:
             FillTargetGrid();
+            statusBar()->clearMessage();
+            UpdateStatusBar();
             break;
         case WorkflowEvent::TargetGridCleared:
             targetModel_->Clear();
             targetModel_->SetTargetEditing(false);
             sourceModel_->SetTrace({});
             UpdateProblemCount();
+            statusBar()->clearMessage();
+            UpdateStatusBar();
             break;
         case WorkflowEvent::LayoutChanged:
             ApplyVisibility();
@@ -392,12 +441,27 @@ void frmParamorph::FillTargetGrid() {
 
 void frmParamorph::ApplyMenuState() {
     const MenuState& menu = workflow_.Menu();
+    // Qt's own texts follow the interface language.
+    InstallQtTranslations(context_.UiLanguageId());
+    // Captions with access keys of their own in each menu (and in the menu bar).
+    std::map<int, std::vector<M>> groups;
+    for (const MenuItemInfo& info : MenuItems())
+        if (!info.separator)
+            groups[info.parent ? static_cast<int>(*info.parent) : -1].push_back(info.item);
+    for (const auto& [parent, items] : groups) {
+        QStringList captions;
+        for (M item : items) {
+            const MenuItemState& state = menu[item];
+            captions << QString::fromStdString(
+                state.caption.empty() ? std::string(InfoOf(item).name) : state.caption);
+        }
+        const QStringList marked = WithAccessKeys(captions);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            Action(items[i])->setText(marked[static_cast<qsizetype>(i)]);
+    }
     for (const MenuItemInfo& info : MenuItems()) {
         const MenuItemState& state = menu[info.item];
         QAction* action = Action(info.item);
-        if (!info.separator)
-            action->setText(
-                Caption(state.caption.empty() ? std::string(info.name) : state.caption));
         action->setEnabled(state.enabled);
         action->setVisible(state.visible);
         if (action->isCheckable()) action->setChecked(state.checked);
@@ -412,6 +476,78 @@ void frmParamorph::ApplyMenuState() {
     picture_->SetCopyright(QString::fromStdString(menu.startPictureText));
     targetModel_->SetTargetEditing(menu.targetEditing);
     ApplyReviewState();
+    UpdateStatusBar();
+    // Every item, also those of the Edit, review and compare commands, with a key of its own.
+    AssignAccessKeys(menuBar()->actions());
+}
+
+// --- status bar -------------------------------------------------------------------------
+
+void frmParamorph::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("staStatus"));
+    bar->setSizeGripEnabled(true);
+    lblStatusSource_ = AddStatusField(QStringLiteral("lblStatusSource"));
+    lblStatusTarget_ = AddStatusField(QStringLiteral("lblStatusTarget"));
+    lblStatusCounts_ = AddStatusField(QStringLiteral("lblStatusCounts"));
+}
+
+QLabel* frmParamorph::AddStatusField(const QString& objectName) {
+    auto* field = new QLabel(statusBar());
+    field->setObjectName(objectName);
+    field->setTextFormat(Qt::PlainText);
+    statusBar()->addPermanentWidget(field);
+    return field;
+}
+
+void frmParamorph::ShowStatusMessage(const QString& text) { statusBar()->showMessage(text); }
+
+frmParamorph::StatusCounts frmParamorph::CountStates() const {
+    StatusCounts counts;
+    const ColKR4Set* set = workflow_.ColKR4();
+    if (!set) return counts;
+    for (const CParameterKR4& record : *set) {
+        const int status = record.loginfo().ParType();
+        if (record.ReadOnly() || status == ParTypeReadOnly)
+            ++counts.readOnly;
+        else if (status == ParTypeConverted || status == ParTypeCopied)
+            ++counts.converted;
+        else if (status == ParTypeNotConverted)
+            ++counts.waiting;
+        else if (status == ParTypeUserInput)
+            ++counts.entered;
+        else if (status == ParTypeDefault)
+            ++counts.defaults;
+    }
+    return counts;
+}
+
+void frmParamorph::UpdateStatusBar() {
+    if (!lblStatusSource_) return;
+    auto fileField = [](QLabel* field, int message, const std::string& path, const QString& none) {
+        const QString native = QDir::toNativeSeparators(QString::fromStdString(path));
+        field->setText(path.empty() ? none : UiText(message, QFileInfo(native).fileName()));
+        field->setToolTip(native);
+        field->setVisible(!field->text().isEmpty());
+    };
+    fileField(lblStatusSource_, MsgStatusSource, workflow_.SourceFile(), QString());
+    const bool hasTarget = workflow_.ColKR4() != nullptr;
+    fileField(lblStatusTarget_, MsgStatusTarget, workflow_.TargetFile(),
+              hasTarget ? UiText(MsgStatusTarget, UiText(MsgStatusNotSaved)) : QString());
+    if (!hasTarget) {
+        lblStatusCounts_->clear();
+        lblStatusCounts_->hide();
+        return;
+    }
+    const StatusCounts counts = CountStates();
+    const QString separator = QStringLiteral("  ");
+    lblStatusCounts_->setText(
+        UiText(MsgStatusConverted, QString::number(counts.converted)) + separator +
+        UiText(MsgStatusWaiting, QString::number(counts.waiting)) + separator +
+        UiText(MsgStatusEntered, QString::number(counts.entered)) + separator +
+        UiText(MsgStatusDefaults, QString::number(counts.defaults)) + separator +
+        UiText(MsgStatusReadOnly, QString::number(counts.readOnly)));
+    lblStatusCounts_->show();
 }
 
 void frmParamorph::ApplyVisibility() {
@@ -446,22 +582,99 @@ void frmParamorph::LayoutWindow() {
     };
     place(captionKR3_, gridKR3_, layout_.sourceGrid);
     place(captionKR4_, gridKR4_, layout_.targetGrid);
-    // The number columns keep their designed width unless a four-digit number (with its
-    // index, in the source grid) would not fit in the font of this screen.
-    const QFontMetrics metrics(gridKR3_->font());
+    FitColumns();
+}
+
+// Width the cells of a column need: the widest cell of every row (the value column of the
+// target grid with its edit button) and the heading.
+int frmParamorph::ContentWidth(QTableView* grid, int column) {
+    QHeaderView* header = grid->horizontalHeader();
+    const QAbstractItemView* view = grid;  // public there
+    const QString heading = grid->model()->headerData(column, Qt::Horizontal).toString();
+    const int headingWidth =
+        qMax(QFontMetrics(header->font()).horizontalAdvance(heading),
+             QFontMetrics(grid->font()).horizontalAdvance(heading)) +
+        2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    return std::max(
+        {view->sizeHintForColumn(column), header->sectionSizeHint(column), headingWidth});
+}
+
+void frmParamorph::FitColumns() {
+    const bool recompute = columnsDirty_;
+    columnsDirty_ = false;
+    if (recompute) valueWidth_ = ValueWidth();
+    const double dpi = LogicalDpi(this);
+    auto px = [dpi](int twips) { return TwipsToPixels(twips, dpi); };
+    // Every column is at least as wide as designed and as its widest cell; the text
+    // columns at the end (name, index text) share what the grid has left, so long names
+    // end in "…" instead of pushing the values out of sight.
+    const int button = ValueButtonDelegate::ButtonRect(
+                           QRect(0, 0, 100, gridKR4_->verticalHeader()->defaultSectionSize()))
+                           .width();
+    auto fit = [&](QTableView* grid, const auto& designed, const std::vector<int>& shared,
+                   int valueColumn, std::vector<int>& contents, int valueWidth) {
+        const int columns = static_cast<int>(designed.size());
+        // The contents are measured again only when rows or texts changed.
+        if (recompute || contents.size() != designed.size()) {
+            contents.assign(designed.size(), 0);
+            for (int column = 0; column < columns; ++column)
+                contents[static_cast<std::size_t>(column)] = ContentWidth(grid, column);
+        }
+        std::vector<int> widths(static_cast<std::size_t>(columns));
+        int fixed = 0;
+        int sharedBase = 0;
+        for (int column = 0; column < columns; ++column) {
+            const int base = px(designed[static_cast<std::size_t>(column)]);
+            const bool isShared = std::find(shared.begin(), shared.end(), column) != shared.end();
+            int width = base;
+            if (isShared) {
+                sharedBase += base;
+            } else {
+                int content = contents[static_cast<std::size_t>(column)];
+                // A long value name may end in "…"; the value itself never.
+                if (column == valueColumn)
+                    content = qMax(valueWidth, qMin(content + button, 2 * base));
+                width = qMax(base, content);
+                fixed += width;
+            }
+            widths[static_cast<std::size_t>(column)] = width;
+        }
+        const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+        const int available = grid->width() - 2 * grid->frameWidth() - scrollBar;
+        const int extra = available - fixed - sharedBase;
+        if (extra > 0 && !shared.empty()) {
+            const int share = extra / static_cast<int>(shared.size());
+            for (std::size_t i = 0; i < shared.size(); ++i)
+                widths[static_cast<std::size_t>(shared[i])] +=
+                    i + 1 == shared.size() ? extra - share * static_cast<int>(i) : share;
+        }
+        for (int column = 0; column < columns; ++column)
+            grid->setColumnWidth(column, widths[static_cast<std::size_t>(column)]);
+    };
+    // Source grid: number, value, unit, name. Target grid: number, index, fold sign, value,
+    // unit, default, name, index text. The last column's designed width is its minimum.
+    std::array<int, SourceGridModel::ColumnCount> source{};
+    std::copy(layout_.sourceColumns.begin(), layout_.sourceColumns.end(), source.begin());
+    source[SourceGridModel::ColumnCount - 1] = 2715;
+    std::array<int, TargetGridModel::ColumnCount> target{};
+    std::copy(layout_.targetColumns.begin(), layout_.targetColumns.end(), target.begin());
+    target[TargetGridModel::ColumnCount - 1] = 2800;
+    fit(gridKR3_, source, {SourceGridModel::ColumnCount - 1}, -1, contentsKR3_, 0);
+    fit(gridKR4_, target, {TargetGridModel::ColumnName, TargetGridModel::ColumnIndexText},
+        TargetGridModel::ColumnValue, contentsKR4_, valueWidth_ + button);
+}
+
+// The widest value of the target grid without its value name, with the cell's margins.
+int frmParamorph::ValueWidth() const {
+    const QFontMetrics metrics(gridKR4_->font());
+    int widest = 0;
+    for (int row = 0; row < targetModel_->rowCount(); ++row)
+        if (const CParameterKR4* record = targetModel_->Record(row))
+            widest =
+                qMax(widest, metrics.horizontalAdvance(QString::fromStdString(record->SValue())));
     const int margin =
-        2 * (gridKR3_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, gridKR3_) + 1) +
-        2;
-    const int sourceNumber = metrics.horizontalAdvance(QStringLiteral("0000.00")) + margin;
-    const int targetNumber = metrics.horizontalAdvance(QStringLiteral("0000")) + margin;
-    for (int column = 0; column < SourceGridModel::ColumnCount; ++column) {
-        const int width = px(layout_.sourceColumns[column]);
-        gridKR3_->setColumnWidth(column, column == 0 ? qMax(width, sourceNumber) : width);
-    }
-    for (int column = 0; column < TargetGridModel::ColumnCount; ++column) {
-        const int width = px(layout_.targetColumns[column]);
-        gridKR4_->setColumnWidth(column, column == 0 ? qMax(width, targetNumber) : width);
-    }
+        2 * (gridKR4_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, gridKR4_) + 1);
+    return widest + margin + 4;
 }
 
 void frmParamorph::resizeEvent(QResizeEvent* event) {
@@ -486,9 +699,19 @@ void frmParamorph::OpenSourceFile(const QString& path) {
     workflow_.OpenFile(path.toStdString());
 }
 
-void frmParamorph::mnuStore_Click() { workflow_.Save(); }
+void frmParamorph::mnuStore_Click() {
+    if (workflow_.Save()) ShowSaved();
+}
 
-void frmParamorph::mnuStoreAt_Click() { workflow_.SaveAs(); }
+void frmParamorph::mnuStoreAt_Click() {
+    if (workflow_.SaveAs()) ShowSaved();
+}
+
+void frmParamorph::ShowSaved() {
+    UpdateStatusBar();
+    ShowStatusMessage(UiText(MsgStatusSavedTo, QDir::toNativeSeparators(QString::fromStdString(
+                                                   workflow_.TargetFile()))));
+}
 void frmParamorph::mnuTerminate_Click() { close(); }
 void frmParamorph::mnuConvertKR3_Click() { workflow_.Convert(); }
 void frmParamorph::mnuDefaultKR4_Click() {
@@ -575,20 +798,27 @@ void frmParamorph::TDBGridKR4_ButtonClick() {
 
 void frmParamorph::TDBGridKR4_Click(const QModelIndex& index) {
     if (!index.isValid() || index.column() != TargetGridModel::ColumnFoldSign) return;
-    const int row = index.row();
-    if (!targetModel_->IsHeadRow(row)) return;
+    FoldRow(index.row(), std::nullopt);
+}
+
+bool frmParamorph::FoldRow(int row, std::optional<bool> unfold) {
+    if (!targetModel_->IsHeadRow(row)) return false;
     const CParameterKR4* head = targetModel_->Record(row);
+    if (unfold && head->isExpanded() == *unfold) return false;  // already so
     const int remembered = gridKR4_->currentIndex().row();
     const int column = qMax(0, gridKR4_->currentIndex().column());
     targetModel_->ToggleIndexRows(row, std::to_string(head->number()));
     if (remembered >= 0 && remembered < targetModel_->rowCount())
         gridKR4_->setCurrentIndex(targetModel_->index(remembered, column));
+    return true;
 }
 
 void frmParamorph::PutValueToKR4x(CParameterKR4& objPar) {
     int row = gridKR4_->currentIndex().row();
     if (targetModel_->Record(row) != &objPar) row = targetModel_->RowOf(&objPar);
     targetModel_->RefreshRow(row);
+    statusBar()->clearMessage();
+    UpdateStatusBar();
     targetModel_->UpdateProblems();
     UpdateProblemCount();
     if (!edited_ || edited_->key != objPar.key()) return;
@@ -601,15 +831,50 @@ void frmParamorph::PutValueToKR4x(CParameterKR4& objPar) {
 }
 
 bool frmParamorph::eventFilter(QObject* watched, QEvent* event) {
-    // F2 or Enter on the target grid works like the value cell's button.
-    if (watched == gridKR4_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter) {
-            TDBGridKR4_ButtonClick();
-            return true;
-        }
+    if (event->type() == QEvent::KeyPress && (watched == gridKR4_ || watched == gridKR3_)) {
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = keyEvent->key();
+        if (watched == gridKR4_ && TargetGridKey(key)) return true;
+        // Space would jump to a row beginning with a blank.
+        if (key == Qt::Key_Space) return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmParamorph::TargetGridKey(int key) {
+    const QModelIndex current = gridKR4_->currentIndex();
+    const int row = current.row();
+    const bool onFoldSign = current.column() == TargetGridModel::ColumnFoldSign;
+    const bool headRow = targetModel_->IsHeadRow(row);
+    switch (key) {
+        case Qt::Key_Plus:
+            if (headRow) FoldRow(row, true);
+            return headRow;
+        case Qt::Key_Minus:
+            if (headRow) FoldRow(row, false);
+            return headRow;
+        case Qt::Key_Space:
+            if (headRow) FoldRow(row, std::nullopt);
+            return true;
+        // On a fold sign Right unfolds and Left folds; elsewhere they move between cells.
+        case Qt::Key_Right:
+            return onFoldSign && headRow && FoldRow(row, true);
+        case Qt::Key_Left:
+            return onFoldSign && headRow && FoldRow(row, false);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (onFoldSign && headRow) {
+                FoldRow(row, std::nullopt);
+                return true;
+            }
+            TDBGridKR4_ButtonClick();
+            return true;
+        case Qt::Key_F2:
+            TDBGridKR4_ButtonClick();
+            return true;
+        default:
+            return false;
+    }
 }
 
 // --- a source file dropped on the window ------------------------------------------------

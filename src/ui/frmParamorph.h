@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Host.h"
 #include "app/MenuState.h"
@@ -93,6 +94,25 @@ public:
     // or backwards, wrapping round; selects the hit, unfolding its parameter where needed.
     // False when nothing matches.
     bool FindParameter(const QString& text, bool forward = true);
+    // The status bar: source and target file, counts of the target parameters by state,
+    // and a message on the left ("Saved to ..."). Further fields go to its right end.
+    QLabel* AddStatusField(const QString& objectName);
+    void ShowStatusMessage(const QString& text);
+    QLabel* StatusSourceField() const { return lblStatusSource_; }
+    QLabel* StatusTargetField() const { return lblStatusTarget_; }
+    QLabel* StatusCountsField() const { return lblStatusCounts_; }
+    // Target parameters by state: converted (or copied), waiting for input, entered by the
+    // user, defaults accepted, read-only.
+    struct StatusCounts {
+        int converted = 0;
+        int waiting = 0;
+        int entered = 0;
+        int defaults = 0;
+        int readOnly = 0;
+    };
+    StatusCounts CountStates() const;
+    // Re-reads the file names and counts into the status bar.
+    void UpdateStatusBar();
 
 public slots:
     void mnuOpen_Click();
@@ -157,6 +177,18 @@ private:
     void TraceFromTarget();
     void TraceFromSource();
     void UpdateProblemCount();
+    // Folds (false), unfolds (true) or toggles (nullopt) the indexed parameter whose head
+    // row is `row`; false when nothing changed.
+    bool FoldRow(int row, std::optional<bool> unfold);
+    // A key pressed in the target grid; true when it was used.
+    bool TargetGridKey(int key);
+    void BuildStatusBar();
+    void ShowSaved();
+    // Column widths from the designed widths, the contents and the grid width.
+    void FitColumns();
+    void ColumnsChanged();
+    static int ContentWidth(QTableView* grid, int column);
+    int ValueWidth() const;
     static QString DroppedSourceFile(const QDropEvent* event);
 
     Workflow& workflow_;
@@ -197,6 +229,13 @@ private:
     QString findText_;
     // The last search hit: a target or a source record.
     const void* lastHit_ = nullptr;
+    QLabel* lblStatusSource_ = nullptr;
+    QLabel* lblStatusTarget_ = nullptr;
+    QLabel* lblStatusCounts_ = nullptr;
+    bool columnsDirty_ = true;
+    std::vector<int> contentsKR3_;
+    std::vector<int> contentsKR4_;
+    int valueWidth_ = 0;
 };
 
 }  // namespace paramorph

@@ -8,6 +8,7 @@
 #include "model/MessageNumbers.h"
 #include "ui/SelectorSupport.h"
 #include "ui/Twips.h"
+#include "ui/UiText.h"
 
 namespace paramorph {
 
@@ -21,9 +22,9 @@ SourceSelector::Design BinectorDesign() {
     design.subListName = "lvwBitNr";
     design.numberLabelName = "lblBinectorNrText";
     design.numberFieldName = "txtBinectorNr";
-    design.subTitles = {QStringLiteral("Nr."), QString(), QString()};
+    design.subTitles = {UiText(MsgListColumnNo), QString(), QString()};
     design.rowPrefix = QStringLiteral("B ");
-    design.captionSuffix = QStringLiteral(": Binektoren");
+    design.captionSuffix = UiText(MsgBinectorsSuffix);
     design.outputLabelMessage = MsgBinector;
     design.subLabelMessage = MsgBinectorBitNumber;
     design.numberLabelMessage = MsgBinectorNumber;

@@ -2,7 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -54,10 +56,10 @@ frmSelectBitValues::frmSelectBitValues(ValueReceiver* receiver, QWidget* parent)
 
     connect(lvwBitValues_, &QTreeWidget::itemClicked, this,
             &frmSelectBitValues::lvwBitValues_ItemClick);
-    // A double click has no action of its own, but its second press is a click like any
-    // other (the list reports it only as the double click).
-    connect(lvwBitValues_, &QTreeWidget::itemDoubleClicked, this,
-            &frmSelectBitValues::lvwBitValues_ItemClick);
+    // A double click is one gesture: its first press has toggled the bit already, the
+    // second press (reported only as the double click) does nothing more.
+    // Space toggles the highlighted bit.
+    lvwBitValues_->installEventFilter(this);
     connect(cmdOk_, &QPushButton::clicked, this, &frmSelectBitValues::cmdOk_Click);
     connect(cmdAccept_, &QPushButton::clicked, this, &frmSelectBitValues::cmdAccept_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);  // so does the close box
@@ -90,12 +92,18 @@ void frmSelectBitValues::ShowBitValues(CParameterKR4& objPar) {
         const CEnumBitText& line = lines_[i];
         auto* item = new QTreeWidgetItem(lvwBitValues_);
         item->setText(0, QStringLiteral("Bit%1:").arg(line.LineNr));
-        item->setText(1, QString::number(line.Value));
+        ShowState(item, line.Value);
         item->setText(2, QStringLiteral("(0:= ") + TrimmedText(line.Text1));
         item->setText(3, QStringLiteral("1:= ") + TrimmedText(line.Text2) + QStringLiteral(")"));
         item->setData(0, kLineRole, static_cast<qulonglong>(i));
     }
     lvwBitValues_->clearSelection();
+    if (!readOnly && lvwBitValues_->topLevelItemCount() > 0) {
+        // The keys start on the first bit; nothing is highlighted until the user moves.
+        lvwBitValues_->setCurrentItem(lvwBitValues_->topLevelItem(0), 0,
+                                      QItemSelectionModel::NoUpdate);
+        lvwBitValues_->setFocus();
+    }
 }
 
 void frmSelectBitValues::lvwBitValues_ItemClick(QTreeWidgetItem* item) {
@@ -103,14 +111,31 @@ void frmSelectBitValues::lvwBitValues_ItemClick(QTreeWidgetItem* item) {
     const auto position = static_cast<std::size_t>(item->data(0, kLineRole).toULongLong());
     if (position >= lines_.size()) return;
     CEnumBitText& line = lines_[position];
-    // The first click on a row only selects it; each further click on it flips its bit.
-    if (line.LineNr == lastClickedBit_) {
-        line.Value = line.Value == 0 ? 1 : 0;
-        item->setText(1, QString::number(line.Value));
-        cmdAccept_->setEnabled(true);
-    } else {
-        lastClickedBit_ = line.LineNr;
+    // Every click on a row toggles its bit.
+    line.Value = line.Value == 0 ? 1 : 0;
+    ShowState(item, line.Value);
+    lastClickedBit_ = line.LineNr;
+    cmdAccept_->setEnabled(true);
+}
+
+void frmSelectBitValues::ShowState(QTreeWidgetItem* item, int value) {
+    item->setText(1, QString::number(value));
+    item->setData(1, Qt::CheckStateRole, value != 0 ? Qt::Checked : Qt::Unchecked);
+}
+
+bool frmSelectBitValues::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lvwBitValues_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            QTreeWidgetItem* current = lvwBitValues_->currentItem();
+            if (current) {
+                lvwBitValues_->setCurrentItem(current);  // highlighted as well
+                lvwBitValues_ItemClick(current);
+            }
+            return true;
+        }
     }
+    return QDialog::eventFilter(watched, event);
 }
 
 std::string frmSelectBitValues::ComposedBitText() const {
@@ -136,6 +161,12 @@ void frmSelectBitValues::cmdAccept_Click() {
 void frmSelectBitValues::cmdOk_Click() {
     cmdAccept_Click();
     accept();
+}
+
+void frmSelectBitValues::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The keys start in the list of bits.
+    if (lvwBitValues_->isEnabled()) lvwBitValues_->setFocus();
 }
 
 }  // namespace paramorph

@@ -16,8 +16,8 @@ class CParameterKR4;
 class ValueReceiver;
 
 // The bit-field editor: one row per described bit with its state and the meanings of both
-// states. The first click on a row selects it, every further click on the same row flips
-// its bit. Accept and OK store the bits as a text of 16 binary digits. A read-only bit field
+// states. A click on a row, or Space on the highlighted row, toggles its bit (a double click
+// toggles once). Accept and OK store the bits as a text of 16 binary digits. A read-only bit field
 // is only shown.
 class frmSelectBitValues : public QDialog {
     Q_OBJECT
@@ -32,7 +32,7 @@ public:
     // first, bit 0 last, padded on the left with "0" to 16 digits.
     std::string ComposedBitText() const;
 
-    // Bit number of the row clicked last, -1 when none (also after every Accept).
+    // Bit number of the row toggled last, -1 when none (also after every Accept).
     int lastClickedBit() const { return lastClickedBit_; }
 
     QTreeWidget* lvwBitValues() const { return lvwBitValues_; }
@@ -45,8 +45,13 @@ private slots:
     void cmdOk_Click();
     void cmdAccept_Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void SetCaptions();
+    static void ShowState(QTreeWidgetItem* item, int value);
 
     ValueReceiver* receiver_;
     CParameterKR4* objPar_ = nullptr;

@@ -8,6 +8,7 @@
 #include "model/CParameterKR4.h"
 #include "model/MessageNumbers.h"
 #include "ui/Twips.h"
+#include "ui/UiText.h"
 
 namespace paramorph {
 
@@ -21,9 +22,9 @@ SourceSelector::Design ConnectorDesign() {
     design.subListName = "lvwIndex";
     design.numberLabelName = "lblConnectorNrText";
     design.numberFieldName = "txtConnectorNr";
-    design.subTitles = {QStringLiteral("Nr."), QStringLiteral("Name")};
+    design.subTitles = {UiText(MsgListColumnNo), UiText(MsgListColumnName)};
     design.rowPrefix = QStringLiteral("K ");
-    design.captionSuffix = QStringLiteral(": Konnektoren");
+    design.captionSuffix = UiText(MsgConnectorsSuffix);
     design.outputLabelMessage = MsgConnector;
     design.subLabelMessage = MsgConnectorIndex;
     design.numberLabelMessage = MsgConnectorNumber;

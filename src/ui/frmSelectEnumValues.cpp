@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -57,6 +58,12 @@ frmSelectEnumValues::frmSelectEnumValues(ValueReceiver* receiver, QWidget* paren
 
     connect(lvwEnumValues_, &QTreeWidget::itemClicked, this,
             &frmSelectEnumValues::lvwEnumValues_ItemClick);
+    // The highlighted row is the choice, also when the keys moved the highlight (the
+    // highlight of the current value on opening is not).
+    connect(lvwEnumValues_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem*> selected = lvwEnumValues_->selectedItems();
+        if (!selected.isEmpty() && !filling_) lvwEnumValues_ItemClick(selected.front());
+    });
     connect(lvwEnumValues_, &QTreeWidget::itemDoubleClicked, this,
             &frmSelectEnumValues::lvwEnumValues_DblClick);
     connect(cmdOk_, &QPushButton::clicked, this, &frmSelectEnumValues::cmdOk_Click);
@@ -89,6 +96,7 @@ void frmSelectEnumValues::ShowEnumValues(CParameterKR4& objPar) {
     cmdCancel_->setText(UiText(readOnly ? MsgClose : MsgCancel));
     setWindowTitle(EditorCaption(objPar));
 
+    filling_ = true;
     lvwEnumValues_->clear();
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         auto* item = new QTreeWidgetItem(lvwEnumValues_);
@@ -102,6 +110,8 @@ void frmSelectEnumValues::ShowEnumValues(CParameterKR4& objPar) {
     const std::optional<std::int32_t> current = objPar.Value().ToInt32();
     if (current && *current >= 0 && *current < lvwEnumValues_->topLevelItemCount())
         SelectAndShow(lvwEnumValues_->topLevelItem(*current));
+    filling_ = false;
+    if (!readOnly) lvwEnumValues_->setFocus();
 }
 
 void frmSelectEnumValues::lvwEnumValues_ItemClick(QTreeWidgetItem* item) {
@@ -131,6 +141,12 @@ void frmSelectEnumValues::cmdAccept_Click() {
 void frmSelectEnumValues::cmdOk_Click() {
     cmdAccept_Click();
     accept();
+}
+
+void frmSelectEnumValues::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The keys start in the list of values.
+    if (lvwEnumValues_->isEnabled()) lvwEnumValues_->setFocus();
 }
 
 }  // namespace paramorph

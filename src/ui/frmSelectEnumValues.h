@@ -41,6 +41,9 @@ private slots:
     void cmdOk_Click();
     void cmdAccept_Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void SetCaptions();
 
@@ -48,6 +51,7 @@ private:
     CParameterKR4* objPar_ = nullptr;
     std::vector<CEnumBitText> lines_;
     std::optional<std::size_t> selectedLine_;  // position in lines_ of the line clicked last
+    bool filling_ = false;                     // the list is being filled: no choice
 
     QGroupBox* fraCurrentValue_;
     QLabel* lblCurrentValue_;

@@ -26,7 +26,7 @@ frmSelectLanguage::frmSelectLanguage(const std::string& currentTextExtension, Ap
     cboSelectLanguage_ = new QComboBox(this);
     cboSelectLanguage_->setObjectName(QStringLiteral("cboSelectLanguage"));
     for (const LanguageInfo& language : Languages())
-        cboSelectLanguage_->addItem(QString::fromLatin1(
+        cboSelectLanguage_->addItem(QString::fromUtf8(
             language.entry.data(), static_cast<qsizetype>(language.entry.size())));
     cmdOk_ = new QPushButton(this);
     cmdOk_->setObjectName(QStringLiteral("cmdOk"));

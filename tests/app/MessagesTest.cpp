@@ -206,5 +206,32 @@ TEST(HostMessages, ShowMessageUsesTheContextLanguageAndErrorForMissingTexts) {
     EXPECT_EQ(host.messages[2].text, "Datei");
 }
 
+TEST(MessageTable, WindowTextsFrom1000OnHaveARangeOfTheirOwn) {
+    // English 1050 would be Spanish 50 in the classic arithmetic.
+    EXPECT_NE(MessageTable::EntryNumber(LanguageEnglish, 1050),
+              MessageTable::EntryNumber(LanguageSpanish, 50));
+    EXPECT_EQ(Entry(LanguageGerman, 1050), "Wert > Max");
+    EXPECT_EQ(Entry(LanguageEnglish, 1050), "Value > Max");
+    EXPECT_NE(Entry(LanguageSpanish, 50), Entry(LanguageEnglish, 1050));
+    // Every language holds the same window texts, with the same placeholders.
+    for (int n = 1000; n <= MessageTable::kHighestMessage; ++n) {
+        const std::string* german =
+            MessageTable::Builtin().Entry(MessageTable::EntryNumber(LanguageGerman, n));
+        for (int id : kLanguageIds) {
+            const std::string* text =
+                MessageTable::Builtin().Entry(MessageTable::EntryNumber(id, n));
+            ASSERT_EQ(text != nullptr, german != nullptr) << "language " << id << " message " << n;
+            if (!text) continue;
+            EXPECT_FALSE(text->empty()) << id << " " << n;
+            EXPECT_EQ(text->find("|1") != std::string::npos,
+                      german->find("|1") != std::string::npos)
+                << id << " " << n;
+        }
+    }
+    MessageTable table;
+    table.AddTable(LanguageEnglish, "x.txt", "9999\tLast\n10000\tToo high\n");
+    ASSERT_EQ(table.Problems().size(), 1u);
+    EXPECT_EQ(*table.Entry(MessageTable::EntryNumber(LanguageEnglish, 9999)), "Last");
+}
 }  // namespace
 }  // namespace paramorph

@@ -305,7 +305,8 @@ TEST_F(WorkflowTest, SaveAsksForANameOnceThenWritesTheSameFilesAgain) {
     ASSERT_TRUE(workflow->Save());
     ASSERT_EQ(host.saveQuestions.size(), 1u);
     EXPECT_EQ(host.saveQuestions[0].filter, "KR4 (*.dnl)|*.dnl|*.*|*.*");
-    EXPECT_EQ(host.saveQuestions[0].initialName, "");
+    // The dialog proposes the source's name with "_kr4" in the source's folder.
+    EXPECT_EQ(host.saveQuestions[0].initialName, (inst->folder / "work/motor_kr4.dnl").string());
     EXPECT_EQ(workflow->TargetFile(), target);
     EXPECT_EQ(workflow->LogFile(), (inst->folder / "out/motor4.log").string());
     EXPECT_EQ(Snapshot(*workflow), kSaved);

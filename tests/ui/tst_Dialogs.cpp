@@ -122,9 +122,9 @@ void tst_Dialogs::inputValueShowsRecordAndCaptions() {
 void tst_Dialogs::inputValueRefusalsKeepTheRecord_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("fault");
-    QTest::newRow("not a number") << QStringLiteral("12x") << QStringLiteral("Eingabe fehlerhaft");
-    QTest::newRow("below") << QStringLiteral("-1") << QStringLiteral("Wert < Min");
-    QTest::newRow("above") << QStringLiteral("100.01") << QStringLiteral("Wert > Max");
+    QTest::newRow("not a number") << QStringLiteral("12x") << QStringLiteral("Invalid input");
+    QTest::newRow("below") << QStringLiteral("-1") << QStringLiteral("Value < Min");
+    QTest::newRow("above") << QStringLiteral("100.01") << QStringLiteral("Value > Max");
 }
 
 void tst_Dialogs::inputValueRefusalsKeepTheRecord() {
@@ -161,10 +161,18 @@ void tst_Dialogs::inputValueAcceptThenCancelKeepsTheValue() {
     frmInputValue dialog(&receiver);
     dialog.ShowValues(record.get());
     dialog.show();
-    // More decimals than the format has: the record normalises, the dialog shows it.
+    // More decimals than the format has: the first Accept only shows the rounded value (and
+    // says so); the second takes it.
+    const std::string before = record->SValue();
     dialog.txtNewValue()->setText(QStringLiteral("12.345678"));
     QTest::mouseClick(dialog.cmdAccept(), Qt::LeftButton);
     QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.txtNewValue()->text(), QStringLiteral("12.35"));
+    QCOMPARE(record->SValue(), before);
+    QVERIFY(receiver.texts.empty());
+    QVERIFY(!dialog.lblFaultText()->text().isEmpty());
+    QTest::mouseClick(dialog.cmdAccept(), Qt::LeftButton);
+    QVERIFY(dialog.lblFaultText()->text().isEmpty());
     QCOMPARE(dialog.txtNewValue()->text(), QString::fromStdString(record->SValue()));
     QCOMPARE(dialog.lblCurrentValue()->text(), QString::fromStdString(record->SValue()));
     QCOMPARE(record->SValue(), std::string("12.35"));
@@ -222,7 +230,7 @@ void tst_Dialogs::selectLanguagePreselectsAndApplies() {
             QVERIFY(!dialog.isVisible());
         }
     }
-    const QStringList entries = {"Deutsch", "English", "Espanol", "Francais", "Italiano"};
+    const QStringList entries = {"Deutsch", "English", "Español", "Français", "Italiano"};
     std::vector<std::pair<std::string, int>> applied;
     frmSelectLanguage dialog(
         ".eng", [&](const std::string& ext, int id) { applied.emplace_back(ext, id); });

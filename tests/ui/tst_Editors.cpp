@@ -200,10 +200,11 @@ private slots:
 
     // --- bit-field editor -----------------------------------------------------------------
     void bitsShowStatesAndTexts();
-    void bitsSecondClickFlipsAndAcceptStoresSixteenDigits();
+    void bitsClickFlipsAndAcceptStoresSixteenDigits();
     void bitsClickSequence_data();
     void bitsClickSequence();
-    void bitsDoubleClickIsTwoClicks();
+    void bitsDoubleClickFlipsOnce();
+    void bitsSpaceFlipsTheHighlightedBit();
     void bitsOkWithoutFlipMarksUserInput();
     void bitsAboveDescribedBitsLostOnOk();
     void bitsCancelDiscardsFlips();
@@ -216,7 +217,7 @@ private slots:
     void connectorIndexedOutputListsPresentIndices();
     void connectorEmptyValueHighlightsNothing();
     void connectorUnlistedValueOpensWithoutOutput();
-    void connectorOkRightAfterOpeningMarksUserInput();
+    void connectorOkRightAfterOpeningChangesNothing();
     void connectorIndexClickAcceptAndOk();
     void connectorDoubleClickOnIndexStoresAndCloses();
     void connectorRefusedTextIsNoUserInput();
@@ -421,7 +422,7 @@ void EditorsTest::bitsShowStatesAndTexts() {
     QCOMPARE(dialog.cmdAccept()->text(), QStringLiteral("Accept"));
 }
 
-void EditorsTest::bitsSecondClickFlipsAndAcceptStoresSixteenDigits() {
+void EditorsTest::bitsClickFlipsAndAcceptStoresSixteenDigits() {
     FakeValueTexts texts;
     auto record = MakeBitField(texts, 810, 3, 5);
     RecordingReceiver receiver;
@@ -429,12 +430,11 @@ void EditorsTest::bitsSecondClickFlipsAndAcceptStoresSixteenDigits() {
     dialog.ShowBitValues(*record);
     QVERIFY(ShowAndWait(dialog));
     QTreeWidget* list = dialog.lvwBitValues();
+    QVERIFY(!dialog.cmdAccept()->isEnabled());
 
     ClickRow(list, 1);
-    QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("0"));
-    QVERIFY(!dialog.cmdAccept()->isEnabled());
-    ClickRow(list, 1);
     QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("1"));
+    QCOMPARE(list->topLevelItem(1)->data(1, Qt::CheckStateRole).toInt(), int(Qt::Checked));
     QVERIFY(dialog.cmdAccept()->isEnabled());
     QCOMPARE(record->Value(), ParValue::Int32(5));  // nothing stored before Accept
 
@@ -448,11 +448,10 @@ void EditorsTest::bitsSecondClickFlipsAndAcceptStoresSixteenDigits() {
     QVERIFY(!dialog.cmdAccept()->isEnabled());
     QCOMPARE(dialog.lastClickedBit(), -1);
 
-    // After Accept the same row needs a selecting click again.
-    ClickRow(list, 1);
-    QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("1"));
+    // After Accept the next click flips again.
     ClickRow(list, 1);
     QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("0"));
+    QCOMPARE(list->topLevelItem(1)->data(1, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
 }
 
 void EditorsTest::bitsClickSequence_data() {
@@ -460,14 +459,12 @@ void EditorsTest::bitsClickSequence_data() {
     QTest::addColumn<QStringList>("states");
     QTest::addColumn<bool>("acceptEnabled");
     // Bits 0..2 with value 5: states 1, 0, 1 at the start.
-    QTest::newRow("one click selects only") << QList<int>{0} << QStringList{"1", "0", "1"} << false;
-    QTest::newRow("0-1-0 flips nothing")
-        << QList<int>{0, 1, 0} << QStringList{"1", "0", "1"} << false;
-    QTest::newRow("0-1-0-0 flips bit 0 on the fourth")
-        << QList<int>{0, 1, 0, 0} << QStringList{"0", "0", "1"} << true;
-    QTest::newRow("2-2-2 flips twice") << QList<int>{2, 2, 2} << QStringList{"1", "0", "1"} << true;
-    QTest::newRow("1-1-2-2 flips both")
-        << QList<int>{1, 1, 2, 2} << QStringList{"1", "1", "0"} << true;
+    QTest::newRow("no click") << QList<int>{} << QStringList{"1", "0", "1"} << false;
+    QTest::newRow("one click flips") << QList<int>{0} << QStringList{"0", "0", "1"} << true;
+    QTest::newRow("0-1-0 flips bit 1 only")
+        << QList<int>{0, 1, 0} << QStringList{"1", "1", "1"} << true;
+    QTest::newRow("2-2 flips back") << QList<int>{2, 2} << QStringList{"1", "0", "1"} << true;
+    QTest::newRow("1-2 flips both") << QList<int>{1, 2} << QStringList{"1", "1", "0"} << true;
 }
 
 void EditorsTest::bitsClickSequence() {
@@ -482,24 +479,43 @@ void EditorsTest::bitsClickSequence() {
     for (int row : clicks) ClickRow(dialog.lvwBitValues(), row);
     QCOMPARE(ColumnTexts(dialog.lvwBitValues(), 1), states);
     QCOMPARE(dialog.cmdAccept()->isEnabled(), acceptEnabled);
-    QCOMPARE(dialog.lastClickedBit(), clicks.back());
+    QCOMPARE(dialog.lastClickedBit(), clicks.isEmpty() ? -1 : clicks.back());
 }
 
-void EditorsTest::bitsDoubleClickIsTwoClicks() {
+void EditorsTest::bitsDoubleClickFlipsOnce() {
     FakeValueTexts texts;
     auto record = MakeBitField(texts, 810, 3, 5);
     frmSelectBitValues dialog(nullptr);
     dialog.ShowBitValues(*record);
     QVERIFY(ShowAndWait(dialog));
-    // On a row not yet selected: the first press selects, the second flips; the dialog stays.
+    // A double click is one gesture: one flip; the dialog stays.
     DoubleClickRow(dialog.lvwBitValues(), 2);
     QVERIFY(dialog.isVisible());
     QCOMPARE(ColumnTexts(dialog.lvwBitValues(), 1), QStringList({"1", "0", "0"}));
     QVERIFY(dialog.cmdAccept()->isEnabled());
-    // On the selected row both presses flip.
     DoubleClickRow(dialog.lvwBitValues(), 2);
-    QCOMPARE(ColumnTexts(dialog.lvwBitValues(), 1), QStringList({"1", "0", "0"}));
+    QCOMPARE(ColumnTexts(dialog.lvwBitValues(), 1), QStringList({"1", "0", "1"}));
     QCOMPARE(record->SValue(), std::string("0000000000000101"));  // nothing stored without Accept
+}
+
+void EditorsTest::bitsSpaceFlipsTheHighlightedBit() {
+    FakeValueTexts texts;
+    auto record = MakeBitField(texts, 810, 3, 5);
+    frmSelectBitValues dialog(nullptr);
+    dialog.ShowBitValues(*record);
+    QVERIFY(ShowAndWait(dialog));
+    QTreeWidget* list = dialog.lvwBitValues();
+    QTest::keyClick(list, Qt::Key_Space);  // the keys start on bit 0
+    QCOMPARE(ColumnTexts(list, 1), QStringList({"0", "0", "1"}));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(ColumnTexts(list, 1), QStringList({"0", "0", "0"}));
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Space);
+    QTest::keyClick(list, Qt::Key_Return);  // OK
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(record->SValue(), std::string("0000000000000010"));
 }
 
 void EditorsTest::bitsOkWithoutFlipMarksUserInput() {
@@ -538,7 +554,6 @@ void EditorsTest::bitsCancelDiscardsFlips() {
     QVERIFY(ShowAndWait(dialog));
     QCOMPARE(dialog.lvwBitValues()->topLevelItemCount(), 16);
     QCOMPARE(dialog.lvwBitValues()->topLevelItem(15)->text(1), QStringLiteral("1"));
-    ClickRow(dialog.lvwBitValues(), 15);
     ClickRow(dialog.lvwBitValues(), 15);
     QCOMPARE(dialog.ComposedBitText(), std::string("0000000000000001"));
     QTest::mouseClick(dialog.cmdCancel(), Qt::LeftButton);
@@ -604,7 +619,7 @@ void EditorsTest::connectorOpensWithCurrentOutputAndIndex() {
     dialog.ShowConnectors(*input, fixture.connectors);
     QVERIFY(ShowAndWait(dialog));
 
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("P443 Sollwertquelle: Konnektoren"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("P443 Sollwertquelle: Connectors"));
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblConnector"))->text(),
              QStringLiteral("Connector"));
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblIndex"))->text(),
@@ -617,9 +632,9 @@ void EditorsTest::connectorOpensWithCurrentOutputAndIndex() {
 
     QTreeWidget* outputs = dialog.lvwConnectors();
     QCOMPARE(outputs, dialog.findChild<QTreeWidget*>(QStringLiteral("lvwConnectors")));
-    QCOMPARE(outputs->headerItem()->text(0), QStringLiteral("Nummer"));
+    QCOMPARE(outputs->headerItem()->text(0), QStringLiteral("Number"));
     QCOMPARE(outputs->headerItem()->text(1), QStringLiteral("Name"));
-    QCOMPARE(dialog.lvwIndex()->headerItem()->text(0), QStringLiteral("Nr."));
+    QCOMPARE(dialog.lvwIndex()->headerItem()->text(0), QStringLiteral("No."));
     QCOMPARE(dialog.lvwIndex()->headerItem()->text(1), QStringLiteral("Name"));
     // The two fixed sources first, then one row per output parameter.
     QCOMPARE(ColumnTexts(outputs, 0), QStringList({"K 0:", "K 1:", "K 21:", "K 30:", "K 40:"}));
@@ -696,20 +711,25 @@ void EditorsTest::connectorUnlistedValueOpensWithoutOutput() {
     QCOMPARE(dialog.txtConnectorNr()->text(), QStringLiteral("99:1"));
 }
 
-void EditorsTest::connectorOkRightAfterOpeningMarksUserInput() {
+void EditorsTest::connectorOkRightAfterOpeningChangesNothing() {
     SourceFixture fixture;
     FillConnectorOutputs(fixture);
-    auto input = MakeInput(443, true, "21:2");
-    RecordingReceiver receiver;
-    frmSelectConnector dialog(&receiver);
-    dialog.ShowConnectors(*input, fixture.connectors);
-    QVERIFY(ShowAndWait(dialog));
-    QTest::mouseClick(dialog.cmdOk(), Qt::LeftButton);
-    QVERIFY(!dialog.isVisible());
-    QCOMPARE(input->SValue(), std::string("21:2"));
-    QCOMPARE(input->loginfo().ParType(), ParTypeUserInput);
-    QCOMPARE(receiver.calls.size(), std::size_t(1));
-    QCOMPARE(receiver.calls[0].first, input.get());
+    // The current value need not be a reference at all (a conversion may have left a
+    // text): without a choice OK must not make it a user entry.
+    for (const char* current : {"21:2", "siehe Regel 12"}) {
+        auto input = MakeInput(443, true, current);
+        const int status = input->loginfo().ParType();
+        RecordingReceiver receiver;
+        frmSelectConnector dialog(&receiver);
+        dialog.ShowConnectors(*input, fixture.connectors);
+        QVERIFY(ShowAndWait(dialog));
+        QTest::mouseClick(dialog.cmdOk(), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(input->SValue(), std::string(current));
+        QCOMPARE(input->loginfo().ParType(), status);
+        QVERIFY(status != ParTypeUserInput);
+        QVERIFY(receiver.calls.empty());
+    }
 }
 
 void EditorsTest::connectorIndexClickAcceptAndOk() {
@@ -775,7 +795,7 @@ void EditorsTest::connectorRefusedTextIsNoUserInput() {
     QCOMPARE(input->loginfo().ParType(), ParTypeConverted);
     QVERIFY(receiver.calls.empty());
     QVERIFY(dialog.lblFaultText()->isVisible());
-    QCOMPARE(dialog.lblFaultText()->text(), QStringLiteral("Eingabe fehlerhaft"));
+    QCOMPARE(dialog.lblFaultText()->text(), QStringLiteral("Invalid input"));
 }
 
 // ===== binector selector ===================================================================
@@ -798,7 +818,7 @@ void EditorsTest::binectorOpensWithCurrentOutputAndBit() {
     dialog.ShowBinectors(*input, fixture.binectors);
     QVERIFY(ShowAndWait(dialog));
 
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("P554 EIN-Quelle: Binektoren"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("P554 EIN-Quelle: Binectors"));
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblBinector"))->text(),
              QStringLiteral("Binector"));
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblBitNr"))->text(),
@@ -807,11 +827,11 @@ void EditorsTest::binectorOpensWithCurrentOutputAndBit() {
              QStringLiteral("Binector number:"));
     QTreeWidget* outputs = dialog.lvwBinectors();
     QCOMPARE(outputs, dialog.findChild<QTreeWidget*>(QStringLiteral("lvwBinectors")));
-    QCOMPARE(outputs->headerItem()->text(0), QStringLiteral("Nummer"));
+    QCOMPARE(outputs->headerItem()->text(0), QStringLiteral("Number"));
     QCOMPARE(outputs->headerItem()->text(1), QStringLiteral("Name"));
     QTreeWidget* bits = dialog.lvwBitNr();
     QCOMPARE(bits->columnCount(), 3);
-    QCOMPARE(bits->headerItem()->text(0), QStringLiteral("Nr."));
+    QCOMPARE(bits->headerItem()->text(0), QStringLiteral("No."));
     QCOMPARE(bits->headerItem()->text(1), QString());
     QCOMPARE(bits->headerItem()->text(2), QString());
 

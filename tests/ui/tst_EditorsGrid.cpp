@@ -147,7 +147,6 @@ void EditorsGridTest::bitFieldFlipReachesGridCell() {
         QCOMPARE(list->topLevelItem(1)->text(2), QStringLiteral("(0:= Stop"));
         QCOMPARE(list->topLevelItem(1)->text(3), QStringLiteral("1:= Run)"));
         ClickRow(list, 1);
-        ClickRow(list, 1);
         QTest::mouseClick(dialog->cmdOk(), Qt::LeftButton);
     });
     QCOMPARE(record->SValue(), std::string("0000000000000011"));

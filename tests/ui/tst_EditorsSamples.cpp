@@ -149,7 +149,6 @@ void EditorsSamplesTest::bitField() {
             QCOMPARE(list->topLevelItem(bit)->text(1),
                      QString::number(IsBitSet(before, bit) ? 1 : 0));
         ClickRow(list, 0);
-        ClickRow(list, 0);
         QTest::mouseClick(dialog->cmdOk(), Qt::LeftButton);
     });
     // Bit 0 flipped; bits above the described ones are gone.

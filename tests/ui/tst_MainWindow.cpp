@@ -22,6 +22,7 @@
 #include "model/CParameterKR4.h"
 #include "model/ValueFormat.h"
 #include "support/TempDir.h"
+#include "ui/AccessKeys.h"
 #include "ui/GridColours.h"
 #include "ui/Picture.h"
 #include "ui/SourceGridModel.h"
@@ -140,10 +141,12 @@ void tst_MainWindow::startShowsPictureAndInitialMenuStates() {
     QCOMPARE(window.Picture1()->Copyright(), English(282));
 
     // The tool is set to English: the interface speaks English.
-    QCOMPARE(window.Action(M::mnuFile)->text(), QStringLiteral("File"));
-    QCOMPARE(window.Action(M::mnuOpen)->text(), QStringLiteral("Open (KORVEL 3 File)..."));
-    QCOMPARE(window.Action(M::mnuReadMe)->text(), QStringLiteral("Read.me"));
-    QCOMPARE(window.findChild<QMenu*>(QStringLiteral("mnuFile"))->title(), QStringLiteral("File"));
+    QCOMPARE(WithoutAccessKeys(window.Action(M::mnuFile)->text()), QStringLiteral("File"));
+    QCOMPARE(WithoutAccessKeys(window.Action(M::mnuOpen)->text()),
+             QStringLiteral("Open (KORVEL 3 File)..."));
+    QCOMPARE(WithoutAccessKeys(window.Action(M::mnuReadMe)->text()), QStringLiteral("Read.me"));
+    QCOMPARE(WithoutAccessKeys(window.findChild<QMenu*>(QStringLiteral("mnuFile"))->title()),
+             QStringLiteral("File"));
 
     struct Expected {
         M item;
@@ -232,7 +235,8 @@ void tst_MainWindow::openConvertEditSave() {
         editor->txtNewValue()->setText(QStringLiteral("700"));
         QTest::mouseClick(editor->cmdOk(), Qt::LeftButton);
         QVERIFY(editor->isVisible());
-        QCOMPARE(editor->lblFaultText()->text(), QStringLiteral("Wert > Max"));
+        QCOMPARE(editor->lblFaultText()->text(),
+                 QStringLiteral("Value > Max"));  // English interface
         QCOMPARE(record.SValue(), converted);
         editor->txtNewValue()->setText(QStringLiteral("12.5"));
         QTest::mouseClick(editor->cmdAccept(), Qt::LeftButton);
@@ -481,8 +485,8 @@ void tst_MainWindow::languageChangeRecaptionsAndKeepsTheEdits() {
     const AppContext& context = session.desktop->Context();
     QCOMPARE(context.TextExtension(), std::string(".deu"));
     QCOMPARE(context.UiLanguageId(), LanguageGerman);
-    QCOMPARE(window.Action(M::mnuFile)->text(), QStringLiteral("Datei"));
-    QCOMPARE(window.Action(M::mnuConvertKR3)->text(), German(9));
+    QCOMPARE(WithoutAccessKeys(window.Action(M::mnuFile)->text()), QStringLiteral("Datei"));
+    QCOMPARE(WithoutAccessKeys(window.Action(M::mnuConvertKR3)->text()), German(9));
     QCOMPARE(window.windowTitle(), QStringLiteral("pump.dnl[*] \u2014 ") + German(170));
     QCOMPARE(window.SourceGridCaption()->text(), QStringLiteral("KORVEL 3  Standard - Parameter"));
     QCOMPARE(window.SourceModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("PNr"));

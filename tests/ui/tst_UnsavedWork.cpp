@@ -17,6 +17,7 @@
 #include "app/Workflow.h"
 #include "model/CParameterKR4.h"
 #include "support/TempDir.h"
+#include "ui/AccessKeys.h"
 #include "ui/GridColours.h"
 #include "ui/SourceGridModel.h"
 #include "ui/TargetGridModel.h"
@@ -408,9 +409,10 @@ void tst_UnsavedWork::languageChangeKeepsEditsAndRecaptions() {
     QCOMPARE(target.data(target.index(row, TargetGridModel::ColumnValue), Qt::BackgroundRole)
                  .value<QColor>(),
              ColourOrange);
-    QCOMPARE(window.Action(M::mnuConvertKR3)->text(), German(9));
-    QCOMPARE(window.EditMenu()->title(), German(1004));
-    QVERIFY(window.UndoAction()->text().startsWith(German(1005) + QLatin1Char(' ')));
+    QCOMPARE(WithoutAccessKeys(window.Action(M::mnuConvertKR3)->text()), German(9));
+    QCOMPARE(WithoutAccessKeys(window.EditMenu()->title()), German(1004));
+    QVERIFY(
+        WithoutAccessKeys(window.UndoAction()->text()).startsWith(German(1005) + QLatin1Char(' ')));
     QVERIFY(window.windowTitle().endsWith(German(170)));
     QVERIFY(window.isWindowModified());
     // The history goes on: undoing the defaults and the edit still works.
@@ -480,10 +482,10 @@ void tst_UnsavedWork::undoAndRedoOfAnEditorChange() {
     const CParameterKR4::ValueState converted = record.CaptureValueState();
     const QVariant convertedColour = target.data(cell, Qt::BackgroundRole);
 
-    QCOMPARE(window.EditMenu()->title(), English(1004));
+    QCOMPARE(WithoutAccessKeys(window.EditMenu()->title()), English(1004));
     QVERIFY(!window.UndoAction()->isEnabled());
     QVERIFY(!window.RedoAction()->isEnabled());
-    QCOMPARE(window.UndoAction()->text(), English(1005));
+    QCOMPARE(WithoutAccessKeys(window.UndoAction()->text()), English(1005));
     QCOMPARE(window.UndoAction()->shortcut(), QKeySequence(QKeySequence::Undo));
     // The Edit menu follows File in the menu bar.
     const QList<QAction*> bar = window.menuBar()->actions();
@@ -492,7 +494,7 @@ void tst_UnsavedWork::undoAndRedoOfAnEditorChange() {
 
     EditValue(f, "1120.0", QStringLiteral("20"));
     const CParameterKR4::ValueState edited = record.CaptureValueState();
-    QCOMPARE(window.UndoAction()->text(), QStringLiteral("Undo P1120 = 20.00"));
+    QCOMPARE(WithoutAccessKeys(window.UndoAction()->text()), QStringLiteral("Undo P1120 = 20.00"));
     QVERIFY(window.UndoAction()->isEnabled());
 
     // Ctrl+Z on the window.
@@ -504,7 +506,7 @@ void tst_UnsavedWork::undoAndRedoOfAnEditorChange() {
     QVERIFY(record.CaptureValueState() == converted);
     QCOMPARE(target.data(cell).toString(), QString::fromStdString(converted.sValue) + " ");
     QCOMPARE(target.data(cell, Qt::BackgroundRole), convertedColour);
-    QCOMPARE(window.RedoAction()->text(), QStringLiteral("Redo P1120 = 20.00"));
+    QCOMPARE(WithoutAccessKeys(window.RedoAction()->text()), QStringLiteral("Redo P1120 = 20.00"));
     QVERIFY(window.isWindowModified());  // the conversion is still unsaved
 
     window.RedoAction()->trigger();
@@ -558,7 +560,7 @@ void tst_UnsavedWork::undoAndRedoOfAcceptDefaults() {
 
     Choose(window, M::mnuDefaultKR4);
     QCOMPARE(set.Find("1200.0")->loginfo().ParType(), ParTypeDefault);
-    QCOMPARE(window.UndoAction()->text(), English(1005) + " " + English(11));
+    QCOMPARE(WithoutAccessKeys(window.UndoAction()->text()), English(1005) + " " + English(11));
     std::map<std::string, CParameterKR4::ValueState> defaults;
     for (const CParameterKR4& record : set) defaults[record.key()] = record.CaptureValueState();
 

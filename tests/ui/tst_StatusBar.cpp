@@ -1,0 +1,216 @@
+// What the main window tells about its state: the status bar with the file names, the
+// counts of the target parameters by state and "Saved to …"; the save dialog's proposed name
+// and the extension it adds; the log in a window of the program where the desktop has no
+// program for it.
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QtTest>
+#include <fstream>
+
+#include "app/Workflow.h"
+#include "model/CLogInfo.h"
+#include "model/CParameterKR4.h"
+#include "model/ParameterSet.h"
+#include "support/TempDir.h"
+#include "support/UiFixture.h"
+#include "ui/QtHost.h"
+#include "ui/TargetGridModel.h"
+#include "ui/frmLogView.h"
+#include "ui/frmParamorph.h"
+#include "ui/frmSelectEnumValues.h"
+
+using namespace paramorph;
+
+class StatusBarTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void filesAndCountsFollowTheWork();
+    void saveDialogProposesNameAndAddsExtension_data();
+    void saveDialogProposesNameAndAddsExtension();
+    void logShownInAWindowOfTheProgram();
+    void unreadableLogNamesTheFile();
+
+private:
+    frmParamorph& Window() const { return session_->desktop->Window(); }
+    Workflow& workflow() const { return session_->desktop->workflow(); }
+
+    std::unique_ptr<uitest::Installation> installation_;
+    std::unique_ptr<uitest::Session> session_;
+};
+
+void StatusBarTest::init() {
+    installation_ =
+        std::make_unique<uitest::Installation>(uitest::Installation::Tool::Tessaro, "english");
+    session_ = std::make_unique<uitest::Session>(*installation_);
+    QVERIFY(session_->desktop->Start());
+}
+
+void StatusBarTest::cleanup() {
+    session_.reset();
+    installation_.reset();
+}
+
+void StatusBarTest::filesAndCountsFollowTheWork() {
+    frmParamorph& window = Window();
+    QVERIFY(window.statusBar() != nullptr);
+    QVERIFY(!window.StatusSourceField()->isVisibleTo(&window));
+    QVERIFY(!window.StatusCountsField()->isVisibleTo(&window));
+
+    QVERIFY(workflow().OpenFile(installation_->SourceFile().string()));
+    QCOMPARE(window.StatusSourceField()->text(), QStringLiteral("Source: pump.dnl"));
+    QCOMPARE(
+        window.StatusSourceField()->toolTip(),
+        QDir::toNativeSeparators(QString::fromStdString(installation_->SourceFile().string())));
+    QVERIFY(!window.StatusCountsField()->isVisibleTo(&window));
+
+    QVERIFY(workflow().Convert());
+    QCOMPARE(window.StatusTargetField()->text(), QStringLiteral("Target: (not saved)"));
+    // The counts add up to the target set and match the records' states.
+    frmParamorph::StatusCounts counts = window.CountStates();
+    int expectedWaiting = 0;
+    int expectedReadOnly = 0;
+    int total = 0;
+    for (const CParameterKR4& record : *workflow().ColKR4()) {
+        ++total;
+        if (record.ReadOnly())
+            ++expectedReadOnly;
+        else if (record.loginfo().ParType() == ParTypeNotConverted)
+            ++expectedWaiting;
+    }
+    QCOMPARE(counts.converted + counts.waiting + counts.entered + counts.defaults + counts.readOnly,
+             total);
+    QCOMPARE(counts.waiting, expectedWaiting);
+    QCOMPARE(counts.readOnly, expectedReadOnly);
+    QVERIFY(counts.waiting > 0);
+    QCOMPARE(counts.entered, 0);
+    QCOMPARE(window.StatusCountsField()->text(),
+             QStringLiteral("Converted: %1  Waiting: %2  Entered: 0  Defaults: 0  Read-only: %3")
+                 .arg(counts.converted)
+                 .arg(counts.waiting)
+                 .arg(counts.readOnly));
+
+    // An edit moves one parameter to "entered".
+    CParameterKR4* record = workflow().ColKR4()->Find("5.0");
+    TargetGridModel* model = window.TargetModel();
+    window.TDBGridKR4()->setCurrentIndex(model->index(model->RowOf(record), 3));
+    const int convertedBefore = counts.converted;
+    QCOMPARE(record->loginfo().ParType(), ParTypeConverted);
+    uitest::OnNextModal([](QWidget* dialog) {
+        auto* editor = qobject_cast<frmSelectEnumValues*>(dialog);
+        QTest::keyClick(editor->lvwEnumValues(), Qt::Key_Down);
+        QTest::mouseClick(editor->cmdOk(), Qt::LeftButton);
+    });
+    window.TDBGridKR4_ButtonClick();
+    counts = window.CountStates();
+    QCOMPARE(counts.entered, 1);
+    QCOMPARE(counts.converted, convertedBefore - 1);
+    QVERIFY(window.StatusCountsField()->text().contains(QStringLiteral("Entered: 1")));
+
+    // Accept defaults: what waited has its default now.
+    const int waiting = counts.waiting;
+    QVERIFY(workflow().AcceptDefaults());
+    counts = window.CountStates();
+    QCOMPARE(counts.waiting, 0);
+    QCOMPARE(counts.defaults, waiting);
+    QCOMPARE(counts.entered, 1);
+
+    // Saved: the target's name and the message.
+    const std::filesystem::path target = installation_->Root() / "work/pump_new.dnl";
+    session_->host.saveAnswers = {target.string()};
+    window.mnuStoreAt_Click();
+    QVERIFY(std::filesystem::exists(target));
+    QCOMPARE(window.StatusTargetField()->text(), QStringLiteral("Target: pump_new.dnl"));
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("Saved to ") +
+                 QDir::toNativeSeparators(QString::fromStdString(target.string())));
+    // The save dialog started with the proposed name beside the source file.
+    QCOMPARE(session_->host.saveQuestions.back().initialName,
+             (installation_->Root() / "work/pump_kr4.dnl").string());
+
+    // Deleting the target parameters clears the counts.
+    workflow().DeleteTargetParameters();
+    QVERIFY(!window.StatusCountsField()->isVisibleTo(&window));
+    QVERIFY(window.statusBar()->currentMessage().isEmpty());
+}
+
+void StatusBarTest::saveDialogProposesNameAndAddsExtension_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("proposed name") << QString() << "pump_kr4.dnl";
+    QTest::newRow("name without extension") << "mine"
+                                            << "mine.dnl";
+    QTest::newRow("name with extension") << "other.dnl"
+                                         << "other.dnl";
+}
+
+void StatusBarTest::saveDialogProposesNameAndAddsExtension() {
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    testsupport::TempDir dir;
+    const QString folder = QString::fromStdString(dir.Path().string());
+    QtHost host;
+    QString proposed;
+    QString startFolder;
+    uitest::OnNextModal([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog != nullptr);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name != nullptr);
+        proposed = name->text();
+        startFolder = dialog->directory().absolutePath();
+        if (!typed.isEmpty()) name->setText(typed);
+        static_cast<QDialog*>(dialog)->accept();  // the file dialog's own accept
+    });
+    const std::string path =
+        host.GetSaveFileName("KR4 (*.dnl)|*.dnl|*.*|*.*", (dir.Path() / "pump_kr4.dnl").string());
+    QCOMPARE(proposed, QStringLiteral("pump_kr4.dnl"));
+    QCOMPARE(QDir(startFolder).canonicalPath(), QDir(folder).canonicalPath());
+    QCOMPARE(QFileInfo(QString::fromStdString(path)).fileName(), saved);
+    QCOMPARE(QDir(QFileInfo(QString::fromStdString(path)).absolutePath()).canonicalPath(),
+             QDir(folder).canonicalPath());
+}
+
+void StatusBarTest::logShownInAWindowOfTheProgram() {
+    testsupport::TempDir dir;
+    const std::filesystem::path log = dir.Path() / "pump_kr4.txt";
+    // A log line in the Windows code page: "Drehzahl" and a degree sign (0xB0).
+    std::ofstream(log, std::ios::binary) << "P0001.0  C :  1\r\nTemperatur 40 \xB0"
+                                            "C\r\n";
+    QtHost host;
+    host.SetLogWindowOnly(true);
+    QString text;
+    bool readOnly = false;
+    uitest::OnNextModal([&](QWidget* widget) {
+        auto* view = qobject_cast<frmLogView*>(widget);
+        QVERIFY(view != nullptr);
+        text = view->txtLog()->toPlainText();
+        readOnly = view->txtLog()->isReadOnly();
+        QTest::keyClick(view->txtLog(), Qt::Key_Escape);
+    });
+    host.OpenLog(log.string());
+    QCOMPARE(text, QStringLiteral("P0001.0  C :  1\nTemperatur 40 °C\n"));
+    QVERIFY(readOnly);
+}
+
+void StatusBarTest::unreadableLogNamesTheFile() {
+    testsupport::TempDir dir;
+    const QString missing = QString::fromStdString((dir.Path() / "gone.txt").string());
+    uitest::BindTexts(1033);
+    frmLogView view(missing);
+    QVERIFY(!view.Loaded());
+    QVERIFY(view.txtLog()->toPlainText().contains(QDir::toNativeSeparators(missing)));
+}
+
+QTEST_MAIN(StatusBarTest)
+#include "tst_StatusBar.moc"
