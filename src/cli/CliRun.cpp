@@ -10,6 +10,8 @@
 #include <optional>
 
 #include "app/AppContext.h"
+#include "app/DnlCompare.h"
+#include "app/MessageTable.h"
 #include "app/Registry.h"
 #include "app/Review.h"
 #include "app/Workflow.h"
@@ -31,6 +33,9 @@
 namespace paramorph::cli {
 
 namespace {
+
+// "|1 is a file of a KORVEL 3 drive; check examines KORVEL 4 files. ..."
+constexpr int kMessageCheckGeneration3 = 1139;
 
 namespace fs = std::filesystem;
 
@@ -391,6 +396,11 @@ int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
         std::string error;
         if (!ReadTargetFileHeader(fs::path(file), header, error)) {
             cannotCheck("cannot open", "Can't open file " + file + ": " + error);
+        } else if (const DnlReadResult read = ReadDnlForCompare(fs::path(file));
+                   read.error == DnlReadError::None && read.content.generation == Generation3) {
+            // Its version and parameters mean nothing to a KORVEL 4 description.
+            cannotCheck("generation 3",
+                        ReplacePlaceholder(context.GetText(kMessageCheckGeneration3), "|1", file));
         } else {
             const std::string version =
                 options.targetVersion ? *options.targetVersion : header.version;

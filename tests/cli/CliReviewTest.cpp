@@ -127,6 +127,15 @@ TEST_F(CliReview, CheckFindsTheProblemsOfWrittenFiles) {
               "motor4.dnl:12: P703.0 = Illegal Setting of KR3-Parameter P53: Regelmeldung statt "
               "eines Wertes\n");
 
+    // A KORVEL 3 file is not checked against a KORVEL 4 description: one clear message.
+    run = Run({"check", "motor.dnl"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "motor.dnl: motor.dnl is a file of a KORVEL 3 drive; check examines KORVEL 4 files. "
+              "Convert it first (paramorph-cli convert).\n");
+    run = Run({"check", "--json", "motor.dnl"});
+    EXPECT_NE(run.out.find("\"reason\":\"generation 3\""), std::string::npos) << run.out;
+
     run = Run({"check", "--json", "missing.dnl"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("\"result\":\"problems\""), std::string::npos) << run.out;
