@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,22 @@ QStringList ComboTexts(const QComboBox* combo) {
     QStringList texts;
     for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
     return texts;
+}
+
+// Runs `answer` on the version dialog as soon as it runs modal; `seen` tells that it did.
+// Any other dialog is ended, so that the test fails instead of waiting.
+void OnVersionDialog(QObject* context, bool& seen, std::function<void(VersionDialog*)> answer) {
+    QTimer::singleShot(0, context, [&seen, answer = std::move(answer)] {
+        auto* dialog = qobject_cast<VersionDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* other = qobject_cast<QDialog*>(widget); other && other->isVisible())
+                    other->done(0);
+            return;
+        }
+        seen = true;
+        answer(dialog);
+    });
 }
 }  // namespace
 
@@ -162,17 +179,9 @@ void VersionDialogsTest::sourceDialogCaptions() {
 void VersionDialogsTest::chooseRunsTheDialogModal() {
     // Pick the first entry in the running modal dialog, then press OK.
     bool seen = false;
-    QTimer::singleShot(0, this, [&seen] {
-        auto* dialog = qobject_cast<frmInputKR4Version*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            // Not the expected dialog: end whatever is open so the test fails instead of waiting.
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (auto* other = qobject_cast<QDialog*>(widget); other && other->isVisible())
-                    other->done(0);
-            return;
-        }
-        seen = true;
-        dialog->cboKR4Versions()->setCurrentIndex(0);
+    OnVersionDialog(this, seen, [](VersionDialog* dialog) {
+        QVERIFY(qobject_cast<frmInputKR4Version*>(dialog));
+        dialog->findChild<QComboBox*>()->setCurrentIndex(0);
         dialog->cmdOk()->click();
     });
     const std::string chosen = frmInputKR4Version::Choose({"010", "012", "100"});
@@ -183,17 +192,7 @@ void VersionDialogsTest::chooseRunsTheDialogModal() {
 void VersionDialogsTest::chooseCancelledGivesNoVersion() {
     for (VersionKind kind : {VersionKind::Source, VersionKind::Target}) {
         bool seen = false;
-        QTimer::singleShot(0, this, [&seen] {
-            auto* dialog = qobject_cast<VersionDialog*>(QApplication::activeModalWidget());
-            if (!dialog) {
-                for (QWidget* widget : QApplication::topLevelWidgets())
-                    if (auto* other = qobject_cast<QDialog*>(widget); other && other->isVisible())
-                        other->done(0);
-                return;
-            }
-            seen = true;
-            dialog->cmdCancel()->click();
-        });
+        OnVersionDialog(this, seen, [](VersionDialog* dialog) { dialog->cmdCancel()->click(); });
         const std::vector<std::string> candidates =
             kind == VersionKind::Source ? std::vector<std::string>{"001", "003"}
                                         : std::vector<std::string>{"010", "012", "100"};
