@@ -1,10 +1,9 @@
 #include "FuzzSupport.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -43,11 +42,16 @@ void CountingSink::ShowText(std::string_view text) {
 namespace {
 
 std::filesystem::path MakeScratchFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = (base != nullptr && *base != '\0') ? base : "/tmp";
-    pattern += "/paramorph-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) Broken("cannot create the scratch folder", pattern);
-    return pattern;
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) Broken("no folder for temporary files", error.message());
+    std::random_device device;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path folder = base / ("paramorph-fuzz-" + std::to_string(device()));
+        if (std::filesystem::create_directory(folder, error)) return folder;
+        if (error) Broken("cannot create the scratch folder", folder.string());
+    }
+    Broken("cannot create the scratch folder", base.string());
 }
 
 void RemoveScratchFolder() {

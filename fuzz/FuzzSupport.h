@@ -24,7 +24,8 @@ public:
     int lastNumber = 0;  // 0 for a fixed text
 };
 
-// A folder of this process, created on first use under $TMPDIR (else /tmp) and removed at exit.
+// A folder of this process, created on first use in the folder for temporary files ($TMPDIR,
+// else /tmp; %TEMP% on Windows) and removed at exit.
 const std::filesystem::path& ScratchFolder();
 
 // Replaces the file at `path` by these bytes; aborts when it cannot (the harness is broken then,

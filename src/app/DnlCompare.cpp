@@ -11,6 +11,7 @@
 #include "description/CodePage1252.h"
 #include "description/SourceDescription.h"
 #include "files/DnlLineReader.h"
+#include "model/Utf8Path.h"
 #include "model/ValueFormat.h"
 
 namespace paramorph {
@@ -392,7 +393,7 @@ std::optional<CompareDescriptionSet> LoadCompareDescription(AppContext& context,
     }
 
     DescriptionFileSet files;
-    files.folder = std::filesystem::path(folder);
+    files.folder = PathFromUtf8(folder);
     files.prefix = std::string(namePart);
     files.version = set.version;
     files.textExtension = context.TextExtension().empty() ? ".eng" : context.TextExtension();

@@ -4,12 +4,7 @@
 
 #include "app/FileProbe.h"
 #include "model/Utf8Path.h"
-
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "model/WindowsHeaders.h"
 
 namespace paramorph {
 

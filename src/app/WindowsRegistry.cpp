@@ -4,12 +4,7 @@
 #include <vector>
 
 #include "app/Registry.h"
-
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "model/WindowsHeaders.h"
 
 namespace paramorph {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 #include "app/AppContext.h"
 #include "app/DnlCompare.h"
@@ -11,6 +12,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliRun.h"
 #include "cli/Json.h"
+#include "model/Utf8Path.h"
 
 namespace paramorph::cli {
 
@@ -321,6 +323,14 @@ int RunDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         std::error_code ec;
         if (choice.named || choice.file.empty() || std::filesystem::exists(choice.file, ec))
             registry = OpenRegistry(std::nullopt, error);
+        // On Windows the usual registry is the system's own, which is always there: it counts
+        // when it names a commissioning tool.
+        if (registry && choice.file.empty()) {
+            std::ostringstream ignored;
+            CliHost quiet(ignored);
+            AppContext probe(quiet, *registry);
+            if (!probe.FindHostTools()) registry.reset();
+        }
     }
     NoRegistry noRegistry;
     CliHost host(err);
@@ -338,8 +348,8 @@ int RunDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     const std::string& pathA = options->files[0];
     const std::string& pathB = options->files[1];
-    DnlReadResult a = ReadDnlForCompare(std::filesystem::path(pathA));
-    DnlReadResult b = ReadDnlForCompare(std::filesystem::path(pathB));
+    DnlReadResult a = ReadDnlForCompare(PathFromUtf8(pathA));
+    DnlReadResult b = ReadDnlForCompare(PathFromUtf8(pathB));
     a.content.name = pathA;
     b.content.name = pathB;
     bool readable = true;

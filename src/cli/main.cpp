@@ -9,20 +9,16 @@
 #include "cli/HeapTuning.h"
 
 #ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
 #include <cstdlib>
-// clang-format off
-#include <shellapi.h>
-// clang-format on
 
 #include "model/Utf8Path.h"
+#include "model/WindowsHeaders.h"
+// clang-format off
+#include <shellapi.h>  // after windows.h
+// clang-format on
 
 namespace {
 

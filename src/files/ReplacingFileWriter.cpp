@@ -1,5 +1,6 @@
 #include "files/ReplacingFileWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -7,7 +8,12 @@
 #include <system_error>
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <process.h>
+#include <sys/stat.h>
+
+#include "model/WindowsHeaders.h"
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -69,7 +75,12 @@ bool ProcessRunning(std::string_view name) {
     std::from_chars(digits.data(), digits.data() + digits.size(), id, 16);
     if (id == ProcessId()) return false;  // our own saves clean up after themselves
 #ifdef _WIN32
-    return false;
+    if (id == 0) return false;
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
 #else
     if (id == 0 || id > 0x7FFFFFFFu) return false;
     return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
@@ -80,6 +91,8 @@ bool ProcessRunning(std::string_view name) {
 bool Sync(const std::filesystem::path& path, bool folder, int& error) {
     error = 0;
 #ifdef _WIN32
+    // Windows flushes files when they are written (WriteNewFile) and renames with write-through
+    // (RenameOver); a folder cannot be flushed on its own.
     (void)path;
     (void)folder;
     return true;
@@ -109,16 +122,35 @@ bool SyncFolderOf(const std::filesystem::path& file, int& error) {
 bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, int& error) {
     error = 0;
 #ifdef _WIN32
-    std::FILE* file = _wfopen(path.c_str(), L"wbx");
-    if (file == nullptr) {
+    // _O_EXCL: the C library's fopen mode "x" is ignored by msvcrt, which would open a file
+    // of another save.
+    const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                          _S_IREAD | _S_IWRITE);
+    if (fd < 0) {
         error = errno;
         return false;
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (!ok) error = errno;
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
+    bool ok = true;
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (ok && left > 0) {
+        const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(left, 1u << 30));
+        const int written = _write(fd, data, chunk);
+        if (written < 0) {
+            error = errno;
+            ok = false;
+        } else {
+            data += written;
+            left -= static_cast<std::size_t>(written);
+        }
+    }
+    if (ok && _commit(fd) != 0) {  // FlushFileBuffers
         error = errno;
+        ok = false;
+    }
+    if (_close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
     }
 #else
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -154,6 +186,20 @@ bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, int
         std::filesystem::remove(path, ignored);
     }
     return ok;
+}
+
+// Renames `from` to `to`, replacing a file of that name in one step.
+void RenameOver(const std::filesystem::path& from, const std::filesystem::path& to,
+                std::error_code& error) {
+    error.clear();
+#ifdef _WIN32
+    // Not std::filesystem::rename: on Windows it may copy instead of rename and reports every
+    // failure as an input/output error. Write-through: the rename is on the disk when it returns.
+    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+#else
+    std::filesystem::rename(from, to, error);
+#endif
 }
 
 }  // namespace
@@ -291,7 +337,7 @@ bool ReplacingFileWriter::Commit(bool keepEarlier) {
         }
         earlierPath_ = earlier;
     }
-    std::filesystem::rename(temporaryPath_, finalPath_, error);
+    RenameOver(temporaryPath_, finalPath_, error);
     if (error) {
         error_ = error.message();
         Discard();
@@ -316,7 +362,7 @@ bool ReplacingFileWriter::Restore() {
             error_ = "the earlier file was not kept";
             return false;
         }
-        std::filesystem::rename(earlierPath_, finalPath_, error);
+        RenameOver(earlierPath_, finalPath_, error);
         if (error) {
             // The earlier file stays under its second name rather than be lost.
             error_ = error.message();

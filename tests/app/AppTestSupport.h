@@ -1,13 +1,15 @@
 #pragma once
 
 // Small helpers of the application tests: a temporary folder that removes itself, and
-// writing files into it.
+// writing files into it. Relative names are UTF-8 text, as the program's paths are.
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <string_view>
+
+#include "model/Utf8Path.h"
 
 namespace paramorph::apptest {
 
@@ -30,15 +32,15 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
+    std::string str() const { return Utf8FromPath(path_); }
     // With the system's separators throughout, as the program builds its paths.
     std::filesystem::path operator/(std::string_view relative) const {
-        return (path_ / relative).make_preferred();
+        return (path_ / PathFromUtf8(relative)).make_preferred();
     }
 
     // Writes `bytes` to the relative path, creating folders on the way.
     std::filesystem::path Write(std::string_view relative, std::string_view bytes) const {
-        std::filesystem::path file = path_ / relative;
+        std::filesystem::path file = path_ / PathFromUtf8(relative);
         std::filesystem::create_directories(file.parent_path());
         std::ofstream out(file, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -49,7 +51,7 @@ public:
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     std::filesystem::path MakeFolder(std::string_view relative) const {
-        std::filesystem::path folder = path_ / relative;
+        std::filesystem::path folder = path_ / PathFromUtf8(relative);
         std::filesystem::create_directories(folder);
         return folder;
     }

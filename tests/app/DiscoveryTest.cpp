@@ -7,20 +7,20 @@
 #include "app/AppContext.h"
 #include "app/Registry.h"
 #include "model/Utf8Path.h"
+#include "model/WindowsHeaders.h"
 #include "support/ScriptedHost.h"
-
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
 
 namespace paramorph {
 namespace {
 
 using apptest::TempFolder;
+
+// A folder's path text and a name below it, with the system's separator as the program joins
+// them.
+std::string Below(const std::string& folder, std::string_view name) {
+    return folder + static_cast<char>(std::filesystem::path::preferred_separator) +
+           std::string(name);
+}
 
 constexpr std::string_view kTessaroKeys =
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Norvane\\Forgeline\\2.0\\Applications\\tsqappx]\r\n"
@@ -48,8 +48,8 @@ struct Installation {
         registry = RegFileRegistry::Load(file, error);
         ASSERT_NE(registry, nullptr) << error;
     }
-    std::string TessaroRoot() const { return (folder / "tessaro/sys/device").string(); }
-    std::string OmnivoRoot() const { return (folder / "omnivo/Drives").string(); }
+    std::string TessaroRoot() const { return Utf8FromPath(folder / "tessaro/sys/device"); }
+    std::string OmnivoRoot() const { return Utf8FromPath(folder / "omnivo/Drives"); }
     void TessaroFolders(bool source = true, bool target = true) {
         if (source) folder.MakeFolder("tessaro/sys/device/Krst");
         if (target) folder.MakeFolder("tessaro/sys/device/Kr4s");
@@ -71,8 +71,8 @@ TEST(FindHostTools, OnlyOmnivoInstalled) {
     ASSERT_TRUE(context.FindDeviceFolders(DriveLineStandard));
     EXPECT_EQ(context.HostKind(), HostOmnivo);
     EXPECT_EQ(context.DescriptionRoot(), inst.OmnivoRoot());
-    EXPECT_EQ(context.SourceFolder(), inst.OmnivoRoot() + "/Korvel");
-    EXPECT_EQ(context.TargetFolder(), inst.OmnivoRoot() + "/Korvel 4 Standard");
+    EXPECT_EQ(context.SourceFolder(), Below(inst.OmnivoRoot(), "Korvel"));
+    EXPECT_EQ(context.TargetFolder(), Below(inst.OmnivoRoot(), "Korvel 4 Standard"));
     EXPECT_TRUE(inst.host.messages.empty());
 }
 
@@ -118,8 +118,8 @@ TEST(FindHostTools, BothToolsTessaroWinsWhenItHasTheFolders) {
     ASSERT_TRUE(context.FindDeviceFolders(DriveLineStandard));
     EXPECT_EQ(context.HostKind(), HostTessaro);
     EXPECT_EQ(context.DescriptionRoot(), inst.TessaroRoot());
-    EXPECT_EQ(context.SourceFolder(), inst.TessaroRoot() + "/Krst");
-    EXPECT_EQ(context.TargetFolder(), inst.TessaroRoot() + "/Kr4s");
+    EXPECT_EQ(context.SourceFolder(), Below(inst.TessaroRoot(), "Krst"));
+    EXPECT_EQ(context.TargetFolder(), Below(inst.TessaroRoot(), "Kr4s"));
 }
 
 TEST(FindHostTools, BothToolsTessaroTargetFolderMissingGivesOmnivo) {
@@ -195,7 +195,7 @@ TEST(FindDeviceFolders, MessageNamesTheRegistryTheValuesAndTheFolderTried) {
         ASSERT_EQ(inst.host.MessageNumbers(), std::vector<int>{53});
         const std::string& text = inst.host.messages[0].text;
         EXPECT_EQ(text.rfind(context.GetText(53), 0), 0u) << text;  // the message comes first
-        EXPECT_NE(text.find(inst.registry->Origin() + c.gives + inst.TessaroRoot() + "/Kr4s"),
+        EXPECT_NE(text.find(inst.registry->Origin() + c.gives + Below(inst.TessaroRoot(), "Kr4s")),
                   std::string::npos)
             << text;
         EXPECT_NE(text.find(c.howTo), std::string::npos) << text;
@@ -211,8 +211,8 @@ TEST(FindDeviceFolders, VectorLineUsesItsOwnFolders) {
     AppContext context(inst.host, *inst.registry);
     ASSERT_TRUE(context.FindHostTools());
     ASSERT_TRUE(context.FindDeviceFolders(DriveLineVector));
-    EXPECT_EQ(context.SourceFolder(), inst.TessaroRoot() + "/Krvs");
-    EXPECT_EQ(context.TargetFolder(), inst.TessaroRoot() + "/Kr4v");
+    EXPECT_EQ(context.SourceFolder(), Below(inst.TessaroRoot(), "Krvs"));
+    EXPECT_EQ(context.TargetFolder(), Below(inst.TessaroRoot(), "Kr4v"));
 }
 
 TEST(FindHostTools, ValueOfUnexpectedTypeCountsAsFoundButLeavesItsPartOut) {
@@ -225,7 +225,7 @@ TEST(FindHostTools, ValueOfUnexpectedTypeCountsAsFoundButLeavesItsPartOut) {
     inst.TessaroFolders();
     AppContext context(inst.host, *inst.registry);
     ASSERT_TRUE(context.FindHostTools());
-    EXPECT_EQ(context.TessaroRoot(), "/tsqsys/device");
+    EXPECT_EQ(context.TessaroRoot(), Below(Below("", "tsqsys"), "device"));
     EXPECT_FALSE(context.FindDeviceFolders(DriveLineStandard));
     EXPECT_EQ(inst.host.MessageNumbers(), std::vector<int>{53});
 }
@@ -245,7 +245,7 @@ TEST(FindHostTools, DwordValueIsUsedAsItsDecimalText) {
 
 TEST(FindHostTools, Utf16RegistryFileWithAbsolutePaths) {
     Installation inst;
-    const std::string root = (inst.folder / "Prüfstand").string();
+    const std::string root = Utf8FromPath(inst.folder / "Prüfstand");
     std::string escaped;
     for (char c : root) {
         if (c == '\\' || c == '"') escaped += '\\';
@@ -259,7 +259,7 @@ TEST(FindHostTools, Utf16RegistryFileWithAbsolutePaths) {
     inst.folder.MakeFolder("Prüfstand/Drives/Korvel 4 Standard");
     AppContext context(inst.host, *inst.registry);
     ASSERT_TRUE(context.FindHostTools());
-    EXPECT_EQ(context.OmnivoRoot(), root + "/Drives");
+    EXPECT_EQ(context.OmnivoRoot(), Below(root, "Drives"));
     EXPECT_TRUE(context.FindDeviceFolders(DriveLineStandard));
     context.ChooseTextLanguage();
     EXPECT_EQ(context.TextExtension(), ".ita");

@@ -189,7 +189,10 @@ TEST(RegFileRegistry, FoldersDevicesAndHugeFilesAreRefused) {
         const char* why;
     } cases[] = {
         {folder / "folder.reg", "it is a folder"},
+#ifndef _WIN32
+        // Windows has no such device: its device names (NUL, CON) are no files it can stat.
         {"/dev/zero", "it is not a file"},
+#endif
         {folder / "huge.reg", "larger than 16 MiB"},
         {folder / "missing.reg", "it does not exist"},
     };

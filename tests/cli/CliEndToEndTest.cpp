@@ -242,19 +242,26 @@ TEST_F(CliEndToEnd, RegistryTrouble) {
         "PARAMORPH_REGISTRY an.\n");
     EXPECT_FALSE(Exists("pump_kr4.dnl"));
 
-    // Without option and variable the user's configuration folder is read.
+    // Without option and variable the user's configuration folder is read (on Windows the
+    // system's registry, which in the tests' Wine prefix names no tool; the test of the
+    // registry under Wine reads installed keys).
     fs::create_directories(dir_ / "config/paramorph");
     fs::copy_file(dir_ / "registry.reg", dir_ / "config/paramorph/registry.reg");
-    // Relative paths are taken from the registry file's folder: give it the installation.
 #ifdef _WIN32
-    // Folder links need rights on Windows that a test does not have: a copy does the same here.
-    fs::copy(dir_ / "tessaro", dir_ / "config/paramorph/tessaro", fs::copy_options::recursive);
+    run = Run({"convert", "-o", "out/p.dnl", "pump.dnl"}, {{"PARAMORPH_REGISTRY", ""}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Tessaro oder Omnivo nicht installiert. Konvertierung nicht möglich! "
+                           "(HKEY_LOCAL_MACHINE)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(Exists("out/p.dnl"));
 #else
+    // Relative paths are taken from the registry file's folder: give it the installation.
     fs::create_directory_symlink(dir_ / "tessaro", dir_ / "config/paramorph/tessaro");
-#endif
     run = Run({"convert", "-o", "out/p.dnl", "pump.dnl"}, {{"PARAMORPH_REGISTRY", ""}});
     EXPECT_EQ(run.status, 0) << run.err;
     ExpectFile("out/p.dnl", "pump.dnl");
+#endif
 }
 
 TEST_F(CliEndToEnd, UsageErrorsExitWith2AndTouchNothing) {

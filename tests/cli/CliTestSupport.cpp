@@ -7,13 +7,9 @@
 #include "support/TempDir.h"
 
 #ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <cwctype>
+
+#include "model/WindowsHeaders.h"
 #else
 #include <sys/wait.h>
 #endif
@@ -157,11 +153,12 @@ RunResult RunCliIn(const std::filesystem::path& folder, const std::vector<std::s
 
 std::string PortableSeparators(std::string text) {
 #ifdef _WIN32
-    // A JSON text escapes the separator.
+    // A JSON text escapes the separator; a lone backslash there starts another escape.
+    const bool json = !text.empty() && (text.front() == '{' || text.front() == '[');
     for (std::size_t at = text.find("\\\\"); at != std::string::npos; at = text.find("\\\\", at))
         text.replace(at, 2, "/");
     for (char& c : text) {
-        if (c == '\\') c = '/';
+        if (c == '\\' && !json) c = '/';
     }
 #endif
     return text;

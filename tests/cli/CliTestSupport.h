@@ -22,8 +22,10 @@ struct RunResult {
 RunResult RunCliIn(const std::filesystem::path& folder, const std::vector<std::string>& args,
                    std::map<std::string, std::string> environment = {});
 
-// On Windows: every "\\" (and the JSON escape "\\\\") becomes "/", so that texts naming paths
-// compare with expectations written for "/". Elsewhere the text as it is.
+// On Windows: every "\\" becomes "/", so that texts naming paths compare with expectations
+// written for "/"; in a JSON text (one that starts with "{" or "[") only the escaped separator
+// "\\\\" does, as a lone backslash there starts an escape such as "\t". Elsewhere the text as
+// it is.
 std::string PortableSeparators(std::string text);
 
 // On Windows: the paths of a log's "Source = " and "Target = " lines with "/". Elsewhere the

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "FilesTestSupport.h"
@@ -12,6 +10,13 @@
 #include "files/ReplacingFileWriter.h"
 #include "files/TargetFileSaver.h"
 #include "model/Locale.h"
+#include "model/WindowsHeaders.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace paramorph {
 namespace {
@@ -305,9 +310,94 @@ TEST_F(TargetSave, LogThatCannotBeRenamedPutsTheEarlierTargetBack) {
     }
 }
 
+// Runs WriteTargetFiles(request) in a process of its own that is killed, without any chance to
+// clean up, when the save reaches `step`. True when the process ended by that kill.
+#ifdef _WIN32
+// Windows has no fork(): the save runs in a second start of this test program, which runs only
+// this test and learns the step and the target from the environment (see KilledSaveChild).
+constexpr UINT kKilledExitCode = 0xDEAD;
+constexpr wchar_t kKilledSaveVariable[] = L"PARAMORPH_TEST_KILLED_SAVE";
+
+::testing::AssertionResult SaveKilledAt(const TargetSaveRequest& request, SaveStep step,
+                                        const std::function<void()>&) {
+    wchar_t program[32768];
+    const DWORD length = GetModuleFileNameW(nullptr, program, std::size(program));
+    if (length == 0 || length >= std::size(program))
+        return ::testing::AssertionFailure() << "cannot find this test program";
+    const std::wstring setting =
+        std::to_wstring(static_cast<int>(step)) + L"|" + request.targetFile.wstring();
+    if (!SetEnvironmentVariableW(kKilledSaveVariable, setting.c_str()))
+        return ::testing::AssertionFailure() << "cannot set " << kKilledSaveVariable;
+    std::wstring commandLine = L"\"" + std::wstring(program, length) +
+                               L"\" --gtest_filter=TargetSave.KilledSaveLeavesTheEarlierPair*";
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   &inherit, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = nul;
+    startup.hStdError = nul;
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessW(program, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, nullptr, &startup, &process);
+    SetEnvironmentVariableW(kKilledSaveVariable, nullptr);
+    if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
+    if (!started) return ::testing::AssertionFailure() << "CreateProcess: " << GetLastError();
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    if (exitCode != kKilledExitCode)
+        return ::testing::AssertionFailure() << "the save ended with exit code " << exitCode;
+    return ::testing::AssertionSuccess();
+}
+
+// In the second start: saves to the target the parent named and kills itself at its step.
+// False in the parent.
+bool KilledSaveChild(TargetSaveRequest& request, const std::function<void()>& save) {
+    const wchar_t* setting = _wgetenv(kKilledSaveVariable);
+    if (setting == nullptr || *setting == L'\0') return false;
+    const std::wstring text = setting;
+    const auto bar = text.find(L'|');
+    const auto step = static_cast<SaveStep>(std::stoi(text.substr(0, bar)));
+    request.targetFile = std::filesystem::path(text.substr(bar + 1));
+    request.atStep = [step](SaveStep reached) {
+        if (reached == step) TerminateProcess(GetCurrentProcess(), kKilledExitCode);
+    };
+    save();
+    std::_Exit(1);  // not reached when the kill works
+}
+#else
+::testing::AssertionResult SaveKilledAt(TargetSaveRequest& request, SaveStep step,
+                                        const std::function<void()>& save) {
+    request.atStep = [step](SaveStep reached) {
+        if (reached == step) raise(SIGKILL);
+    };
+    const pid_t child = fork();
+    if (child == 0) {
+        save();
+        _exit(0);  // not reached when the kill works
+    }
+    request.atStep = nullptr;
+    if (child < 0) return ::testing::AssertionFailure() << "fork failed";
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return ::testing::AssertionFailure() << "waitpid";
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
+        return ::testing::AssertionFailure() << "the save was not killed, status " << status;
+    return ::testing::AssertionSuccess();
+}
+
+bool KilledSaveChild(TargetSaveRequest&, const std::function<void()>&) { return false; }
+#endif
+
 // A save killed on its way leaves at most its own temporary files beside the earlier pair; the
 // next save in the folder removes them.
 TEST_F(TargetSave, KilledSaveLeavesTheEarlierPairAndTheNextSaveClearsUp) {
+    const auto save = [&] { WriteTargetFiles(request_, clock_, locale_, sink_); };
+    if (KilledSaveChild(request_, save)) return;
     struct Case {
         const char* name;
         SaveStep killedAt;
@@ -322,20 +412,7 @@ TEST_F(TargetSave, KilledSaveLeavesTheEarlierPairAndTheNextSaveClearsUp) {
         folder.Write("out.dnl", "earlier target");
         folder.Write("out.log", "earlier log");
         request_.targetFile = folder / "out.dnl";
-        request_.atStep = [&](SaveStep step) {
-            if (step == c.killedAt) raise(SIGKILL);
-        };
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            WriteTargetFiles(request_, clock_, locale_, sink_);
-            _exit(0);  // not reached when the kill works
-        }
-        request_.atStep = nullptr;
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
-        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        ASSERT_TRUE(SaveKilledAt(request_, c.killedAt, save));
 
         EXPECT_EQ(ReadBytes(folder / "out.log"), "earlier log");
         if (c.killedAt == SaveStep::BothWritten) {
@@ -370,7 +447,13 @@ TEST_F(TargetSave, TheSourceFileItselfIsRefusedByAnyPath) {
     folder.Write("src.dnl", "source");
     folder.Write("t.log", "source named like a log");
     std::filesystem::create_directory(folder / "sub");
-    std::filesystem::create_symlink(folder / "src.dnl", folder / "link.dnl");
+    // Symbolic links need a privilege on Windows that a test program does not have (and Wine
+    // does not make them): there the case is left out.
+    std::error_code symlinkError;
+    std::filesystem::create_symlink(folder / "src.dnl", folder / "link.dnl", symlinkError);
+#ifndef _WIN32
+    ASSERT_FALSE(symlinkError) << symlinkError.message();
+#endif
     std::filesystem::create_hard_link(folder / "src.dnl", folder / "hard.dnl");
     struct Case {
         const char* name;
@@ -388,6 +471,7 @@ TEST_F(TargetSave, TheSourceFileItselfIsRefusedByAnyPath) {
     };
     const auto before = FileNames(folder.Path());
     for (const Case& c : cases) {
+        if (symlinkError && c.target == folder / "link.dnl") continue;
         SCOPED_TRACE(c.name);
         sink_.entries.clear();
         request_.sourceFile = c.source.string();
