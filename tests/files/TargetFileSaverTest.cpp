@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -426,6 +427,78 @@ TEST_F(TargetSave, KilledSaveLeavesTheEarlierPairAndTheNextSaveClearsUp) {
         EXPECT_EQ(ReadBytes(folder / "out.dnl").rfind(";Date:", 0), 0u);
         EXPECT_EQ(ReadBytes(folder / "out.log").rfind("Paramorph", 0), 0u);
     }
+}
+
+// A process that runs until End(): suspended on Windows, waiting in pause() elsewhere.
+#ifdef _WIN32
+class LiveProcess {
+public:
+    LiveProcess() {
+        wchar_t program[32768];
+        const DWORD length = GetModuleFileNameW(nullptr, program, std::size(program));
+        if (length == 0 || length >= std::size(program)) return;
+        std::wstring commandLine = L"\"" + std::wstring(program, length) + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        if (!CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                            nullptr, nullptr, &startup, &info_))
+            info_ = {};
+    }
+    ~LiveProcess() { End(); }
+    std::uint32_t Id() const { return info_.dwProcessId; }
+    void End() {
+        if (info_.hProcess == nullptr) return;
+        TerminateProcess(info_.hProcess, 1);
+        WaitForSingleObject(info_.hProcess, INFINITE);
+        CloseHandle(info_.hThread);
+        CloseHandle(info_.hProcess);
+        info_ = {};
+    }
+
+private:
+    PROCESS_INFORMATION info_{};
+};
+#else
+class LiveProcess {
+public:
+    LiveProcess() : pid_(fork()) {
+        if (pid_ == 0) {
+            for (;;) pause();
+        }
+    }
+    ~LiveProcess() { End(); }
+    std::uint32_t Id() const { return pid_ > 0 ? static_cast<std::uint32_t>(pid_) : 0; }
+    void End() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_;
+};
+#endif
+
+// The temporary files of a save in another process that still runs may belong to a save going
+// on: they stay until that process has ended.
+TEST(SaveLeftOvers, OfAProcessThatStillRunsStayUntilItEnds) {
+    LiveProcess other;
+    ASSERT_NE(other.Id(), 0u);
+    char id[9];
+    std::snprintf(id, sizeof id, "%08x", static_cast<unsigned>(other.Id()));
+    const std::vector<std::string> names = {std::string(".pmsave-") + id + "-0000abcd.tmp",
+                                            std::string(".pmsave-") + id + "-0000abce.old"};
+    TempFolder folder;
+    for (const std::string& name : names) {
+        ASSERT_TRUE(ReplacingFileWriter::IsOwnTemporaryName(name)) << name;
+        folder.Write(name, "x");
+    }
+    ReplacingFileWriter::RemoveLeftOvers(folder.Path());
+    EXPECT_EQ(FileNames(folder.Path()), names);
+    other.End();
+    ReplacingFileWriter::RemoveLeftOvers(folder.Path());
+    EXPECT_TRUE(FileNames(folder.Path()).empty());
 }
 
 // The temporary files do not lengthen the name: every name the file system takes can be saved.
