@@ -103,8 +103,7 @@ DnlReadResult ReadDnlForCompare(const std::filesystem::path& path) {
         const auto index = ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth);
         const bool restIsBlank =
             line.size() <= kLineLength || IsBlank(std::string_view(line).substr(kLineLength));
-        if (!number || !index || line.size() < kDnlValueColumn || !restIsBlank ||
-            reader.LineWasCut()) {
+        if (!number || !index || line.size() < kDnlValueColumn || reader.LineWasCut()) {
             result.error = DnlReadError::NotParameterLine;
             result.line = lineNumber;
             return result;
@@ -113,7 +112,12 @@ DnlReadResult ReadDnlForCompare(const std::filesystem::path& path) {
         value.number = *number;
         value.index = *index;
         value.key = ParameterKey(*number, *index);
-        value.value = Cp1252ToUtf8(TrimSpaces(ColumnText(line, kDnlValueColumn, kDnlValueWidth)));
+        // A value longer than its field (a rule's message in a converted file) is the whole
+        // rest of the line: it is compared as it stands, never cut or refused.
+        const std::string_view field = restIsBlank
+                                           ? ColumnText(line, kDnlValueColumn, kDnlValueWidth)
+                                           : std::string_view(line).substr(kDnlValueColumn - 1);
+        value.value = Cp1252ToUtf8(TrimSpaces(field));
         value.line = lineNumber;
         if (!lineOfKey.emplace(value.key, lineNumber).second) {
             result.error = DnlReadError::DuplicateKey;

@@ -102,8 +102,6 @@ TEST(DnlCompareRead, FilesAreCheckedAndTheirGenerationDetected) {
          0, 0, 0, ""},
         {"key twice", Line(2, 0, "5.0") + Line(3, 0, "1") + Line(2, 0, "6.0"),
          DnlReadError::DuplicateKey, 3, 0, 0, ""},
-        {"value beyond column 28", Line(2, 0, "5.0") + "0003|000|00|             5.0 junk\r\n",
-         DnlReadError::NotParameterLine, 2, 0, 0, ""},
         {"index not a number", Line(2, 0, "5.0") + "0003|0x0|00|             5.0\r\n",
          DnlReadError::NotParameterLine, 2, 0, 0, ""},
         {"line too short for a value", "0003|000|00\r\n", DnlReadError::NotParameterLine, 1, 0, 0,
@@ -122,6 +120,16 @@ TEST(DnlCompareRead, FilesAreCheckedAndTheirGenerationDetected) {
         EXPECT_EQ(result.content.driveLine, c.driveLine);
         EXPECT_EQ(result.content.version, c.version);
     }
+    // A value longer than its field - a rule's message in a converted file, or anything else
+    // after column 28 - is the whole rest of the line, so that it shows as a difference.
+    const DnlReadResult longValues = ReadDnlForCompare(
+        folder.Write("long.dnl", kHeader4 + "0003|000|00|Illegal Setting of KR3-Parameter P9\r\n" +
+                                     "0004|000|00|             5.0 junk\r\n" + Line(5, 0, "")));
+    ASSERT_EQ(longValues.error, DnlReadError::None);
+    ASSERT_EQ(longValues.content.values.size(), 3u);
+    EXPECT_EQ(longValues.content.values[0].value, "Illegal Setting of KR3-Parameter P9");
+    EXPECT_EQ(longValues.content.values[1].value, "5.0 junk");
+    EXPECT_EQ(longValues.content.values[2].value, "");
     EXPECT_EQ(ReadDnlForCompare(folder / "missing.dnl").error, DnlReadError::CannotOpen);
     EXPECT_EQ(ReadDnlForCompare(folder.path()).error, DnlReadError::CannotOpen);
 }
