@@ -39,6 +39,9 @@ constexpr int kMessageCheckGeneration3 = 1139;
 
 namespace fs = std::filesystem;
 
+// The workflow of a run whose process ends right after it (see AfterRun::Exit).
+Workflow* leftToSystem = nullptr;
+
 // What became of one source.
 struct FileSummary {
     std::string source;
@@ -179,7 +182,7 @@ void WriteJson(std::ostream& out, const std::vector<FileSummary>& files, int exi
     out << (files.empty() ? "]" : "\n  ]") << ",\n  \"exitStatus\": " << exitStatus << "\n}\n";
 }
 
-int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
+int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, AfterRun after) {
     if (options.outputDir) {
         std::error_code ec;
         if (!fs::is_directory(PathFromUtf8(*options.outputDir), ec)) {
@@ -203,7 +206,19 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
     // A batch keeps each description set after its first load and hands out copies; a single
     // source loads its sets once anyway, so it takes them straight from the loader and skips
     // the copy.
-    Workflow workflow(context, locale, *clock, WorkflowOptions{options.sources.size() > 1});
+    auto owned = std::make_unique<Workflow>(context, locale, *clock,
+                                            WorkflowOptions{options.sources.size() > 1});
+    Workflow& workflow = *owned;
+    // Freeing tens of thousands of records takes a good part of a conversion's time; a process
+    // that ends anyway leaves that to the system. The workflow is kept reachable (and never
+    // used again), so leak checkers see no lost memory.
+    struct LeaveToSystem {
+        std::unique_ptr<Workflow>& workflow;
+        AfterRun after;
+        ~LeaveToSystem() {
+            if (after == AfterRun::Exit) leftToSystem = workflow.release();
+        }
+    } leave{owned, after};
     if (!workflow.Initialise()) return kExitFailed;  // message 51 was shown
 
     if (options.language) {
@@ -451,7 +466,8 @@ int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           AfterRun after) {
     if (!args.empty() && args[0] == "diff")
         return RunDiff(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     std::string error;
@@ -472,7 +488,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         case CliCommand::Check:
             return Check(*options, out, err);
     }
-    return Convert(*options, out, err);
+    return Convert(*options, out, err, after);
 }
 
 }  // namespace paramorph::cli

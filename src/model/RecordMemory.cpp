@@ -1,0 +1,45 @@
+#include "model/RecordMemory.h"
+
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace paramorph {
+
+namespace {
+
+#if defined(__linux__)
+// From this size on a block gets its own mapping with the huge-page advice.
+constexpr std::size_t kOwnMapping = std::size_t{2} << 20;
+#endif
+
+}  // namespace
+
+void* AllocateRecordMemory(std::size_t bytes) {
+#if defined(__linux__)
+    if (bytes >= kOwnMapping) {
+        void* memory =
+            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) throw std::bad_alloc();
+        // Only advice: without huge pages the mapping works as it is.
+        madvise(memory, bytes, MADV_HUGEPAGE);
+        return memory;
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void FreeRecordMemory(void* memory, std::size_t bytes) noexcept {
+    if (memory == nullptr) return;
+#if defined(__linux__)
+    if (bytes >= kOwnMapping) {
+        munmap(memory, bytes);
+        return;
+    }
+#endif
+    ::operator delete(memory);
+}
+
+}  // namespace paramorph
