@@ -54,14 +54,18 @@ struct ChildRun {
     bool ok = false;
 };
 
-// Runs `args` (args[0] searched on PATH) with standard output into `stdoutFile` and waits.
+// Runs `args` (args[0] searched on PATH) with standard output into `stdoutFile` and standard
+// error into the same name with ".err" added, and waits.
 ChildRun RunProcess(const std::vector<std::string>& args, const std::string& stdoutFile) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    const std::string stderrFile = stdoutFile + ".err";
     posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     ChildRun run;
     const auto start = std::chrono::steady_clock::now();

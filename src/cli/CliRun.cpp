@@ -124,18 +124,26 @@ void Summarise(const Workflow& workflow, const std::vector<Problem>& problems,
 void WriteWarnings(const std::string& source, const AppContext& context,
                    const std::vector<Problem>& problems, const std::vector<NotCarriedOver>& lost,
                    std::ostream& err) {
+    // Built in memory and written at once: standard error is unbuffered, and a set of
+    // thousands of records can have thousands of lines.
+    std::string text;
     const std::string warning = context.GetText(1134);
     for (const Problem& problem : problems) {
-        err << source << ": " << warning << ": P" << problem.key << " = " << problem.value << " ("
-            << problem.name << "): " << context.GetText(ReasonMessage(problem.reason)) << '\n';
+        text.append(source).append(": ").append(warning).append(": P").append(problem.key);
+        text.append(" = ").append(problem.value).append(" (").append(problem.name).append("): ");
+        text.append(context.GetText(ReasonMessage(problem.reason))).append("\n");
     }
-    if (lost.empty()) return;
-    const std::string heading = context.GetText(1100);
-    const std::string defaultLabel = context.GetText(158);
-    for (const NotCarriedOver& entry : lost) {
-        err << source << ": " << heading << ": P" << entry.key << " = " << entry.value << " ("
-            << defaultLabel << ": " << entry.defaultValue << ") " << entry.name << '\n';
+    if (!lost.empty()) {
+        const std::string heading = context.GetText(1100);
+        const std::string defaultLabel = context.GetText(158);
+        for (const NotCarriedOver& entry : lost) {
+            text.append(source).append(": ").append(heading).append(": P").append(entry.key);
+            text.append(" = ").append(entry.value).append(" (").append(defaultLabel);
+            text.append(": ").append(entry.defaultValue).append(") ").append(entry.name);
+            text.append("\n");
+        }
     }
+    err.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 void WriteJson(std::ostream& out, const std::vector<FileSummary>& files, int exitStatus) {
