@@ -30,6 +30,7 @@
 #include "cli/CliRun.h"
 #include "files/Clock.h"
 #include "model/Locale.h"
+#include "model/RecordMemory.h"
 #include "model/UnitTable.h"
 #include "support/ScriptedHost.h"
 
@@ -269,7 +270,12 @@ void BM_MemoryPerRecord(benchmark::State& state) {
     paramorph::BuildUnitTable();
     double bytesPerRecord = 0;
     for (auto _ : state) {
-        const auto before = mallinfo2().uordblks;
+        // The heap's own count plus the record blocks in mappings of their own.
+        const auto heldNow = [] {
+            const struct mallinfo2 info = mallinfo2();
+            return info.uordblks + info.hblkhd + paramorph::RecordMemoryInUse();
+        };
+        const auto before = heldNow();
         {
             paramorph::ScriptedHost host;
             std::string error;
@@ -287,7 +293,7 @@ void BM_MemoryPerRecord(benchmark::State& state) {
                 state.SkipWithError("the workflow stopped");
                 return;
             }
-            const auto held = mallinfo2().uordblks - before;
+            const auto held = heldNow() - before;
             bytesPerRecord = static_cast<double>(held) / inst.TargetRecords();
         }
     }

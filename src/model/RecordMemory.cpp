@@ -1,5 +1,6 @@
 #include "model/RecordMemory.h"
 
+#include <atomic>
 #include <new>
 
 #if defined(__linux__)
@@ -15,7 +16,11 @@ namespace {
 constexpr std::size_t kOwnMapping = std::size_t{2} << 20;
 #endif
 
+std::atomic<std::size_t> inUse{0};
+
 }  // namespace
+
+std::size_t RecordMemoryInUse() noexcept { return inUse.load(std::memory_order_relaxed); }
 
 void* AllocateRecordMemory(std::size_t bytes) {
 #if defined(__linux__)
@@ -25,6 +30,7 @@ void* AllocateRecordMemory(std::size_t bytes) {
         if (memory == MAP_FAILED) throw std::bad_alloc();
         // Only advice: without huge pages the mapping works as it is.
         madvise(memory, bytes, MADV_HUGEPAGE);
+        inUse.fetch_add(bytes, std::memory_order_relaxed);
         return memory;
     }
 #endif
@@ -35,6 +41,7 @@ void FreeRecordMemory(void* memory, std::size_t bytes) noexcept {
     if (memory == nullptr) return;
 #if defined(__linux__)
     if (bytes >= kOwnMapping) {
+        inUse.fetch_sub(bytes, std::memory_order_relaxed);
         munmap(memory, bytes);
         return;
     }

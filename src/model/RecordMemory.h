@@ -12,4 +12,8 @@ namespace paramorph {
 void* AllocateRecordMemory(std::size_t bytes);
 void FreeRecordMemory(void* memory, std::size_t bytes) noexcept;
 
+// Bytes of record memory held now in mappings of their own (for measurements: the C library's
+// heap statistics do not count them; smaller blocks are part of those).
+std::size_t RecordMemoryInUse() noexcept;
+
 }  // namespace paramorph
