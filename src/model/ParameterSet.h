@@ -65,6 +65,7 @@ public:
     // Moves `value` into the collection under value.key() and returns the stored record;
     // nullptr (and `value` untouched) when the key is already present.
     T* Emplace(T&& value) {
+        if (Contains(value.key())) return nullptr;
         return EmplaceWith([](T&) {}, std::move(value));
     }
 
