@@ -72,7 +72,7 @@ struct SampleSets {
 template <class Record>
 void CopyRecords(const KeyedCollection<Record>& from, KeyedCollection<Record>& to) {
     to.Reserve(from.Count());
-    for (const Record& record : from) to.Add(std::make_unique<Record>(record));
+    for (const Record& record : from) to.EmplaceWith([](Record&) {}, record);
 }
 
 }  // namespace

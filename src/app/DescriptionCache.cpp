@@ -13,7 +13,7 @@ DescriptionCache::Key DescriptionCache::KeyOf(const DescriptionFileSet& files) {
 void DescriptionCache::CopySourceSet(const ColKR3Set& from, ColKR3Set& to) {
     ColKR3Set copy;
     copy.Reserve(from.Count());
-    for (const CParameterKR3& record : from) copy.Add(std::make_unique<CParameterKR3>(record));
+    for (const CParameterKR3& record : from) copy.EmplaceWith([](CParameterKR3&) {}, record);
     to = std::move(copy);
 }
 
@@ -22,11 +22,13 @@ void DescriptionCache::CopyTargetSet(const TargetParameterSet& from, TargetParam
     copy.textFiles = from.textFiles;  // the records read their value texts through it
     copy.ColKR4.Reserve(from.ColKR4.Count());
     for (const CParameterKR4& record : from.ColKR4) {
-        auto duplicate = std::make_unique<CParameterKR4>(record);
-        // Each record gets its own conversion lists; never share the kept set's.
-        duplicate->loginfo().SetColKR3Objects(nullptr);
-        duplicate->loginfo().SetColKR4Objects(nullptr);
-        copy.ColKR4.Add(std::move(duplicate));
+        copy.ColKR4.EmplaceWith(
+            [](CParameterKR4& duplicate) {
+                // Each record gets its own conversion lists; never share the kept set's.
+                duplicate.loginfo().SetColKR3Objects(nullptr);
+                duplicate.loginfo().SetColKR4Objects(nullptr);
+            },
+            record);
     }
     TargetDescription::BuildBinectorSources(copy.ColKR4, copy.BinectorSources);
     TargetDescription::BuildConnectorSources(copy.ColKR4, copy.ConnectorSources);

@@ -1,5 +1,6 @@
 #include "app/Registry.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
@@ -201,11 +202,20 @@ std::unique_ptr<RegFileRegistry> RegFileRegistry::Load(const std::filesystem::pa
     try {
         std::ifstream in(file, std::ios::binary);
         if (!in) return refuse("it cannot be opened");
-        // Read at most one byte more than the limit: a file that grew since is refused too.
-        bytes.resize(static_cast<std::size_t>(kMaxRegistryFileSize) + 1);
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (in.bad()) return refuse("it cannot be read");
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        // Read in pieces, at most one byte more than the limit: a file that grew since is
+        // refused too, and a small file touches no more memory than its size.
+        constexpr std::size_t kPiece = 64 * 1024;
+        const std::size_t limit = static_cast<std::size_t>(kMaxRegistryFileSize) + 1;
+        bytes.reserve(static_cast<std::size_t>(size) + 1);
+        while (bytes.size() < limit) {
+            const std::size_t start = bytes.size();
+            const std::size_t want = std::min(kPiece, limit - start);
+            bytes.resize(start + want);
+            in.read(bytes.data() + start, static_cast<std::streamsize>(want));
+            if (in.bad()) return refuse("it cannot be read");
+            bytes.resize(start + static_cast<std::size_t>(in.gcount()));
+            if (in.eof()) break;
+        }
     } catch (const std::exception& e) {
         return refuse(e.what());
     }

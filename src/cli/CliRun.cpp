@@ -39,6 +39,9 @@ constexpr int kMessageCheckGeneration3 = 1139;
 
 namespace fs = std::filesystem;
 
+// The workflow of a run whose process ends right after it (see AfterRun::Exit).
+Workflow* leftToSystem = nullptr;
+
 // What became of one source.
 struct FileSummary {
     std::string source;
@@ -121,18 +124,26 @@ void Summarise(const Workflow& workflow, const std::vector<Problem>& problems,
 void WriteWarnings(const std::string& source, const AppContext& context,
                    const std::vector<Problem>& problems, const std::vector<NotCarriedOver>& lost,
                    std::ostream& err) {
+    // Built in memory and written at once: standard error is unbuffered, and a set of
+    // thousands of records can have thousands of lines.
+    std::string text;
     const std::string warning = context.GetText(1134);
     for (const Problem& problem : problems) {
-        err << source << ": " << warning << ": P" << problem.key << " = " << problem.value << " ("
-            << problem.name << "): " << context.GetText(ReasonMessage(problem.reason)) << '\n';
+        text.append(source).append(": ").append(warning).append(": P").append(problem.key);
+        text.append(" = ").append(problem.value).append(" (").append(problem.name).append("): ");
+        text.append(context.GetText(ReasonMessage(problem.reason))).append("\n");
     }
-    if (lost.empty()) return;
-    const std::string heading = context.GetText(1100);
-    const std::string defaultLabel = context.GetText(158);
-    for (const NotCarriedOver& entry : lost) {
-        err << source << ": " << heading << ": P" << entry.key << " = " << entry.value << " ("
-            << defaultLabel << ": " << entry.defaultValue << ") " << entry.name << '\n';
+    if (!lost.empty()) {
+        const std::string heading = context.GetText(1100);
+        const std::string defaultLabel = context.GetText(158);
+        for (const NotCarriedOver& entry : lost) {
+            text.append(source).append(": ").append(heading).append(": P").append(entry.key);
+            text.append(" = ").append(entry.value).append(" (").append(defaultLabel);
+            text.append(": ").append(entry.defaultValue).append(") ").append(entry.name);
+            text.append("\n");
+        }
     }
+    err.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 void WriteJson(std::ostream& out, const std::vector<FileSummary>& files, int exitStatus) {
@@ -179,7 +190,7 @@ void WriteJson(std::ostream& out, const std::vector<FileSummary>& files, int exi
     out << (files.empty() ? "]" : "\n  ]") << ",\n  \"exitStatus\": " << exitStatus << "\n}\n";
 }
 
-int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
+int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, AfterRun after) {
     if (options.outputDir) {
         std::error_code ec;
         if (!fs::is_directory(PathFromUtf8(*options.outputDir), ec)) {
@@ -203,7 +214,19 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
     // A batch keeps each description set after its first load and hands out copies; a single
     // source loads its sets once anyway, so it takes them straight from the loader and skips
     // the copy.
-    Workflow workflow(context, locale, *clock, WorkflowOptions{options.sources.size() > 1});
+    auto owned = std::make_unique<Workflow>(context, locale, *clock,
+                                            WorkflowOptions{options.sources.size() > 1});
+    Workflow& workflow = *owned;
+    // Freeing tens of thousands of records takes a good part of a conversion's time; a process
+    // that ends anyway leaves that to the system. The workflow is kept reachable (and never
+    // used again), so leak checkers see no lost memory.
+    struct LeaveToSystem {
+        std::unique_ptr<Workflow>& workflow;
+        AfterRun after;
+        ~LeaveToSystem() {
+            if (after == AfterRun::Exit) leftToSystem = workflow.release();
+        }
+    } leave{owned, after};
     if (!workflow.Initialise()) return kExitFailed;  // message 51 was shown
 
     if (options.language) {
@@ -451,7 +474,8 @@ int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           AfterRun after) {
     if (!args.empty() && args[0] == "diff")
         return RunDiff(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     std::string error;
@@ -472,7 +496,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         case CliCommand::Check:
             return Check(*options, out, err);
     }
-    return Convert(*options, out, err);
+    return Convert(*options, out, err, after);
 }
 
 }  // namespace paramorph::cli

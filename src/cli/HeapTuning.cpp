@@ -1,40 +1,39 @@
 #include "cli/HeapTuning.h"
 
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <string>
 
-#if defined(__linux__)
+#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
+#define PARAMORPH_HEAP_TUNING 1
 #endif
 
 namespace paramorph::cli {
 
-#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#ifdef PARAMORPH_HEAP_TUNING
 
-void RestartWithHugePageHeap(char** argv) {
-    static const char kTunable[] = "glibc.malloc.hugetlb";
-    const char* old = std::getenv("GLIBC_TUNABLES");
-    // Already restarted (or set by the user): keep it as it is. This also rules out a loop.
-    if (old != nullptr && std::strstr(old, kTunable) != nullptr) return;
-    if (argv == nullptr || argv[0] == nullptr) return;
-
-    const std::string previous = old != nullptr ? old : "";
-    const std::string tunables =
-        (previous.empty() ? std::string() : previous + ":") + kTunable + "=1";
-    if (setenv("GLIBC_TUNABLES", tunables.c_str(), 1) != 0) return;
-    execv("/proc/self/exe", argv);
-    // The restart failed: carry on in this process with the environment as it was.
-    if (old != nullptr) {
-        setenv("GLIBC_TUNABLES", previous.c_str(), 1);
-    } else {
-        unsetenv("GLIBC_TUNABLES");
-    }
+void PrepareHeap() {
+    constexpr std::size_t kStep = std::size_t{64} << 20;  // the heap grows by this much at once
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    // Blocks up to the step's size come from the heap, not from mappings of their own.
+    if (mallopt(M_MMAP_THRESHOLD, static_cast<int>(kStep / 2)) == 0) return;
+    if (mallopt(M_TOP_PAD, static_cast<int>(kStep)) == 0) return;
+    if (mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kStep)) == 0) return;
+    // An allocation larger than what the heap holds before main makes it grow by the step; the
+    // advice covers the whole of that.
+    void* probe = std::malloc(std::size_t{1} << 20);
+    if (probe == nullptr) return;
+    const auto start = (reinterpret_cast<std::uintptr_t>(probe) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(kHugePage - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    std::free(probe);
 }
 
 #else
 
-void RestartWithHugePageHeap(char**) {}
+void PrepareHeap() {}
 
 #endif
 

@@ -46,7 +46,7 @@ void RestoreConsoleCodePage() {
 #endif
 
 int main(int argc, char** argv) {
-    paramorph::cli::RestartWithHugePageHeap(argv);
+    paramorph::cli::PrepareHeap();
     // Dates, times and the decimal separator follow the user's locale, as in the desktop
     // program.
 #ifdef _WIN32
@@ -75,5 +75,5 @@ int main(int argc, char** argv) {
 #else
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
 #endif
-    return paramorph::cli::RunCli(args, std::cout, std::cerr);
+    return paramorph::cli::RunCli(args, std::cout, std::cerr, paramorph::cli::AfterRun::Exit);
 }

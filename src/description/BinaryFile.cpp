@@ -37,25 +37,45 @@ std::string PathText(const std::filesystem::path& path) {
 }
 
 bool BinaryFile::Load(const std::filesystem::path& path) {
-    auto bytes = std::make_shared<std::string>();
-    if (!ReadWholeFile(path, *bytes)) {
-        bytes_.reset();
-        return false;
+    Close();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) return false;
+    // The common case: one read of the size the file has now into memory that is not cleared
+    // first (the bytes are written once, by the read).
+    const auto expected = std::filesystem::file_size(path, error);
+    if (!error && expected > 0) {
+        std::shared_ptr<char[]> bytes(new char[static_cast<std::size_t>(expected)]);
+        stream.read(bytes.get(), static_cast<std::streamsize>(expected));
+        if (stream.bad()) return false;
+        const auto got = static_cast<std::size_t>(stream.gcount());
+        if (got == expected && stream.peek() == std::char_traits<char>::eof() && !stream.bad()) {
+            view_ = std::string_view(bytes.get(), got);
+            owner_ = std::move(bytes);
+            return true;
+        }
     }
-    bytes_ = std::move(bytes);
+    // The file changed size while it was read (or reports none): read it again as a whole.
+    stream.close();
+    auto text = std::make_shared<std::string>();
+    if (!ReadWholeFile(path, *text)) return false;
+    view_ = *text;
+    owner_ = std::move(text);
     return true;
 }
 
 BinaryFile BinaryFile::FromBytes(std::string bytes) {
     BinaryFile file;
-    file.bytes_ = std::make_shared<const std::string>(std::move(bytes));
+    auto text = std::make_shared<const std::string>(std::move(bytes));
+    file.view_ = *text;
+    file.owner_ = std::move(text);
     return file;
 }
 
 std::string_view BinaryFile::Bytes(std::int64_t position, std::int64_t size) const {
     if (!Contains(position, size)) return {};
-    return std::string_view(*bytes_).substr(static_cast<std::size_t>(position - 1),
-                                            static_cast<std::size_t>(size));
+    return view_.substr(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(size));
 }
 
 }  // namespace paramorph

@@ -25,11 +25,16 @@ public:
     // Builds a file from bytes already in memory (tests, fuzzing).
     static BinaryFile FromBytes(std::string bytes);
 
-    bool IsOpen() const { return bytes_ != nullptr; }
-    void Close() { bytes_.reset(); }
+    bool IsOpen() const { return owner_ != nullptr; }
+    void Close() {
+        owner_.reset();
+        view_ = {};
+    }
 
     // Length in bytes; 0 when closed.
-    std::int64_t Length() const { return bytes_ ? static_cast<std::int64_t>(bytes_->size()) : 0; }
+    std::int64_t Length() const { return static_cast<std::int64_t>(view_.size()); }
+    // All bytes; empty when closed.
+    std::string_view View() const { return view_; }
 
     // True when the `size` bytes from the 1-based `position` on lie wholly inside the file.
     bool Contains(std::int64_t position, std::int64_t size) const {
@@ -40,7 +45,8 @@ public:
     std::string_view Bytes(std::int64_t position, std::int64_t size) const;
 
 private:
-    std::shared_ptr<const std::string> bytes_;
+    std::shared_ptr<const void> owner_;  // keeps the bytes that view_ shows
+    std::string_view view_;
 };
 
 // Reads a whole file into `bytes`; false when it cannot be opened or read (a folder, no

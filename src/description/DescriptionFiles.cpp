@@ -33,10 +33,7 @@ bool DescriptionFiles::Open(const DescriptionFileSet& files, MessageSink& sink) 
     const bool ok = OpenOne(indexPath, files.FileName(".zzz"), sink, binary(index)) &&
                     OpenOne(descriptionPath, files.FileName(".ppp"), sink, binary(description)) &&
                     OpenOne(textPath, files.FileName(files.textExtension), sink, binary(text)) &&
-                    OpenOne(defaultPath, files.FileName(".set"), sink,
-                            [this](const std::filesystem::path& path) {
-                                return defaultsOpen = ReadWholeFile(path, defaults);
-                            });
+                    OpenOne(defaultPath, files.FileName(".set"), sink, binary(defaults));
     if (!ok) Close();
     return ok;
 }
@@ -50,17 +47,14 @@ void DescriptionFiles::OpenBytes(const DescriptionFileSet& files, DescriptionByt
     index = BinaryFile::FromBytes(std::move(bytes.index));
     description = BinaryFile::FromBytes(std::move(bytes.description));
     text = BinaryFile::FromBytes(std::move(bytes.text));
-    defaults = std::move(bytes.defaults);
-    defaultsOpen = true;
+    defaults = BinaryFile::FromBytes(std::move(bytes.defaults));
 }
 
 void DescriptionFiles::Close() {
     index.Close();
     description.Close();
     text.Close();
-    defaults.clear();
-    defaults.shrink_to_fit();
-    defaultsOpen = false;
+    defaults.Close();
 }
 
 namespace detail {

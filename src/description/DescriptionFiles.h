@@ -34,8 +34,7 @@ struct DescriptionFiles {
     BinaryFile index;
     BinaryFile description;
     BinaryFile text;
-    std::string defaults;  // the default file's bytes
-    bool defaultsOpen = false;
+    BinaryFile defaults;  // the default file's bytes
 
     // Opens index, description, text and default file in this order. The first one that is missing
     // or unreadable (or whose name would leave the device folder) is named in message 62 and the
@@ -45,7 +44,7 @@ struct DescriptionFiles {
     void OpenBytes(const DescriptionFileSet& files, DescriptionBytes bytes);
     void Close();
     bool IsOpen() const {
-        return index.IsOpen() && description.IsOpen() && text.IsOpen() && defaultsOpen;
+        return index.IsOpen() && description.IsOpen() && text.IsOpen() && defaults.IsOpen();
     }
 };
 
@@ -73,7 +72,7 @@ template <class Record, class Build, class Indexed>
 bool LoadParameterLines(const DescriptionFiles& files, const ZZZIndex& index,
                         KeyedCollection<Record>& out, std::vector<int>& lineOfRecord,
                         LoadFault& fault, Build&& build, Indexed&& indexed) {
-    const std::vector<std::string_view> lines = SplitLines(files.defaults);
+    const std::vector<std::string_view> lines = SplitLines(files.defaults.View());
     out.Reserve(lines.size());
     lineOfRecord.reserve(lines.size());
     fault = LoadFault{};
@@ -118,14 +117,13 @@ bool LoadParameterLines(const DescriptionFiles& files, const ZZZIndex& index,
             fault.kind = LoadFaultKind::NotInIndex;
             return false;
         }
-        auto record = std::make_unique<Record>();
-        build(*record, line, *element);
-        Record& added = *record;
-        if (!out.Add(std::move(record))) {
+        Record* stored = out.EmplaceWith([&](Record& record) { build(record, line, *element); });
+        if (stored == nullptr) {
             fault.kind = LoadFaultKind::DuplicateKey;
             fault.otherLine = findLine(line.number, line.index, 0, i);
             return false;
         }
+        Record& added = *stored;
         lineOfRecord.push_back(line.lineNumber);
         if (!added.isIndexed()) continue;
         Record* zero = &added;

@@ -9,7 +9,10 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 }
 
 void DnlLineReader::Reset() {
-    buffer_.resize(chunkSize_);
+    // Bytes in memory need no chunk larger than themselves: a short text is not copied into
+    // (and the buffer not cleared for) a whole chunk. The chunks cut the bytes as before.
+    buffer_.resize(inMemory_ ? std::max<std::size_t>(1, std::min(chunkSize_, memory_.size()))
+                             : chunkSize_);
     position_ = filled_ = 0;
     lineNumber_ = 0;
     endOfFile_ = false;

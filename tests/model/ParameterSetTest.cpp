@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,66 @@ TEST(KeyedCollection, AddressesStayStable) {
     moved.Clear();
     EXPECT_EQ(moved.Count(), 0u);
     EXPECT_EQ(moved.Find("1.0"), nullptr);
+}
+
+// Records built in place across several blocks (no size known, then a size too small), mixed
+// with records handed over whole: every key leads to its record, addresses stay, load order
+// is kept, and duplicates are refused whichever way they come.
+TEST(KeyedCollection, InPlaceRecordsAcrossBlocksAndDuplicates) {
+    ColKR4Set set;
+    std::vector<CParameterKR4*> addresses;
+    const auto build = [&](int number, int index) {
+        return set.EmplaceWith([&](CParameterKR4& r) {
+            r.SetIdentity(number, index);
+            r.SetText("parameter " + std::to_string(number) + " with a name beyond SSO");
+        });
+    };
+    for (int i = 0; i < 1000; ++i) {
+        CParameterKR4* stored = build(i, i % 7);
+        ASSERT_NE(stored, nullptr);
+        addresses.push_back(stored);
+        if (i == 500) set.Reserve(600);  // less than will come: later blocks still grow
+        if (i % 100 == 0) {
+            ASSERT_TRUE(set.Add(Record(5000 + i, 0)));
+            addresses.push_back(&set.At(set.Count() - 1));
+        }
+    }
+    EXPECT_EQ(build(10, 3), nullptr);  // "10.3" is there
+    CParameterKR4 twice;
+    twice.SetIdentity(999, 999 % 7);
+    twice.SetText("kept");
+    EXPECT_EQ(set.Emplace(std::move(twice)), nullptr);
+    EXPECT_EQ(twice.text(), "kept");  // a refused record is not moved from
+    EXPECT_FALSE(set.Add(Record(5000, 0)));
+    EXPECT_EQ(set.Emplace(std::move(*Record(5100, 0))), nullptr);
+
+    ASSERT_EQ(set.Count(), addresses.size());
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        EXPECT_EQ(&set.At(i), addresses[i]);
+        EXPECT_EQ(set.Find(addresses[i]->key()), addresses[i]) << addresses[i]->key();
+    }
+    EXPECT_EQ(set.Find("1000.0"), nullptr);
+    EXPECT_EQ(set.Find("0.1"), nullptr);
+    EXPECT_EQ(set.Find(""), nullptr);
+
+    // A fill that throws leaves nothing behind.
+    EXPECT_THROW(set.EmplaceWith([](CParameterKR4& r) {
+        r.SetIdentity(7000, 0);
+        throw std::runtime_error("refused");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(set.Find("7000.0"), nullptr);
+    EXPECT_EQ(set.Count(), addresses.size());
+
+    // Moving over a filled collection releases what it held and takes the other's records.
+    ColKR4Set other;
+    ASSERT_NE(other.EmplaceWith([](CParameterKR4& r) { r.SetIdentity(1, 0); }), nullptr);
+    other = std::move(set);
+    EXPECT_EQ(other.Find("1.0"), nullptr);
+    EXPECT_EQ(other.Find(addresses.back()->key()), addresses.back());
+    EXPECT_EQ(set.Count(), 0u);
+    EXPECT_EQ(set.Find(addresses.back()->key()), nullptr);
+    EXPECT_NE(set.EmplaceWith([](CParameterKR4& r) { r.SetIdentity(2, 0); }), nullptr);
 }
 
 }  // namespace
