@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
 #endif
 #ifdef _WIN32
     (void)argc;
+    (void)argv;  // the arguments come as UTF-16 from the command line itself
     // Help and messages are UTF-8 text: the console shows them in that code page for as long
     // as the program runs. Output is written as it is, without LF turned into CR LF, so that
     // it has the same bytes as elsewhere.

@@ -39,7 +39,9 @@ void* AllocateRecordMemory(std::size_t bytes) {
 
 void FreeRecordMemory(void* memory, std::size_t bytes) noexcept {
     if (memory == nullptr) return;
-#if defined(__linux__)
+#if !defined(__linux__)
+    (void)bytes;  // every block came from operator new
+#else
     if (bytes >= kOwnMapping) {
         inUse.fetch_sub(bytes, std::memory_order_relaxed);
         munmap(memory, bytes);
