@@ -117,15 +117,33 @@ bool SyncFolderOf(const std::filesystem::path& file, int& error) {
     return Sync(file.parent_path(), true, error);
 }
 
+// The system calls of a new file, on each system.
+#ifdef _WIN32
+int OpenNewFile(const std::filesystem::path& path) {
+    // _O_EXCL: the C library's fopen mode "x" is ignored by msvcrt, which would open a file
+    // of another save.
+    return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                  _S_IREAD | _S_IWRITE);
+}
+long long WriteSome(int fd, const char* data, std::size_t size) {
+    return _write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+}
+int FlushToDisk(int fd) { return _commit(fd); }  // FlushFileBuffers
+int CloseFile(int fd) { return _close(fd); }
+#else
+int OpenNewFile(const std::filesystem::path& path) {
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+long long WriteSome(int fd, const char* data, std::size_t size) { return write(fd, data, size); }
+int FlushToDisk(int fd) { return fsync(fd); }
+int CloseFile(int fd) { return close(fd); }
+#endif
+
 // Writes all bytes to a new file (which must not exist yet) and flushes it to the disk. A file
 // that was created but not written completely is removed again.
 bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, int& error) {
     error = 0;
-#ifdef _WIN32
-    // _O_EXCL: the C library's fopen mode "x" is ignored by msvcrt, which would open a file
-    // of another save.
-    const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                          _S_IREAD | _S_IWRITE);
+    const int fd = OpenNewFile(path);
     if (fd < 0) {
         error = errno;
         return false;
@@ -134,35 +152,7 @@ bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, int
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (ok && left > 0) {
-        const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(left, 1u << 30));
-        const int written = _write(fd, data, chunk);
-        if (written < 0) {
-            error = errno;
-            ok = false;
-        } else {
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
-    }
-    if (ok && _commit(fd) != 0) {  // FlushFileBuffers
-        error = errno;
-        ok = false;
-    }
-    if (_close(fd) != 0 && ok) {
-        error = errno;
-        ok = false;
-    }
-#else
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    bool ok = true;
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (ok && left > 0) {
-        const ssize_t written = write(fd, data, left);
+        const long long written = WriteSome(fd, data, left);
         if (written < 0) {
             if (errno == EINTR) continue;
             error = errno;
@@ -172,15 +162,14 @@ bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, int
             left -= static_cast<std::size_t>(written);
         }
     }
-    if (ok && fsync(fd) != 0) {
+    if (ok && FlushToDisk(fd) != 0) {
         error = errno;
         ok = false;
     }
-    if (close(fd) != 0 && ok) {
+    if (CloseFile(fd) != 0 && ok) {
         error = errno;
         ok = false;
     }
-#endif
     if (!ok) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
