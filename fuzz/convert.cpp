@@ -1,12 +1,13 @@
 // Fuzz target: a whole conversion of a source DNL file, as the workflow runs it on an accepted
 // file: the source set and the target set are built once from the sample installation's
-// description files and copied for every input, the file's values (read from memory) go into the
-// source set, the conversion rules run, and the target file
-// and the log are built in memory. The input is the DNL file's bytes: the values of the file are
-// the outside input that reaches every rule.
+// description files and given back to one working copy before every input, the file's values (read
+// from memory) go into the source set, the conversion rules run, and the target file and the log
+// are built in memory. The input is the DNL file's bytes: the values of the file are the outside
+// input that reaches every rule.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -38,22 +39,23 @@ const std::filesystem::path kDevice =
     std::filesystem::path(PARAMORPH_SAMPLES_DIR) / "install" / "Tessaro" / "System" / "device";
 
 // Every line of a file built for outside use ends with CR LF, and no CR or LF stands alone.
+// Searches with memchr: a loop over every byte here, instrumented for coverage, would cost more
+// than building the texts.
 void CheckLineEnds(std::string_view bytes, const char* what) {
     fuzz::Expect(bytes.empty() || bytes.size() >= 2, what);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r') {
-            fuzz::Expect(i + 1 < bytes.size() && bytes[i + 1] == '\n', what);
-            ++i;
-        } else {
-            fuzz::Expect(bytes[i] != '\n', what);
-        }
+    const char* const end = bytes.data() + bytes.size();
+    for (const char* at = bytes.data(); at < end;) {
+        const char* lf = static_cast<const char*>(std::memchr(at, '\n', end - at));
+        const char* lineEnd = lf != nullptr ? lf : end;
+        const char* cr = static_cast<const char*>(std::memchr(at, '\r', lineEnd - at));
+        // The only CR of a line is the one right before its LF; the last line ends with CR LF.
+        fuzz::Expect(lf != nullptr && cr == lf - 1, what);
+        at = lf + 1;
     }
-    fuzz::Expect(bytes.empty() || bytes.substr(bytes.size() - 2) == "\r\n", what);
 }
 
-// The sample sets, loaded once: every input gets fresh copies of their records.
-// The target loader stays open, so that value texts are read from its copy of the text file
-// instead of reopening the file for every text.
+// The sample sets, loaded once. The target loader stays open, so that value texts are read from
+// its copy of the text file instead of reopening the file for every text.
 struct SampleSets {
     ColKR3Set source;
     TargetDescription loader;
@@ -75,6 +77,29 @@ void CopyRecords(const KeyedCollection<Record>& from, KeyedCollection<Record>& t
     for (const Record& record : from) to.EmplaceWith([](Record&) {}, record);
 }
 
+// The sets one input works on: copied from the samples once, then given the samples' records
+// back after every input by assignment, which keeps the records' places (and their key index)
+// and reuses the strings' storage instead of allocating a whole set per input.
+struct WorkingSets {
+    ColKR3Set source;
+    ColKR4Set target;
+    explicit WorkingSets(const SampleSets& samples) {
+        CopyRecords(samples.source, source);
+        CopyRecords(samples.target.ColKR4, target);
+    }
+    void Restore(const SampleSets& samples) {
+        RestoreRecords(samples.source, source);
+        RestoreRecords(samples.target.ColKR4, target);
+    }
+    template <class Record>
+    static void RestoreRecords(const KeyedCollection<Record>& from, KeyedCollection<Record>& to) {
+        // Reading values and converting only change records; a record added would leave the
+        // two sets out of step.
+        fuzz::Expect(to.Count() == from.Count(), "an input changed the number of records");
+        for (std::size_t i = 0; i < from.Count(); ++i) to.At(i) = from.At(i);
+    }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -87,19 +112,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SourceFileResult opened = ScanSourceLines(scan, "source.dnl", sink);
     if (!opened.ok) return 0;
 
-    ColKR3Set colKR3;
-    CopyRecords(samples.source, colKR3);
+    // Given the samples' records back when the input is done, so that whatever the input
+    // allocated in the records is freed within the input as well (libFuzzer takes an input that
+    // allocates more than it frees for a possible leak and runs it again under the leak checker).
+    static WorkingSets working(samples);
+    struct RestoreAtEnd {
+        WorkingSets& sets;
+        ~RestoreAtEnd() { sets.Restore(samples); }
+    } restoreAtEnd{working};
+    ColKR3Set& colKR3 = working.source;
     DnlLineReader values;
     values.OpenBytes(bytes);
     ReadSourceLines(values, "source.dnl", colKR3, sink);
 
-    TargetParameterSet target;
-    target.textFiles = samples.target.textFiles;
-    CopyRecords(samples.target.ColKR4, target.ColKR4);
+    ColKR4Set& colKR4 = working.target;
     {
         CConvert engine;
         engine.SetColKR3(&colKR3);
-        engine.SetColKR4(&target.ColKR4);
+        engine.SetColKR4(&colKR4);
         engine.ConvertKR4S();
     }
 
@@ -109,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const FixedLocale locale;
     TargetSaveRequest request;
     request.targetFile = fuzz::ScratchFolder() / "target.dnl";
-    request.targetSet = &target.ColKR4;
+    request.targetSet = &colKR4;
     request.noHeader = opened.info.noHeader;
     request.targetHeader = BuildTargetHeader(moment, locale, opened.info.sourceHeader, 1, "012");
     request.driveLine = 1;
@@ -124,10 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the record's number and index in the fixed columns.
     const auto lines = SplitLines(content.targetBytes);
     const std::size_t headerLines = request.noHeader ? 0 : request.targetHeader.size();
-    fuzz::Expect(lines.size() == headerLines + target.ColKR4.Count(),
+    fuzz::Expect(lines.size() == headerLines + colKR4.Count(),
                  "the target file is not one line per record");
     std::size_t i = headerLines;
-    for (const CParameterKR4& record : target.ColKR4) {
+    for (const CParameterKR4& record : colKR4) {
         const std::string_view line = lines[i++];
         fuzz::Expect(ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth) == record.number() &&
                          ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth) == record.index(),

@@ -318,26 +318,30 @@ CConvert::Rule::Rule(CConvert& engine, int target, int status, std::initializer_
     // 1. All look-ups first: a missing key ends the rule before anything has changed.
     target_ = engine.colKR4_->Find(KeyOf(target));
     if (target_ == nullptr) throw RuleFailure{};
-    sources_.reserve(sources.size());
+    if (sources.size() > kMaxLookups || links.size() > kMaxLookups) throw RuleFailure{};
     for (const int number : sources) {
         CParameterKR3* record = engine.colKR3_->Find(KeyOf(number));
         if (record == nullptr) throw RuleFailure{};
-        sources_.emplace_back(number, record);
+        sources_.items[sources_.count++] = {number, record};
     }
-    links_.reserve(links.size());
     for (const int number : links) {
         CParameterKR4* record = engine.colKR4_->Find(KeyOf(number));
         if (record == nullptr) throw RuleFailure{};
-        links_.emplace_back(number, record);
+        links_.items[links_.count++] = {number, record};
     }
-    // 2. to 5.
+    // 2. to 5. The lists are only created when there is something to put in them (a record
+    // without a list reads as one with an empty list).
     CLogInfo& log = target_->loginfo();
     if (steps != Steps::InputRequestLater) target_->SetUserInputRequested(false);
     if (steps != Steps::StatusLater) log.SetParType(status);
-    KR3List& kr3Objects = *log.ColKR3Objects();
-    for (const auto& [number, record] : sources_) kr3Objects.push_back(record);
-    KR4List& kr4Objects = *log.ColKR4Objects();
-    for (const auto& [number, record] : links_) kr4Objects.push_back(record);
+    if (sources_.count != 0) {
+        KR3List& kr3Objects = *log.ColKR3Objects();
+        for (const auto& [number, record] : sources_) kr3Objects.push_back(record);
+    }
+    if (links_.count != 0) {
+        KR4List& kr4Objects = *log.ColKR4Objects();
+        for (const auto& [number, record] : links_) kr4Objects.push_back(record);
+    }
 }
 
 CParameterKR3& CConvert::Rule::Source(int kr3Number) const {

@@ -178,9 +178,21 @@ private:
         // The bad source records of a target left waiting for them; empty otherwise.
         static std::vector<CParameterKR3*> BadSourcesOf(const CParameterKR4& record);
 
+        // The looked-up records of a rule, kept in the rule itself: a rule names at most
+        // kMaxLookups sources and as many linked targets, and a rule runs for every target of
+        // every conversion, so no allocation for them.
+        static constexpr std::size_t kMaxLookups = 8;
+        template <class Record>
+        struct Lookups {
+            std::array<std::pair<int, Record*>, kMaxLookups> items{};
+            std::size_t count = 0;
+            const std::pair<int, Record*>* begin() const { return items.data(); }
+            const std::pair<int, Record*>* end() const { return items.data() + count; }
+        };
+
         CParameterKR4* target_ = nullptr;
-        std::vector<std::pair<int, CParameterKR3*>> sources_;
-        std::vector<std::pair<int, CParameterKR4*>> links_;
+        Lookups<CParameterKR3> sources_;
+        Lookups<CParameterKR4> links_;
     };
 
     Rule Begin(int target, int status, std::initializer_list<int> sources,

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "description/BinaryFile.h"
@@ -28,8 +28,10 @@ public:
     bool Load(const BinaryFile& file, bool withTextPointers, Duplicate* duplicate = nullptr);
 
     const CZZZElement* Find(std::int32_t number) const {
-        const auto it = byNumber_.find(number);
-        return it == byNumber_.end() ? nullptr : &elements_[it->second];
+        const auto it = std::lower_bound(
+            byNumber_.begin(), byNumber_.end(), number,
+            [](const NumberAt& entry, std::int32_t wanted) { return entry.number < wanted; });
+        return it == byNumber_.end() || it->number != number ? nullptr : &elements_[it->element];
     }
     std::size_t Count() const { return elements_.size(); }
     const CZZZElement& At(std::size_t i) const { return elements_[i]; }
@@ -41,8 +43,13 @@ public:
     auto end() const { return elements_.end(); }
 
 private:
+    // Where each number's element is, sorted by number: one allocation for the whole index.
+    struct NumberAt {
+        std::int32_t number;
+        std::uint32_t element;
+    };
     std::vector<CZZZElement> elements_;
-    std::unordered_map<std::int32_t, std::size_t> byNumber_;
+    std::vector<NumberAt> byNumber_;
 };
 
 }  // namespace paramorph

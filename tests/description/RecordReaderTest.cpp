@@ -76,18 +76,60 @@ TEST(IndexFile, NegativeNumbersKeepTheirSign) {
 }
 
 TEST(IndexFile, ANumberListedTwiceIsRefusedWithBothRecords) {
+    // The repetition reported is the first one in the file, with its number's first record
+    // (positions of 18-byte records: 1, 19, 37, 55, 73).
+    struct Case {
+        std::vector<std::uint16_t> numbers;
+        int number;
+        std::int64_t first;
+        std::int64_t second;
+    };
+    const Case cases[] = {
+        {{7, 8, 7}, 7, 1, 37},
+        {{9, 3, 9, 3}, 9, 1, 37},   // 3 is repeated too, but later in the file
+        {{9, 3, 3, 9}, 3, 19, 37},  // the smaller number's repetition comes first
+        {{5, 5, 5}, 5, 1, 19},      // three times: the first two
+        {{1, 2, 4, 2, 4, 4}, 2, 19, 55},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.numbers));
+        std::string bytes;
+        for (std::uint16_t number : c.numbers) {
+            PutU16(bytes, number);
+            for (int i = 0; i < 4; ++i) PutI32(bytes, 0);
+        }
+        ZZZIndex index;
+        ZZZIndex::Duplicate duplicate;
+        EXPECT_FALSE(index.Load(BinaryFile::FromBytes(bytes), true, &duplicate));
+        EXPECT_EQ(index.Count(), 0u);
+        EXPECT_EQ(index.Find(c.numbers[0]), nullptr);
+        EXPECT_EQ(duplicate.number, c.number);
+        EXPECT_EQ(duplicate.firstPosition, c.first);
+        EXPECT_EQ(duplicate.secondPosition, c.second);
+    }
+}
+
+TEST(IndexFile, EveryNumberIsFoundWhateverTheOrderOfTheFile) {
     std::string bytes;
-    for (std::uint16_t number : {7, 8, 7}) {
+    const std::vector<std::uint16_t> numbers = {700, 2, 65535, 31, 1, 1000};
+    for (std::uint16_t number : numbers) {
         PutU16(bytes, number);
-        for (int i = 0; i < 4; ++i) PutI32(bytes, 0);
+        PutI32(bytes, number);  // ptrPPP tells the records apart
+        for (int i = 0; i < 3; ++i) PutI32(bytes, 0);
     }
     ZZZIndex index;
-    ZZZIndex::Duplicate duplicate;
-    EXPECT_FALSE(index.Load(BinaryFile::FromBytes(bytes), true, &duplicate));
-    EXPECT_EQ(index.Count(), 0u);
-    EXPECT_EQ(duplicate.number, 7);
-    EXPECT_EQ(duplicate.firstPosition, 1);
-    EXPECT_EQ(duplicate.secondPosition, 37);
+    ASSERT_TRUE(index.Load(BinaryFile::FromBytes(bytes), true));
+    ASSERT_EQ(index.Count(), numbers.size());
+    // File order is kept; 65535 is the stored form of -1.
+    const std::vector<int> inFileOrder = {700, 2, -1, 31, 1, 1000};
+    for (std::size_t i = 0; i < inFileOrder.size(); ++i) {
+        EXPECT_EQ(index.At(i).number(), inFileOrder[i]);
+        ASSERT_NE(index.Find(inFileOrder[i]), nullptr) << inFileOrder[i];
+        EXPECT_EQ(index.Find(inFileOrder[i]), &index.At(i));
+        EXPECT_EQ(index.Find(inFileOrder[i])->ptrPPP(), PositionFromOffset(numbers[i]));
+    }
+    EXPECT_EQ(index.Find(3), nullptr);
+    EXPECT_EQ(index.Find(100000), nullptr);
 }
 
 TEST(Positions, OffsetsThatNameNoByteBecomeNowhere) {
