@@ -119,28 +119,58 @@ void Summarise(const Workflow& workflow, const std::vector<Problem>& problems,
     summary.notCarriedOver = lost;
 }
 
-// One warning line per problem and one line per value the target does not get, on
-// standard error in the interface language.
+// "... and N more lines like this." in the interface language.
+std::string MoreLinesText(const AppContext& context, std::size_t more) {
+    std::string text = context.GetText(kMessageMoreLines);
+    const std::size_t at = text.find("|1");
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(more));
+    return text;
+}
+
+// " = value" after a parameter's key; nothing for an empty value (no "P300.0 =  (...)").
+void AppendValue(std::string& text, const std::string& value) {
+    if (!TrimSpaces(value).empty()) text.append(" = ").append(value);
+}
+
+// One warning line per problem and one line per value the target does not get, on standard
+// error in the interface language. Of each kind (each reason, and the values not carried
+// over) the first kMaxListedLines are listed and the rest counted in one line: a set of
+// thousands of records waiting for a decision gives 21 lines, not thousands. The log, the
+// window and `--json` keep every record.
 void WriteWarnings(const std::string& source, const AppContext& context,
                    const std::vector<Problem>& problems, const std::vector<NotCarriedOver>& lost,
                    std::ostream& err) {
-    // Built in memory and written at once: standard error is unbuffered, and a set of
-    // thousands of records can have thousands of lines.
+    // Built in memory and written at once: standard error is unbuffered.
     std::string text;
     const std::string warning = context.GetText(1134);
+    std::map<ProblemReason, std::size_t> perReason;
     for (const Problem& problem : problems) {
+        if (++perReason[problem.reason] > kMaxListedLines) continue;
         text.append(source).append(": ").append(warning).append(": P").append(problem.key);
-        text.append(" = ").append(problem.value).append(" (").append(problem.name).append("): ");
+        AppendValue(text, problem.value);
+        text.append(" (").append(problem.name).append("): ");
         text.append(context.GetText(ReasonMessage(problem.reason))).append("\n");
+    }
+    for (const auto& [reason, count] : perReason) {
+        if (count <= kMaxListedLines) continue;
+        text.append(source).append(": ").append(warning).append(": ");
+        text.append(context.GetText(ReasonMessage(reason))).append(": ");
+        text.append(MoreLinesText(context, count - kMaxListedLines)).append("\n");
     }
     if (!lost.empty()) {
         const std::string heading = context.GetText(1100);
         const std::string defaultLabel = context.GetText(158);
-        for (const NotCarriedOver& entry : lost) {
+        for (std::size_t i = 0; i < lost.size() && i < kMaxListedLines; ++i) {
+            const NotCarriedOver& entry = lost[i];
             text.append(source).append(": ").append(heading).append(": P").append(entry.key);
-            text.append(" = ").append(entry.value).append(" (").append(defaultLabel);
+            AppendValue(text, entry.value);
+            text.append(" (").append(defaultLabel);
             text.append(": ").append(entry.defaultValue).append(") ").append(entry.name);
             text.append("\n");
+        }
+        if (lost.size() > kMaxListedLines) {
+            text.append(source).append(": ").append(heading).append(": ");
+            text.append(MoreLinesText(context, lost.size() - kMaxListedLines)).append("\n");
         }
     }
     err.write(text.data(), static_cast<std::streamsize>(text.size()));

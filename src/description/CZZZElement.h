@@ -10,9 +10,9 @@ namespace paramorph {
 // offset names no byte of any file.
 class CZZZElement {
 public:
-    // Decimal text of the parameter number as stored (700, not 0700).
-    const std::string& key() const { return key_; }
-    void SetKey(std::string key) { key_ = std::move(key); }
+    // Decimal text of the parameter number as stored (700, not 0700); made when asked for, so
+    // that an index of thousands of parameters holds no texts.
+    std::string key() const { return std::to_string(number_); }
 
     std::int32_t ptrParText() const { return ptrParText_; }
     void SetPtrParText(std::int32_t v) { ptrParText_ = v; }
@@ -29,7 +29,6 @@ public:
     void SetNumber(std::int32_t v) { number_ = v; }
 
 private:
-    std::string key_;
     std::int32_t number_ = 0;
     std::int32_t ptrParText_ = 0;
     std::int32_t ptrPPP_ = 0;

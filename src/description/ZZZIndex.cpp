@@ -19,7 +19,6 @@ bool ZZZIndex::Load(const BinaryFile& file, bool withTextPointers, Duplicate* du
         byNumber_.push_back(NumberAt{record->number, static_cast<std::uint32_t>(elements_.size())});
         CZZZElement element;
         element.SetNumber(record->number);
-        element.SetKey(std::to_string(record->number));
         element.SetPtrPPP(PositionFromOffset(record->ptrPPP));
         element.SetPtrParText(PositionFromOffset(record->ptrParText));
         if (withTextPointers) {

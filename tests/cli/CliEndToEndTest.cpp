@@ -71,14 +71,14 @@ TEST_F(CliEndToEnd, ConvertsABatchIntoAnOutputFolder) {
               "message instead of a value\n"
               "motor.dnl: Warning: P703.0 = Illegal Setting of KR3-Parameter P53 (Function DI3): "
               "rule message instead of a value\n"
-              "motor.dnl: Warning: P1200.0 =  (Flying restart): waiting for a decision\n"
-              "motor.dnl: Warning: P2000.0 =  (Reference speed): waiting for a decision\n"
-              "motor.dnl: Warning: P2000.1 =  (Reference speed): waiting for a decision\n"
-              "motor.dnl: Warning: P2000.2 =  (Reference speed): waiting for a decision\n"
-              "pump.dnl: Warning: P1200.0 =  (Flying restart): waiting for a decision\n"
-              "pump.dnl: Warning: P2000.0 =  (Reference speed): waiting for a decision\n"
-              "pump.dnl: Warning: P2000.1 =  (Reference speed): waiting for a decision\n"
-              "pump.dnl: Warning: P2000.2 =  (Reference speed): waiting for a decision\n");
+              "motor.dnl: Warning: P1200.0 (Flying restart): waiting for a decision\n"
+              "motor.dnl: Warning: P2000.0 (Reference speed): waiting for a decision\n"
+              "motor.dnl: Warning: P2000.1 (Reference speed): waiting for a decision\n"
+              "motor.dnl: Warning: P2000.2 (Reference speed): waiting for a decision\n"
+              "pump.dnl: Warning: P1200.0 (Flying restart): waiting for a decision\n"
+              "pump.dnl: Warning: P2000.0 (Reference speed): waiting for a decision\n"
+              "pump.dnl: Warning: P2000.1 (Reference speed): waiting for a decision\n"
+              "pump.dnl: Warning: P2000.2 (Reference speed): waiting for a decision\n");
     ExpectFile("out/motor.dnl", "motor.dnl");
     ExpectFile("out/motor.log", "motor.log");
     ExpectFile("out/pump.dnl", "pump.dnl");
@@ -139,10 +139,10 @@ TEST_F(CliEndToEnd, RefusedSourcesDoNotStopTheOthers) {
               "message instead of a value\n"
               "motor.dnl: Warning: P703.0 = Illegal Setting of KR3-Parameter P53 (Function DI3): "
               "rule message instead of a value\n"
-              "motor.dnl: Warning: P1200.0 =  (Flying restart): waiting for a decision\n"
-              "motor.dnl: Warning: P2000.0 =  (Reference speed): waiting for a decision\n"
-              "motor.dnl: Warning: P2000.1 =  (Reference speed): waiting for a decision\n"
-              "motor.dnl: Warning: P2000.2 =  (Reference speed): waiting for a decision\n");
+              "motor.dnl: Warning: P1200.0 (Flying restart): waiting for a decision\n"
+              "motor.dnl: Warning: P2000.0 (Reference speed): waiting for a decision\n"
+              "motor.dnl: Warning: P2000.1 (Reference speed): waiting for a decision\n"
+              "motor.dnl: Warning: P2000.2 (Reference speed): waiting for a decision\n");
     EXPECT_FALSE(Exists("out/vector.dnl"));
     EXPECT_FALSE(Exists("out/empty.dnl"));
     ExpectFile("out/motor.dnl", "motor.dnl");
@@ -181,10 +181,10 @@ TEST_F(CliEndToEnd, NeverWritesOverASource) {
         run.err,
         "pump.dnl: the target file pump_kr4.dnl would replace the source file pump_kr4.dnl; the "
         "source is not converted.\n"
-        "pump_kr4.dnl: Warning: P1200.0 =  (Flying restart): waiting for a decision\n"
-        "pump_kr4.dnl: Warning: P2000.0 =  (Reference speed): waiting for a decision\n"
-        "pump_kr4.dnl: Warning: P2000.1 =  (Reference speed): waiting for a decision\n"
-        "pump_kr4.dnl: Warning: P2000.2 =  (Reference speed): waiting for a decision\n");
+        "pump_kr4.dnl: Warning: P1200.0 (Flying restart): waiting for a decision\n"
+        "pump_kr4.dnl: Warning: P2000.0 (Reference speed): waiting for a decision\n"
+        "pump_kr4.dnl: Warning: P2000.1 (Reference speed): waiting for a decision\n"
+        "pump_kr4.dnl: Warning: P2000.2 (Reference speed): waiting for a decision\n");
     EXPECT_EQ(ReadBytes(dir_ / "pump_kr4.dnl"), ReadBytes(dir_ / "pump.dnl"));
 
     // Two sources of the same name from different folders into one folder.

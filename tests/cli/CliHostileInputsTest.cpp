@@ -225,6 +225,57 @@ TEST_P(CliHostileInputs, ReportedAndNoWrongValueWritten) {
 INSTANTIATE_TEST_SUITE_P(Cases, CliHostileInputs, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every value of the sample unreadable (but the drive type's): hundreds of targets wait. Each kind
+// of warning lists its first 20 lines and counts the rest in one line; --json still lists every
+// record, and the counts of the two agree. A target without a value shows no " = ".
+TEST(CliHostileWarnings, EachKindListsTwentyLinesAndCountsTheRest) {
+    TempDir dir;
+    fs::copy(kSamples / "install", dir / "install", fs::copy_options::recursive);
+    fs::copy_file(kSamples / "tessaro.reg", dir / "tessaro.reg");
+    std::string dnl = Sample();
+    for (std::size_t start = 0; start < dnl.size();) {
+        const std::size_t end = std::min(dnl.find("\r\n", start), dnl.size());
+        const bool parameterLine = end - start >= 28 && dnl[start + 4] == '|';
+        if (parameterLine && dnl.compare(start, 4, "0112") != 0)
+            dnl.replace(start + 12, 16, std::string(15, ' ') + "x");
+        start = end + 2;
+    }
+    Write(dir / "conveyor.dnl", dnl);
+
+    const RunResult run = RunCliIn(dir.Path(), {"convert", "--registry", "tessaro.reg", "--json",
+                                                "-o", "out.dnl", "conveyor.dnl"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const struct {
+        const char* jsonReason;
+        const char* text;
+    } kinds[] = {{"not converted", "waiting for a decision"},
+                 {"bad source value", "source value could not be read"}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.text);
+        std::size_t inJson = 0;
+        const std::string jsonKey = std::string("\"reason\": \"") + kind.jsonReason + "\"";
+        for (std::size_t at = run.out.find(jsonKey); at != std::string::npos;
+             at = run.out.find(jsonKey, at + 1))
+            ++inJson;
+        ASSERT_GT(inJson, 20u) << run.out;
+
+        std::size_t listed = 0;
+        std::istringstream lines(run.err);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("conveyor.dnl: Warning: P") &&
+                line.ends_with(std::string("): ") + kind.text))
+                ++listed;
+            EXPECT_EQ(line.find(" =  ("), std::string::npos) << line;
+        }
+        EXPECT_EQ(listed, 20u);
+        const std::string more = "conveyor.dnl: Warning: " + std::string(kind.text) + ": … and " +
+                                 std::to_string(inJson - 20) + " more lines like this.\n";
+        EXPECT_NE(run.err.find(more), std::string::npos) << more << "in:\n" << run.err;
+    }
+    // The value pass summarises its own report the same way.
+    EXPECT_NE(run.err.find("conveyor.dnl: … and "), std::string::npos) << run.err;
+}
+
 // A registry path that is no registry file ends the run with one message naming it, never with
 // an abort.
 TEST(CliHostileRegistry, FolderAndDeviceAreRefusedWithOneMessage) {

@@ -45,14 +45,15 @@ TEST_F(CliSamples, EverySampleFileConvertedOrRefused) {
               "conveyor.dnl -> out/conveyor.dnl\n"
               "pump-no-header.dnl -> out/pump-no-header.dnl\n"
               "rule-branches.dnl -> out/rule-branches.dnl\n");
-    // Messages and warnings (one line per target value that needs attention) apart.
+    // Messages and warnings (one line per target value that needs attention, the first 20 of each
+    // kind, then one line with how many more) apart.
     std::string messages;
     std::vector<std::string> warnings;
     for (std::size_t start = 0; start < run.err.size();) {
         const std::size_t end = run.err.find('\n', start);
         const std::string line = run.err.substr(start, end - start);
         start = end == std::string::npos ? run.err.size() : end + 1;
-        if (line.find(": Warning: P") != std::string::npos) {
+        if (line.find(": Warning: ") != std::string::npos) {
             warnings.push_back(line);
         } else {
             messages += line + "\n";
@@ -69,11 +70,14 @@ TEST_F(CliSamples, EverySampleFileConvertedOrRefused) {
                "(Function of digital input 1): rule message instead of a value"));
     // A rule that converted but wrote nothing is no conversion.
     EXPECT_TRUE(
-        warned("rule-branches.dnl: Warning: P610.0 =  (Motor I2t reaction): waiting for "
+        warned("rule-branches.dnl: Warning: P610.0 (Motor I2t reaction): waiting for "
                "a decision"));
     EXPECT_TRUE(
-        warned("conveyor.dnl: Warning: P300.0 =  (Select motor type): waiting for a "
+        warned("conveyor.dnl: Warning: P300.0 (Select motor type): waiting for a "
                "decision"));
+    EXPECT_TRUE(
+        warned("rule-branches.dnl: Warning: rule message instead of a value: … and 62 "
+               "more lines like this."));
     EXPECT_EQ(messages,
               "refused-empty.dnl: KORVEL 3 parameter file refused-empty.dnl is empty!\n"
               "refused-no-r112.dnl: Cannot determine KORVEL 3 type (r112 not found in "
