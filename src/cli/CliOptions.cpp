@@ -73,8 +73,9 @@ Options of convert:
 
 Messages of the conversion go to standard error, one per line, in the interface language,
 each after the source file it concerns, followed by one warning line per parameter that
-needs attention and one line per source value the target does not get. Without --json each saved target is reported on
-standard output as "SOURCE -> TARGET".
+needs attention and one line per source value the target does not get: the first 20 of
+each kind, then one line with how many more (the log and --json list every one). Without
+--json each saved target is reported on standard output as "SOURCE -> TARGET".
 
 The environment variable SOURCE_DATE_EPOCH (seconds since 1970, UTC) pins the date and
 time written into target headers and logs.
