@@ -39,8 +39,9 @@ constexpr int kMessageCheckGeneration3 = 1139;
 
 namespace fs = std::filesystem;
 
-// The workflow of a run whose process ends right after it (see AfterRun::Exit).
-Workflow* leftToSystem = nullptr;
+// The session of a run whose process ends right after it (see AfterRun::Exit).
+struct CliSession;
+CliSession* leftToSystem = nullptr;
 
 // What became of one source.
 struct FileSummary {
@@ -220,6 +221,43 @@ void WriteJson(std::ostream& out, const std::vector<FileSummary>& files, int exi
     out << (files.empty() ? "]" : "\n  ]") << ",\n  \"exitStatus\": " << exitStatus << "\n}\n";
 }
 
+// What the commands that convert and check set up alike: the registry, the message host, the
+// application context and the workflow, in the language --language names.
+struct CliSession {
+    std::unique_ptr<Registry> registry;
+    std::unique_ptr<CliHost> host;
+    std::unique_ptr<AppContext> context;
+    CLocale locale;
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<Workflow> workflow;  // destroyed first: it refers to all of the above
+};
+
+// A session ready for work; nullptr once the reason was written to `err` (the registry cannot
+// be read, or message 51: no commissioning tool). `keepSets` as in WorkflowOptions.
+std::unique_ptr<CliSession> StartSession(const CliOptions& options, std::ostream& err,
+                                         bool keepSets) {
+    auto session = std::make_unique<CliSession>();
+    std::string registryError;
+    session->registry = OpenRegistry(options.registry, registryError);
+    if (!session->registry) {
+        err << registryError << '\n';
+        return nullptr;
+    }
+    session->host = std::make_unique<CliHost>(err);
+    session->context = std::make_unique<AppContext>(*session->host, *session->registry);
+    session->clock = MakeClock();
+    session->workflow = std::make_unique<Workflow>(*session->context, session->locale,
+                                                   *session->clock, WorkflowOptions{keepSets});
+    if (!session->workflow->Initialise()) return nullptr;
+    if (options.language) {
+        for (std::size_t i = 0; i < Languages().size(); ++i) {
+            if (Languages()[i].code == *options.language)
+                session->workflow->ChangeLanguage(static_cast<int>(i));
+        }
+    }
+    return session;
+}
+
 int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, AfterRun after) {
     if (options.outputDir) {
         std::error_code ec;
@@ -230,41 +268,25 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, Aft
         }
     }
 
-    std::string registryError;
-    std::unique_ptr<Registry> registry = OpenRegistry(options.registry, registryError);
-    if (!registry) {
-        err << registryError << '\n';
-        return kExitFailed;
-    }
-
-    CliHost host(err);
-    AppContext context(host, *registry);
-    CLocale locale;
-    std::unique_ptr<Clock> clock = MakeClock();
     // A batch keeps each description set after its first load and hands out copies; a single
     // source loads its sets once anyway, so it takes them straight from the loader and skips
     // the copy.
-    auto owned = std::make_unique<Workflow>(context, locale, *clock,
-                                            WorkflowOptions{options.sources.size() > 1});
-    Workflow& workflow = *owned;
+    std::unique_ptr<CliSession> owned = StartSession(options, err, options.sources.size() > 1);
+    if (!owned) return kExitFailed;
     // Freeing tens of thousands of records takes a good part of a conversion's time; a process
-    // that ends anyway leaves that to the system. The workflow is kept reachable (and never
+    // that ends anyway leaves that to the system. The session is kept reachable (and never
     // used again), so leak checkers see no lost memory.
     struct LeaveToSystem {
-        std::unique_ptr<Workflow>& workflow;
+        std::unique_ptr<CliSession>& session;
         AfterRun after;
         ~LeaveToSystem() {
-            if (after == AfterRun::Exit) leftToSystem = workflow.release();
+            if (after == AfterRun::Exit) leftToSystem = session.release();
         }
     } leave{owned, after};
-    if (!workflow.Initialise()) return kExitFailed;  // message 51 was shown
+    CliHost& host = *owned->host;
+    AppContext& context = *owned->context;
+    Workflow& workflow = *owned->workflow;
 
-    if (options.language) {
-        for (std::size_t i = 0; i < Languages().size(); ++i) {
-            if (Languages()[i].code == *options.language)
-                workflow.ChangeLanguage(static_cast<int>(i));
-        }
-    }
     context.PreferVersions(options.sourceVersion.value_or(std::string()),
                            options.targetVersion.value_or(std::string()));
 
@@ -415,24 +437,11 @@ void WriteCheckJson(std::ostream& out, const std::vector<CheckedFile>& files) {
 }
 
 int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
-    std::string registryError;
-    std::unique_ptr<Registry> registry = OpenRegistry(options.registry, registryError);
-    if (!registry) {
-        err << registryError << '\n';
-        return kExitFailed;
-    }
-    CliHost host(err);
-    AppContext context(host, *registry);
-    CLocale locale;
-    std::unique_ptr<Clock> clock = MakeClock();
-    Workflow workflow(context, locale, *clock, WorkflowOptions{true});
-    if (!workflow.Initialise()) return kExitFailed;
-    if (options.language) {
-        for (std::size_t i = 0; i < Languages().size(); ++i) {
-            if (Languages()[i].code == *options.language)
-                workflow.ChangeLanguage(static_cast<int>(i));
-        }
-    }
+    const std::unique_ptr<CliSession> session = StartSession(options, err, true);
+    if (!session) return kExitFailed;
+    CliHost& host = *session->host;
+    AppContext& context = *session->context;
+    Workflow& workflow = *session->workflow;
 
     // One description set per drive line and version, loaded when a file first needs it.
     std::map<std::pair<int, std::string>, std::unique_ptr<TargetParameterSet>> sets;
