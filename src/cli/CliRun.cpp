@@ -36,6 +36,15 @@ namespace {
 
 // "|1 is a file of a KORVEL 3 drive; check examines KORVEL 4 files. ..."
 constexpr int kMessageCheckGeneration3 = 1139;
+// Refusals of a target or log that would replace a source or another target of the run:
+// "the target file |1 would replace this source file", "... the source file |2", "the log file
+// |1 would replace the source file |2", "the file |1 is already written for |2", and around
+// each "|1; the source is not converted."
+constexpr int kMessageTargetReplacesThisSource = 1256;
+constexpr int kMessageTargetReplacesSource = 1257;
+constexpr int kMessageLogReplacesSource = 1258;
+constexpr int kMessageAlreadyWritten = 1259;
+constexpr int kMessageNotConverted = 1260;
 
 namespace fs = std::filesystem;
 
@@ -318,31 +327,34 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, Aft
         const fs::path canonicalTarget = Canonical(target);
         const fs::path canonicalLog = Canonical(log);
 
+        const auto text = [&host](int number, std::string_view a, std::string_view b = {}) {
+            const std::array<std::string_view, 2> values{a, b};
+            return host.FormatMessage(number, values);
+        };
+        const std::string targetName = Utf8FromPath(target);
         std::string refusal;
         for (std::size_t s = 0; s < canonicalSources.size() && refusal.empty(); ++s) {
             if (canonicalTarget == canonicalSources[s]) {
-                refusal = s == i ? "the target file " + Utf8FromPath(target) +
-                                       " would replace this source file"
-                                 : "the target file " + Utf8FromPath(target) +
-                                       " would replace the source file " + options.sources[s];
+                refusal = s == i
+                              ? text(kMessageTargetReplacesThisSource, targetName)
+                              : text(kMessageTargetReplacesSource, targetName, options.sources[s]);
             } else if (canonicalLog == canonicalSources[s]) {
-                refusal = "the log file " + Utf8FromPath(log) + " would replace the source file " +
-                          options.sources[s];
+                refusal = text(kMessageLogReplacesSource, Utf8FromPath(log), options.sources[s]);
             }
         }
         if (refusal.empty()) {
             for (const fs::path& path : {canonicalTarget, canonicalLog}) {
                 auto it = claimed.find(path);
                 if (it != claimed.end()) {
-                    refusal =
-                        "the file " + Utf8FromPath(path) + " is already written for " + it->second;
+                    refusal = text(kMessageAlreadyWritten, Utf8FromPath(path), it->second);
                     break;
                 }
             }
         }
         if (!refusal.empty()) {
-            err << source << ": " << refusal << "; the source is not converted.\n";
-            summary.messages.push_back(refusal + "; the source is not converted.");
+            refusal = text(kMessageNotConverted, refusal);
+            err << source << ": " << refusal << '\n';
+            summary.messages.push_back(refusal);
             summary.result = "refused";
             allSaved = false;
             summaries.push_back(std::move(summary));

@@ -195,6 +195,20 @@ TEST_F(CliEndToEnd, NeverWritesOverASource) {
     EXPECT_EQ(run.out, "pump.dnl -> out/pump.dnl\n");
     EXPECT_NE(run.err.find("second/pump.dnl: the file "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("is already written for pump.dnl"), std::string::npos) << run.err;
+
+    // The refusals in the interface language.
+    run = Run({"convert", "--language", "deu", "--output-dir", ".", "pump.dnl"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "pump.dnl: die Zieldatei ./pump.dnl würde diese Quelldatei ersetzen; die Quelldatei "
+              "wird nicht konvertiert.\n");
+    run =
+        Run({"convert", "--language", "ita", "--output-dir", "out", "pump.dnl", "second/pump.dnl"});
+    EXPECT_NE(run.err.find("second/pump.dnl: il file "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" viene già scritto per pump.dnl; il file di origine non viene "
+                           "convertito.\n"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST_F(CliEndToEnd, VersionNotInstalledRefusesTheSource) {
