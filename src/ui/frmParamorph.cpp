@@ -46,6 +46,7 @@
 #include "model/CParameterKR3.h"
 #include "model/CParameterKR4.h"
 #include "model/MessageNumbers.h"
+#include "model/ValueFormat.h"
 #include "ui/AccessKeys.h"
 #include "ui/Picture.h"
 #include "ui/QtTranslations.h"
@@ -510,10 +511,11 @@ frmParamorph::StatusCounts frmParamorph::CountStates() const {
         const int status = record.loginfo().ParType();
         if (record.ReadOnly() || status == ParTypeReadOnly)
             ++counts.readOnly;
+        else if (status == ParTypeNotConverted ||
+                 RecordProblem(record, *set) == ProblemReason::NotConverted)
+            ++counts.waiting;
         else if (status == ParTypeConverted || status == ParTypeCopied)
             ++counts.converted;
-        else if (status == ParTypeNotConverted)
-            ++counts.waiting;
         else if (status == ParTypeUserInput)
             ++counts.entered;
         else if (status == ParTypeDefault)
@@ -1042,9 +1044,12 @@ bool frmParamorph::CheckBeforeSave() {
     constexpr std::size_t kShownRows = 8;
     for (std::size_t i = 0; i < problems.size() && i < kShownRows; ++i) {
         const Problem& p = problems[i];
-        details += QStringLiteral("P%1 = %2   %3 (%4)\n")
-                       .arg(QString::fromStdString(p.key), QString::fromStdString(p.value),
-                            QString::fromStdString(p.name),
+        // No " = " before a value that is not there.
+        const QString value = TrimSpaces(p.value).empty()
+                                  ? QString()
+                                  : QStringLiteral(" = ") + QString::fromStdString(p.value);
+        details += QStringLiteral("P%1%2   %3 (%4)\n")
+                       .arg(QString::fromStdString(p.key), value, QString::fromStdString(p.name),
                             QString::fromStdString(context_.GetText(ReasonMessage(p.reason))));
     }
     if (problems.size() > kShownRows) {

@@ -102,7 +102,9 @@ public:
     QLabel* StatusTargetField() const { return lblStatusTarget_; }
     QLabel* StatusCountsField() const { return lblStatusCounts_; }
     // Target parameters by state: converted (or copied), waiting for input, entered by the
-    // user, defaults accepted, read-only.
+    // user, defaults accepted, read-only. Waiting are the records still at "not converted" and
+    // those whose value is empty where one belongs (a rule that wrote nothing): the same the
+    // review and the check before saving count as "waiting for a decision".
     struct StatusCounts {
         int converted = 0;
         int waiting = 0;

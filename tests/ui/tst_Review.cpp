@@ -112,6 +112,19 @@ void tst_Review::saveWithProblemsShowsTheCheck() {
     QVERIFY(shownText.contains(QString::number(problems.size())));
     QVERIFY(shownText.contains(English(1103)));  // the count per reason names "limits"
     QVERIFY(shownText.contains(QStringLiteral("P1120.0")));
+    // A listed record without a value shows no " = " (the first listed rows).
+    bool emptyListed = false;
+    for (std::size_t i = 0; i < problems.size() && i < 8; ++i) {
+        const QString key = QStringLiteral("P") + QString::fromStdString(problems[i].key);
+        if (problems[i].value.empty()) {
+            emptyListed = true;
+            QVERIFY(shownText.contains(key + QStringLiteral("   ")));
+            QVERIFY(!shownText.contains(key + QStringLiteral(" =")));
+        } else {
+            QVERIFY(shownText.contains(key + QStringLiteral(" = ")));
+        }
+    }
+    QVERIFY(emptyListed);
     QVERIFY(session.host.saveQuestions.empty());
     QVERIFY(!std::filesystem::exists(target));
     QVERIFY(!window.AttentionOnlyAction()->isChecked());

@@ -15,10 +15,12 @@
 #include <QtTest>
 #include <fstream>
 
+#include "app/Review.h"
 #include "app/Workflow.h"
 #include "model/CLogInfo.h"
 #include "model/CParameterKR4.h"
 #include "model/ParameterSet.h"
+#include "model/ValueFormat.h"
 #include "support/TempDir.h"
 #include "support/UiFixture.h"
 #include "ui/QtHost.h"
@@ -76,23 +78,51 @@ void StatusBarTest::filesAndCountsFollowTheWork() {
 
     QVERIFY(workflow().Convert());
     QCOMPARE(window.StatusTargetField()->text(), QStringLiteral("Target: (not saved)"));
-    // The counts add up to the target set and match the records' states.
+    // The counts add up to the target set and match the records' states; "waiting" are the
+    // records the check before saving counts as waiting (status "not converted", or converted
+    // to an empty value).
     frmParamorph::StatusCounts counts = window.CountStates();
-    int expectedWaiting = 0;
+    const auto waitingInCheck = [this] {
+        int waiting = 0;
+        for (const Problem& problem : FindProblems(*workflow().ColKR4())) {
+            if (problem.reason == ProblemReason::NotConverted ||
+                problem.reason == ProblemReason::BadSourceValue)
+                ++waiting;
+        }
+        return waiting;
+    };
     int expectedReadOnly = 0;
     int total = 0;
     for (const CParameterKR4& record : *workflow().ColKR4()) {
         ++total;
-        if (record.ReadOnly())
-            ++expectedReadOnly;
-        else if (record.loginfo().ParType() == ParTypeNotConverted)
-            ++expectedWaiting;
+        if (record.ReadOnly()) ++expectedReadOnly;
     }
+    const int expectedWaiting = waitingInCheck();
     QCOMPARE(counts.converted + counts.waiting + counts.entered + counts.defaults + counts.readOnly,
              total);
     QCOMPARE(counts.waiting, expectedWaiting);
     QCOMPARE(counts.readOnly, expectedReadOnly);
     QVERIFY(counts.waiting > 0);
+    // A rule that converted to an empty value converted nothing: the record waits.
+    {
+        CParameterKR4* converted = nullptr;
+        for (CParameterKR4& record : *workflow().ColKR4()) {
+            if (!record.ReadOnly() && record.loginfo().ParType() == ParTypeConverted &&
+                record.DataType() != FormatNone && !record.SValue().empty()) {
+                converted = &record;
+                break;
+            }
+        }
+        QVERIFY(converted != nullptr);
+        const CParameterKR4::ValueState before = converted->CaptureValueState();
+        converted->SetSValue("");
+        const frmParamorph::StatusCounts emptied = window.CountStates();
+        QCOMPARE(emptied.waiting, counts.waiting + 1);
+        QCOMPARE(emptied.converted, counts.converted - 1);
+        QCOMPARE(emptied.waiting, waitingInCheck());
+        converted->RestoreValueState(before);
+        QCOMPARE(window.CountStates().waiting, counts.waiting);
+    }
     QCOMPARE(counts.entered, 0);
     QCOMPARE(window.StatusCountsField()->text(),
              QStringLiteral("Converted: %1  Waiting: %2  Entered: 0  Defaults: 0  Read-only: %3")
@@ -117,12 +147,13 @@ void StatusBarTest::filesAndCountsFollowTheWork() {
     QCOMPARE(counts.converted, convertedBefore - 1);
     QVERIFY(window.StatusCountsField()->text().contains(QStringLiteral("Entered: 1")));
 
-    // Accept defaults: what waited has its default now.
+    // Accept defaults: what waited for the user has its default now; a value that a rule left
+    // empty still waits, as the check before saving says.
     const int waiting = counts.waiting;
     QVERIFY(workflow().AcceptDefaults());
     counts = window.CountStates();
-    QCOMPARE(counts.waiting, 0);
-    QCOMPARE(counts.defaults, waiting);
+    QCOMPARE(counts.waiting, waitingInCheck());
+    QCOMPARE(counts.defaults + counts.waiting, waiting);
     QCOMPARE(counts.entered, 1);
 
     // Saved: the target's name and the message.
