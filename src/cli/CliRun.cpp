@@ -131,10 +131,7 @@ void Summarise(const Workflow& workflow, const std::vector<Problem>& problems,
 
 // "... and N more lines like this." in the interface language.
 std::string MoreLinesText(const AppContext& context, std::size_t more) {
-    std::string text = context.GetText(kMessageMoreLines);
-    const std::size_t at = text.find("|1");
-    if (at != std::string::npos) text.replace(at, 2, std::to_string(more));
-    return text;
+    return ReplacePlaceholder(context.GetText(kMessageMoreLines), "|1", std::to_string(more));
 }
 
 // " = value" after a parameter's key; nothing for an empty value (no "P300.0 =  (...)").
