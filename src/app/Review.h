@@ -31,11 +31,12 @@ std::string_view ReasonKey(ProblemReason reason);
 // Number of the interface message that explains the reason to the user.
 int ReasonMessage(ProblemReason reason);
 
-// One target record that needs attention.
+// One target record that needs attention. The texts are views into the record: valid while
+// the set is unchanged (take copies to keep them longer).
 struct Problem {
-    std::string key;  // "1120.0"
-    std::string name;
-    std::string value;  // the value text as it would be written
+    std::string_view key;  // "1120.0"
+    std::string_view name;
+    std::string_view value;  // the value text as it would be written
     int status = 0;     // the conversion status of the record
     ProblemReason reason = ProblemReason::NotConverted;
 };
@@ -63,12 +64,13 @@ std::vector<Problem> FindProblems(const ColKR4Set& set);
 std::vector<std::size_t> CountByReason(const std::vector<Problem>& problems);
 
 // A source value the new drive will not get: it differs from its default and no rule of
-// the conversion reads it.
+// the conversion reads it. The texts are views into the source record: valid while the set is
+// unchanged.
 struct NotCarriedOver {
-    std::string key;  // "57.0"
-    std::string name;
-    std::string value;
-    std::string defaultValue;
+    std::string_view key;  // "57.0"
+    std::string_view name;
+    std::string_view value;
+    std::string_view defaultValue;
 };
 
 // The writable source records whose value differs from their default and that no rule

@@ -487,10 +487,12 @@ bool Workflow::SaveTarget(bool askForName, const std::string& givenPath) {
         request.notCarriedOver.heading = context_.GetText(1100);
         request.notCarriedOver.defaultLabel = context_.GetText(158);
         request.notCarriedOver.noneText = context_.GetText(1126);
-        for (NotCarriedOver& entry : NotCarriedOverList()) {
-            request.notCarriedOver.lines.push_back({std::move(entry.key), std::move(entry.value),
-                                                    std::move(entry.defaultValue),
-                                                    std::move(entry.name)});
+        // Views into the source records, which stay as they are while the files are written.
+        const std::vector<NotCarriedOver> lost = NotCarriedOverList();
+        request.notCarriedOver.lines.reserve(lost.size());
+        for (const NotCarriedOver& entry : lost) {
+            request.notCarriedOver.lines.push_back(
+                {entry.key, entry.value, entry.defaultValue, entry.name});
         }
     }
     TargetSaveResult result = WriteTargetFiles(request, clock_, locale_, host());

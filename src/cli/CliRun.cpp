@@ -68,7 +68,13 @@ struct FileSummary {
         std::string reason;
     };
     std::vector<Attention> attention;
-    std::vector<NotCarriedOver> notCarriedOver;
+    struct Lost {
+        std::string key;
+        std::string value;
+        std::string defaultValue;
+        std::string name;
+    };
+    std::vector<Lost> notCarriedOver;
     std::vector<std::string> messages;
 };
 
@@ -123,10 +129,15 @@ void Summarise(const Workflow& workflow, const std::vector<Problem>& problems,
         }
     }
     for (const Problem& problem : problems) {
-        summary.attention.push_back({problem.key, problem.status, problem.value, problem.name,
+        summary.attention.push_back({std::string(problem.key), problem.status,
+                                     std::string(problem.value), std::string(problem.name),
                                      std::string(ReasonKey(problem.reason))});
     }
-    summary.notCarriedOver = lost;
+    for (const NotCarriedOver& entry : lost) {
+        summary.notCarriedOver.push_back({std::string(entry.key), std::string(entry.value),
+                                          std::string(entry.defaultValue),
+                                          std::string(entry.name)});
+    }
 }
 
 // "... and N more lines like this." in the interface language.
@@ -135,7 +146,7 @@ std::string MoreLinesText(const AppContext& context, std::size_t more) {
 }
 
 // " = value" after a parameter's key; nothing for an empty value (no "P300.0 =  (...)").
-void AppendValue(std::string& text, const std::string& value) {
+void AppendValue(std::string& text, std::string_view value) {
     if (!TrimSpaces(value).empty()) text.append(" = ").append(value);
 }
 
@@ -212,7 +223,7 @@ void WriteJson(std::ostream& out, const std::vector<FileSummary>& files, int exi
         }
         out << (f.attention.empty() ? "]" : "\n      ]") << ",\n      \"notCarriedOver\": [";
         for (std::size_t n = 0; n < f.notCarriedOver.size(); ++n) {
-            const NotCarriedOver& entry = f.notCarriedOver[n];
+            const FileSummary::Lost& entry = f.notCarriedOver[n];
             out << (n == 0 ? "\n" : ",\n") << "        {\"key\": " << JsonString(entry.key)
                 << ", \"value\": " << JsonString(entry.value)
                 << ", \"default\": " << JsonString(entry.defaultValue)

@@ -63,12 +63,13 @@ void WriteLogHeader(TextFileBuilder& log, const LogHeaderInfo& info, const LogTe
 void WriteLogEntry(TextFileBuilder& log, const CParameterKR4& record, const LogTexts& texts);
 
 // The source values the new drive does not get (they differ from their default and no rule
-// reads them), for the section that closes the log.
+// reads them), for the section that closes the log. Views into texts that outlive the writing
+// of the log (the source records).
 struct NotCarriedOverLine {
-    std::string key;  // "57.0"
-    std::string value;
-    std::string defaultValue;
-    std::string name;
+    std::string_view key;  // "57.0"
+    std::string_view value;
+    std::string_view defaultValue;
+    std::string_view name;
 };
 struct NotCarriedOverSection {
     std::string heading;       // empty: the log has no such section

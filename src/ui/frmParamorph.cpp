@@ -1047,9 +1047,9 @@ bool frmParamorph::CheckBeforeSave() {
         // No " = " before a value that is not there.
         const QString value = TrimSpaces(p.value).empty()
                                   ? QString()
-                                  : QStringLiteral(" = ") + QString::fromStdString(p.value);
+                                  : QStringLiteral(" = ") + QString::fromUtf8(p.value);
         details += QStringLiteral("P%1%2   %3 (%4)\n")
-                       .arg(QString::fromStdString(p.key), value, QString::fromStdString(p.name),
+                       .arg(QString::fromUtf8(p.key), value, QString::fromUtf8(p.name),
                             QString::fromStdString(context_.GetText(ReasonMessage(p.reason))));
     }
     if (problems.size() > kShownRows) {
@@ -1291,10 +1291,10 @@ void frmParamorph::mnuNotCarriedOver_Click() {
     table->verticalHeader()->setVisible(false);
     for (int row = 0; row < static_cast<int>(list.size()); ++row) {
         const NotCarriedOver& entry = list[static_cast<std::size_t>(row)];
-        const QString cells[] = {QStringLiteral("P") + QString::fromStdString(entry.key),
-                                 QString::fromStdString(entry.name),
-                                 QString::fromStdString(entry.value),
-                                 QString::fromStdString(entry.defaultValue)};
+        const QString cells[] = {QStringLiteral("P") + QString::fromUtf8(entry.key),
+                                 QString::fromUtf8(entry.name),
+                                 QString::fromUtf8(entry.value),
+                                 QString::fromUtf8(entry.defaultValue)};
         for (int column = 0; column < 4; ++column)
             table->setItem(row, column, new QTableWidgetItem(cells[column]));
     }

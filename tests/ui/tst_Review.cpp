@@ -115,7 +115,7 @@ void tst_Review::saveWithProblemsShowsTheCheck() {
     // A listed record without a value shows no " = " (the first listed rows).
     bool emptyListed = false;
     for (std::size_t i = 0; i < problems.size() && i < 8; ++i) {
-        const QString key = QStringLiteral("P") + QString::fromStdString(problems[i].key);
+        const QString key = QStringLiteral("P") + QString::fromUtf8(problems[i].key);
         if (problems[i].value.empty()) {
             emptyListed = true;
             QVERIFY(shownText.contains(key + QStringLiteral("   ")));
@@ -211,11 +211,11 @@ void tst_Review::attentionFilterMarksAndF8() {
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     grid->setFocus();
-    grid->setCurrentIndex(model.index(RowOfKey(model, problems.back().key), 0));
+    grid->setCurrentIndex(model.index(RowOfKey(model, std::string(problems.back().key)), 0));
     for (std::size_t i = 0; i <= problems.size(); ++i) {
         QTest::keyClick(grid, Qt::Key_F8);
         QCOMPARE(QString::fromStdString(CurrentTargetKey(window)),
-                 QString::fromStdString(problems[i % problems.size()].key));
+                 QString::fromUtf8(problems[i % problems.size()].key));
     }
     // Now on the first problem: back round to the last, then the one before it.
     QTest::keyClick(grid, Qt::Key_F8, Qt::ShiftModifier);
@@ -341,7 +341,7 @@ void tst_Review::notCarriedOverListAndLog() {
     // P700 (setpoint source, not at its default) is read by no rule; P2 is.
     const std::vector<NotCarriedOver> lost = window.workflow().NotCarriedOverList();
     std::vector<std::string> keys;
-    for (const NotCarriedOver& entry : lost) keys.push_back(entry.key);
+    for (const NotCarriedOver& entry : lost) keys.emplace_back(entry.key);
     QVERIFY(std::find(keys.begin(), keys.end(), "700.0") != keys.end());
     QVERIFY(std::find(keys.begin(), keys.end(), "2.0") == keys.end());
 
@@ -359,8 +359,9 @@ void tst_Review::notCarriedOverListAndLog() {
     });
     window.NotCarriedOverAction()->trigger();
     QCOMPARE(rows, static_cast<int>(lost.size()));
-    QCOMPARE(first, QString::fromStdString("P" + lost[0].key + "|" + lost[0].value + "|" +
-                                           lost[0].defaultValue));
+    QCOMPARE(first, QStringLiteral("P") + QString::fromUtf8(lost[0].key) + QLatin1Char('|') +
+                         QString::fromUtf8(lost[0].value) + QLatin1Char('|') +
+                         QString::fromUtf8(lost[0].defaultValue));
 
     // The log ends with the same list under its heading.
     testsupport::TempDir out;
