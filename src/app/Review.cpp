@@ -203,7 +203,10 @@ std::vector<NotCarriedOver> FindNotCarriedOver(const ColKR3Set& set,
         if (record.index() == 0 &&
             std::binary_search(readNumbers.begin(), readNumbers.end(), record.number()))
             continue;
-        result.push_back({record.key(), record.text(), record.SValue(), record.SDefault()});
+        result.push_back({.key = record.key(),
+                          .value = record.SValue(),
+                          .defaultValue = record.SDefault(),
+                          .name = record.text()});
     }
     return result;
 }

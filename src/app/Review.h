@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/ConversionLog.h"
 #include "model/ParValue.h"
 #include "model/ParameterSet.h"
 
@@ -64,14 +65,9 @@ std::vector<Problem> FindProblems(const ColKR4Set& set);
 std::vector<std::size_t> CountByReason(const std::vector<Problem>& problems);
 
 // A source value the new drive will not get: it differs from its default and no rule of
-// the conversion reads it. The texts are views into the source record: valid while the set is
-// unchanged.
-struct NotCarriedOver {
-    std::string_view key;  // "57.0"
-    std::string_view name;
-    std::string_view value;
-    std::string_view defaultValue;
-};
+// the conversion reads it. The texts are views into the source record (valid while the set is
+// unchanged); the log writes the same lines.
+using NotCarriedOver = NotCarriedOverLine;
 
 // The writable source records whose value differs from their default and that no rule
 // reads (rules read index 0 of the parameters their catalogue rows name), in set order.

@@ -488,12 +488,7 @@ bool Workflow::SaveTarget(bool askForName, const std::string& givenPath) {
         request.notCarriedOver.defaultLabel = context_.GetText(158);
         request.notCarriedOver.noneText = context_.GetText(1126);
         // Views into the source records, which stay as they are while the files are written.
-        const std::vector<NotCarriedOver> lost = NotCarriedOverList();
-        request.notCarriedOver.lines.reserve(lost.size());
-        for (const NotCarriedOver& entry : lost) {
-            request.notCarriedOver.lines.push_back(
-                {entry.key, entry.value, entry.defaultValue, entry.name});
-        }
+        request.notCarriedOver.lines = NotCarriedOverList();
     }
     TargetSaveResult result = WriteTargetFiles(request, clock_, locale_, host());
     if (!result.ok) return false;

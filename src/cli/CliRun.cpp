@@ -386,11 +386,16 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, Aft
             summaries.push_back(std::move(summary));
             continue;
         }
-        const std::vector<Problem> problems = workflow.Problems();
-        const std::vector<NotCarriedOver> lost = workflow.NotCarriedOverList();
-        WriteWarnings(source, context, problems, lost, err);
-        if (options.json) Summarise(workflow, problems, lost, summary);
-        if (options.strict && !problems.empty()) {
+        bool anyProblem = false;
+        {
+            // Released before the save, which then reuses their memory.
+            const std::vector<Problem> problems = workflow.Problems();
+            const std::vector<NotCarriedOver> lost = workflow.NotCarriedOverList();
+            WriteWarnings(source, context, problems, lost, err);
+            if (options.json) Summarise(workflow, problems, lost, summary);
+            anyProblem = !problems.empty();
+        }
+        if (options.strict && anyProblem) {
             // The target with its problems is not written; files already there stay.
             const std::string refusal = context.GetText(1135);
             err << source << ": " << refusal << '\n';

@@ -47,7 +47,10 @@ TargetSaveContent BuildTargetSaveContent(const TargetSaveRequest& request,
     TextFileBuilder target;
     TextFileBuilder log;
     target.Reserve(1024 + records * kTargetBytesPerRecord);
-    log.Reserve(2048 + records * kLogBytesPerRecord);
+    std::size_t lostBytes = 0;  // the closing section: a line of about 60 bytes and the name
+    for (const NotCarriedOverLine& line : request.notCarriedOver.lines)
+        lostBytes += 64 + line.value.size() + line.defaultValue.size() + line.name.size();
+    log.Reserve(2048 + records * kLogBytesPerRecord + lostBytes);
 
     if (!request.noHeader) {
         for (const std::string& line : request.targetHeader) target.AppendLine(line);
