@@ -38,7 +38,7 @@ struct Problem {
     std::string_view key;  // "1120.0"
     std::string_view name;
     std::string_view value;  // the value text as it would be written
-    int status = 0;     // the conversion status of the record
+    int status = 0;          // the conversion status of the record
     ProblemReason reason = ProblemReason::NotConverted;
 };
 

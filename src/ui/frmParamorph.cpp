@@ -1292,8 +1292,7 @@ void frmParamorph::mnuNotCarriedOver_Click() {
     for (int row = 0; row < static_cast<int>(list.size()); ++row) {
         const NotCarriedOver& entry = list[static_cast<std::size_t>(row)];
         const QString cells[] = {QStringLiteral("P") + QString::fromUtf8(entry.key),
-                                 QString::fromUtf8(entry.name),
-                                 QString::fromUtf8(entry.value),
+                                 QString::fromUtf8(entry.name), QString::fromUtf8(entry.value),
                                  QString::fromUtf8(entry.defaultValue)};
         for (int column = 0; column < 4; ++column)
             table->setItem(row, column, new QTableWidgetItem(cells[column]));

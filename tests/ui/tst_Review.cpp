@@ -360,8 +360,8 @@ void tst_Review::notCarriedOverListAndLog() {
     window.NotCarriedOverAction()->trigger();
     QCOMPARE(rows, static_cast<int>(lost.size()));
     QCOMPARE(first, QStringLiteral("P") + QString::fromUtf8(lost[0].key) + QLatin1Char('|') +
-                         QString::fromUtf8(lost[0].value) + QLatin1Char('|') +
-                         QString::fromUtf8(lost[0].defaultValue));
+                        QString::fromUtf8(lost[0].value) + QLatin1Char('|') +
+                        QString::fromUtf8(lost[0].defaultValue));
 
     // The log ends with the same list under its heading.
     testsupport::TempDir out;
