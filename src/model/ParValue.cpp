@@ -136,7 +136,7 @@ std::string ParValue::AsText() const {
         case 4:
             return StandardText(std::get<4>(data_));
         case 5:
-            return std::get<5>(data_);
+            return TextValue();
         default:
             return {};
     }
@@ -144,7 +144,8 @@ std::string ParValue::AsText() const {
 
 const std::string& ParValue::TextValue() const {
     static const std::string empty;
-    if (const auto* s = std::get_if<5>(&data_)) return *s;
+    if (const auto* box = std::get_if<5>(&data_); box != nullptr && box->Get() != nullptr)
+        return *box->Get();
     return empty;
 }
 

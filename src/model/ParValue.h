@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,8 +56,30 @@ public:
     friend bool operator==(const ParValue& a, const ParValue& b);
 
 private:
+    // A text kept outside the value, so that a value is 16 bytes, not 40: records hold several
+    // values, nearly all of them numbers. Copies copy the text.
+    class BoxedText {
+    public:
+        explicit BoxedText(std::string text)
+            : text_(std::make_unique<std::string>(std::move(text))) {}
+        BoxedText(const BoxedText& other)
+            : text_(other.text_ ? std::make_unique<std::string>(*other.text_) : nullptr) {}
+        BoxedText& operator=(const BoxedText& other) {
+            if (this != &other)
+                text_ = other.text_ ? std::make_unique<std::string>(*other.text_) : nullptr;
+            return *this;
+        }
+        BoxedText(BoxedText&&) noexcept = default;
+        BoxedText& operator=(BoxedText&&) noexcept = default;
+        ~BoxedText() = default;
+        // Empty only after being moved from.
+        const std::string* Get() const { return text_.get(); }
+
+    private:
+        std::unique_ptr<std::string> text_;
+    };
     using Storage =
-        std::variant<std::monostate, std::int16_t, std::int32_t, float, double, std::string>;
+        std::variant<std::monostate, std::int16_t, std::int32_t, float, double, BoxedText>;
     explicit ParValue(Storage s) : data_(std::move(s)) {}
     Storage data_;
 };

@@ -57,6 +57,36 @@ TEST(CLogInfo, StatusAndText) {
     EXPECT_EQ(ParTypeReadOnly, 5);
 }
 
+// A copy keeps the status and the note, and shares the list objects (as the record it was
+// copied from did); changing the copy's note or lists leaves the original as it was.
+TEST(CLogInfo, CopiesShareListsAndOwnTheirNote) {
+    CParameterKR3 source;
+    CLogInfo original;
+    original.SetParType(ParTypeConverted);
+    original.SetLogText("note");
+    original.ColKR3Objects()->push_back(&source);
+    CLogInfo copy(original);
+    EXPECT_EQ(copy.ParType(), ParTypeConverted);
+    EXPECT_EQ(copy.LogText(), "note");
+    EXPECT_EQ(copy.PeekColKR3Objects(), original.PeekColKR3Objects());
+    EXPECT_EQ(copy.PeekColKR4Objects(), nullptr);
+    copy.SetLogText("changed");
+    copy.SetColKR3Objects(nullptr);
+    EXPECT_EQ(original.LogText(), "note");
+    ASSERT_NE(original.PeekColKR3Objects(), nullptr);
+    EXPECT_EQ(original.PeekColKR3Objects()->size(), 1u);
+
+    CLogInfo fresh;
+    fresh = original;
+    EXPECT_EQ(fresh.LogText(), "note");
+    fresh = CLogInfo();  // back to a record without lists or note
+    EXPECT_EQ(fresh.LogText(), "");
+    EXPECT_EQ(fresh.PeekColKR3Objects(), nullptr);
+    EXPECT_EQ(fresh.ParType(), ParTypeNotConverted);
+    fresh.SetLogText("");  // an empty note needs no block
+    EXPECT_EQ(fresh.LogText(), "");
+}
+
 TEST(CLogInfo, EachTargetRecordOwnsItsOwn) {
     CParameterKR4 a;
     CParameterKR4 b;

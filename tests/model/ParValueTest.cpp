@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 #include "model/ParValue.h"
 
@@ -31,6 +32,32 @@ TEST(ParValue, EqualityComparesNumbersAcrossKinds) {
     EXPECT_NE(ParValue(), ParValue::Int32(0));
     EXPECT_NE(ParValue(), ParValue::Text(""));
     EXPECT_EQ(ParValue(), ParValue());
+}
+
+// Texts are kept outside the value: copies must own their own text, and assignments between
+// texts and numbers must leave each value whole.
+TEST(ParValue, CopiesAndAssignmentsKeepTheirOwnText) {
+    ParValue original = ParValue::Text("Eingabe fehlerhaft, bitte prüfen");
+    ParValue copy = original;
+    original = ParValue::Text("other");
+    EXPECT_EQ(copy.TextValue(), "Eingabe fehlerhaft, bitte prüfen");
+    EXPECT_EQ(original.TextValue(), "other");
+
+    ParValue number = ParValue::Int32(7);
+    number = copy;  // number -> text
+    EXPECT_EQ(number.AsText(), "Eingabe fehlerhaft, bitte prüfen");
+    copy = ParValue::Float64(1.5);  // text -> number
+    EXPECT_EQ(copy.AsDouble(), 1.5);
+    EXPECT_EQ(number.TextValue(), "Eingabe fehlerhaft, bitte prüfen");
+
+    const ParValue& same = number;
+    number = same;  // assignment to itself keeps the text
+    EXPECT_EQ(number.TextValue(), "Eingabe fehlerhaft, bitte prüfen");
+
+    ParValue moved = std::move(number);
+    EXPECT_EQ(moved.TextValue(), "Eingabe fehlerhaft, bitte prüfen");
+    EXPECT_EQ(ParValue::Text("").AsText(), "");
+    EXPECT_EQ(ParValue::Int16(3).TextValue(), "");
 }
 
 TEST(ParValue, Conversions) {
