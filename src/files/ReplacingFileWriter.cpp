@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -91,7 +92,7 @@ bool ProcessRunning(std::string_view name) {
 bool Sync(const std::filesystem::path& path, bool folder, int& error) {
     error = 0;
 #ifdef _WIN32
-    // Windows flushes files when they are written (WriteNewFile) and renames with write-through
+    // Windows flushes files when they are finished (FlushAndClose) and renames with write-through
     // (RenameOver); a folder cannot be flushed on its own.
     (void)path;
     (void)folder;
@@ -139,40 +140,34 @@ int FlushToDisk(int fd) { return fsync(fd); }
 int CloseFile(int fd) { return close(fd); }
 #endif
 
-// Writes all bytes to a new file (which must not exist yet) and flushes it to the disk. A file
-// that was created but not written completely is removed again.
-bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, int& error) {
-    error = 0;
-    const int fd = OpenNewFile(path);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    bool ok = true;
+// Writes all bytes to an open file; false with `error` set when that fails.
+bool WriteAll(int fd, std::string_view bytes, int& error) {
     const char* data = bytes.data();
     std::size_t left = bytes.size();
-    while (ok && left > 0) {
+    while (left > 0) {
         const long long written = WriteSome(fd, data, left);
         if (written < 0) {
             if (errno == EINTR) continue;
             error = errno;
-            ok = false;
-        } else {
-            data += written;
-            left -= static_cast<std::size_t>(written);
+            return false;
         }
+        data += written;
+        left -= static_cast<std::size_t>(written);
     }
-    if (ok && FlushToDisk(fd) != 0) {
+    return true;
+}
+
+// Flushes an open file to the disk and closes it; false with `error` set when either fails
+// (the file is closed in any case).
+bool FlushAndClose(int fd, int& error) {
+    bool ok = true;
+    if (FlushToDisk(fd) != 0) {
         error = errno;
         ok = false;
     }
     if (CloseFile(fd) != 0 && ok) {
         error = errno;
         ok = false;
-    }
-    if (!ok) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
     }
     return ok;
 }
@@ -232,6 +227,7 @@ ReplacingFileWriter::~ReplacingFileWriter() {
 }
 
 void ReplacingFileWriter::Discard() {
+    if (fd_ >= 0) CloseFile(std::exchange(fd_, -1));
     if (!temporaryPath_.empty()) {
         std::error_code ignored;
         std::filesystem::remove(temporaryPath_, ignored);
@@ -249,12 +245,16 @@ void ReplacingFileWriter::DropEarlier() {
 }
 
 bool ReplacingFileWriter::Write(std::string_view bytes) {
+    return Begin() && Append(bytes) && Finish();
+}
+
+bool ReplacingFileWriter::Begin() {
     Discard();
     error_.clear();
 
     std::error_code error;
     const auto existing = std::filesystem::status(finalPath_, error);
-    std::filesystem::perms keepPermissions = std::filesystem::perms::unknown;
+    keepPermissions_ = std::filesystem::perms::unknown;
     if (std::filesystem::exists(existing)) {
         if (std::filesystem::is_directory(existing)) {
             error_ = std::make_error_code(std::errc::is_a_directory).message();
@@ -266,29 +266,55 @@ bool ReplacingFileWriter::Write(std::string_view bytes) {
             error_ = std::make_error_code(std::errc::permission_denied).message();
             return false;
         }
-        keepPermissions = existing.permissions();
+        keepPermissions_ = existing.permissions();
     }
 
-    int writeError = 0;
-    std::filesystem::path temporary;
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::filesystem::path candidate = OwnName(finalPath_, kTemporaryEnd);
-        if (WriteNewFile(candidate, bytes, writeError)) {
-            temporary = std::move(candidate);
-            break;
+        const int fd = OpenNewFile(candidate);
+        if (fd >= 0) {
+            fd_ = fd;
+            temporaryPath_ = std::move(candidate);
+            return true;
         }
-        if (writeError != EEXIST) {  // a name taken by another file: try another one
-            error_ = ErrnoText(writeError, "write error");
+        if (errno != EEXIST) {  // a name taken by another file: try another one
+            error_ = ErrnoText(errno, "write error");
             return false;
         }
     }
-    if (temporary.empty()) {
-        error_ = "no free name for a temporary file";
+    error_ = "no free name for a temporary file";
+    return false;
+}
+
+bool ReplacingFileWriter::Append(std::string_view bytes) {
+    if (fd_ < 0) {
+        if (error_.empty()) error_ = "nothing begun";
         return false;
     }
-    temporaryPath_ = temporary;
-    if (keepPermissions != std::filesystem::perms::unknown) {
-        std::filesystem::permissions(temporaryPath_, keepPermissions, error);  // best effort
+    int writeError = 0;
+    if (!WriteAll(fd_, bytes, writeError)) {
+        error_ = ErrnoText(writeError, "write error");
+        Discard();
+        return false;
+    }
+    return true;
+}
+
+bool ReplacingFileWriter::Finish() {
+    if (fd_ < 0) {
+        if (error_.empty()) error_ = "nothing begun";
+        return false;
+    }
+    int writeError = 0;
+    const int fd = std::exchange(fd_, -1);
+    if (!FlushAndClose(fd, writeError)) {
+        error_ = ErrnoText(writeError, "write error");
+        Discard();
+        return false;
+    }
+    if (keepPermissions_ != std::filesystem::perms::unknown) {
+        std::error_code ignored;
+        std::filesystem::permissions(temporaryPath_, keepPermissions_, ignored);  // best effort
     }
     // The new file's name reaches the disk before anything is renamed over it.
     if (!SyncFolderOf(temporaryPath_, writeError)) {

@@ -28,6 +28,14 @@ public:
     // refused here as well.
     bool Write(std::string_view bytes);
 
+    // The same in steps, for bytes made piece by piece: Begin creates the temporary file (after
+    // the checks of Write), Append adds bytes to it, Finish flushes it to the disk and closes
+    // it. Each returns false when it fails (the reason is in Error()); the temporary file is
+    // then removed, and the later steps fail as well.
+    bool Begin();
+    bool Append(std::string_view bytes);
+    bool Finish();
+
     // Moves the written temporary file over the final file and flushes the folder. With
     // `keepEarlier` an existing final file is first kept aside, so that Restore() can put it
     // back. False when that fails (nothing has changed then).
@@ -63,6 +71,8 @@ private:
     bool hadEarlier_ = false;                // Commit(true) found a final file
     bool committed_ = false;
     std::string error_;
+    std::filesystem::perms keepPermissions_ = std::filesystem::perms::unknown;
+    int fd_ = -1;  // the temporary file between Begin and Finish
     bool written_ = false;
 };
 

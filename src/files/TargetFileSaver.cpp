@@ -41,21 +41,21 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 }  // namespace
 
-TargetSaveContent BuildTargetSaveContent(const TargetSaveRequest& request,
-                                         const std::string& dateText, const std::string& timeText) {
-    const std::size_t records = request.targetSet != nullptr ? request.targetSet->Count() : 0;
-    TextFileBuilder target;
-    TextFileBuilder log;
-    target.Reserve(1024 + records * kTargetBytesPerRecord);
-    std::size_t lostBytes = 0;  // the closing section: a line of about 60 bytes and the name
-    for (const NotCarriedOverLine& line : request.notCarriedOver.lines)
-        lostBytes += 64 + line.value.size() + line.defaultValue.size() + line.name.size();
-    log.Reserve(2048 + records * kLogBytesPerRecord + lostBytes);
+namespace {
 
+// The target file: its header (unless noHeader), then each record's DNL line in set order.
+void BuildTarget(TextFileBuilder& target, const TargetSaveRequest& request) {
     if (!request.noHeader) {
         for (const std::string& line : request.targetHeader) target.AppendLine(line);
     }
+    if (request.targetSet != nullptr) {
+        for (const CParameterKR4& record : *request.targetSet) AppendTargetLine(target, record);
+    }
+}
 
+// The log: its header, each writable record's block in set order, the values not carried over.
+void BuildLog(TextFileBuilder& log, const TargetSaveRequest& request, const std::string& dateText,
+              const std::string& timeText) {
     LogHeaderInfo header;
     header.driveLine = request.driveLine;
     header.dateText = dateText;
@@ -65,14 +65,43 @@ TargetSaveContent BuildTargetSaveContent(const TargetSaveRequest& request,
     header.sourceHeader = request.sourceHeader;
     header.targetFile = PathText(request.targetFile);
     WriteLogHeader(log, header, request.texts);
-
     if (request.targetSet != nullptr) {
         for (const CParameterKR4& record : *request.targetSet) {
-            AppendTargetLine(target, record);
             if (!record.ReadOnly()) WriteLogEntry(log, record, request.texts);
         }
     }
     WriteNotCarriedOver(log, request.notCarriedOver);
+}
+
+// Bytes the builders collect before they hand them to the file: the files are written in
+// pieces, never held whole.
+constexpr std::size_t kWriteBytes = std::size_t{256} << 10;
+
+bool AppendToWriter(void* writer, std::string_view bytes) {
+    return static_cast<ReplacingFileWriter*>(writer)->Append(bytes);
+}
+
+// Writes one file through `writer` as `build` makes it; false when it could not be written.
+template <class Build>
+bool WriteBuilt(ReplacingFileWriter& writer, Build&& build) {
+    if (!writer.Begin()) return false;
+    TextFileBuilder builder;
+    builder.SetSink(&AppendToWriter, &writer, kWriteBytes);
+    build(builder);
+    return builder.Flush() && writer.Finish();
+}
+
+}  // namespace
+
+TargetSaveContent BuildTargetSaveContent(const TargetSaveRequest& request,
+                                         const std::string& dateText, const std::string& timeText) {
+    const std::size_t records = request.targetSet != nullptr ? request.targetSet->Count() : 0;
+    TextFileBuilder target;
+    TextFileBuilder log;
+    target.Reserve(1024 + records * kTargetBytesPerRecord);
+    log.Reserve(2048 + records * kLogBytesPerRecord);
+    BuildTarget(target, request);
+    BuildLog(log, request, dateText, timeText);
     return TargetSaveContent{target.TakeBytes(), log.TakeBytes()};
 }
 
@@ -83,8 +112,8 @@ TargetSaveResult WriteTargetFiles(const TargetSaveRequest& request, const Clock&
     result.logFile = LogFileName(request.targetFile);
 
     const std::tm now = clock.Now();
-    const TargetSaveContent content =
-        BuildTargetSaveContent(request, locale.ShortDate(now), locale.ShortTime(now));
+    const std::string dateText = locale.ShortDate(now);
+    const std::string timeText = locale.ShortTime(now);
 
     const auto fail = [&](const std::filesystem::path& file, const std::string& reason) {
         result.ok = false;
@@ -115,9 +144,11 @@ TargetSaveResult WriteTargetFiles(const TargetSaveRequest& request, const Clock&
 
     ReplacingFileWriter targetWriter(result.targetFile);
     ReplacingFileWriter logWriter(result.logFile);
-    if (!targetWriter.Write(content.targetBytes))
+    if (!WriteBuilt(targetWriter, [&](TextFileBuilder& b) { BuildTarget(b, request); }))
         return fail(result.targetFile, targetWriter.Error());
-    if (!logWriter.Write(content.logBytes)) return fail(result.logFile, logWriter.Error());
+    if (!WriteBuilt(logWriter,
+                    [&](TextFileBuilder& b) { BuildLog(b, request, dateText, timeText); }))
+        return fail(result.logFile, logWriter.Error());
     step(SaveStep::BothWritten);
     if (!targetWriter.Commit(true)) return fail(result.targetFile, targetWriter.Error());
     step(SaveStep::TargetRenamed);

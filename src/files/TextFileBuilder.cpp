@@ -93,9 +93,12 @@ void TextFileBuilder::TabTo(std::size_t column) {
     bytes_.append(target - LineLength(), ' ');
 }
 
-void TextFileBuilder::EndLine() {
-    bytes_.append("\r\n");
-    lineStart_ = bytes_.size();
+bool TextFileBuilder::Flush() {
+    if (sink_ == nullptr) return true;
+    if (!sinkFailed_ && !bytes_.empty()) sinkFailed_ = !sink_(sinkContext_, bytes_);
+    bytes_.clear();
+    lineStart_ = 0;
+    return !sinkFailed_;
 }
 
 std::size_t CodePageLength(std::string_view utf8) {

@@ -28,8 +28,26 @@ public:
     // one with n - 1 blanks.
     void TabTo(std::size_t column);
 
-    // Ends the current line with CR LF.
-    void EndLine();
+    // Ends the current line with CR LF. With a sink, whole lines are handed to it once they fill
+    // `flushBytes`, so that a large file never has to be held in memory.
+    void EndLine() {
+        bytes_.append("\r\n");
+        lineStart_ = bytes_.size();
+        if (sink_ != nullptr && bytes_.size() >= flushBytes_) Flush();
+    }
+
+    // Hands the bytes to `sink` in pieces of about `flushBytes` instead of keeping them. The
+    // sink returns false when it cannot take them: later bytes are dropped and Flush() says so.
+    using Sink = bool (*)(void* context, std::string_view bytes);
+    void SetSink(Sink sink, void* context, std::size_t flushBytes) {
+        sink_ = sink;
+        sinkContext_ = context;
+        flushBytes_ = flushBytes;
+        bytes_.reserve(flushBytes + flushBytes / 4);
+    }
+    // Hands what is there to the sink (at the end of the file: the current line, if any, counts
+    // as ended); false once the sink has refused bytes. Without a sink nothing happens.
+    bool Flush();
 
     // Append and EndLine.
     void AppendLine(std::string_view utf8) {
@@ -51,6 +69,10 @@ private:
     std::string bytes_;
     std::string scratch_;
     std::size_t lineStart_ = 0;
+    Sink sink_ = nullptr;
+    void* sinkContext_ = nullptr;
+    std::size_t flushBytes_ = 0;
+    bool sinkFailed_ = false;
 };
 
 // Number of Windows-1252 characters that a UTF-8 text gives when written (each character the

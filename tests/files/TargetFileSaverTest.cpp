@@ -15,6 +15,7 @@
 
 #ifndef _WIN32
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -231,6 +232,71 @@ TEST_F(TargetSave, FailuresAreReportedAndLeaveEarlierFilesUntouched) {
     EXPECT_EQ(FileNames(folder / "logblocked"), (std::vector<std::string>{"out.dnl", "out.log"}));
     EXPECT_EQ(ReadBytes(folder / "readonly/out.dnl"), old);
     EXPECT_EQ(FileNames(folder / "readonly"), (std::vector<std::string>{"out.dnl"}));
+}
+
+// Files are written in pieces as they are made: a set whose target and log are several pieces
+// long gives the same bytes as building them whole, and a write that fails part of the way
+// (here: the file-size limit) is reported and leaves the earlier pair and no temporary file.
+TEST_F(TargetSave, LargeFilesAreWrittenInPiecesWholeOrNotAtAll) {
+    for (int number = 10000; number < 22000; ++number) {
+        set_.Add(MakeTarget(TargetSpec()
+                                .Number(number)
+                                .Value(std::to_string(number % 977) + ".50")
+                                .Status(number % 3 == 0 ? ParTypeCopied : ParTypeNotConverted)
+                                .Unit("mm")
+                                .Name("Filler parameter number " + std::to_string(number))));
+    }
+    for (int i = 0; i < 3000; ++i) {
+        request_.notCarriedOver.lines.push_back({"57.0", "1", "0", "Setpoint source"});
+    }
+    request_.notCarriedOver.heading = "Not carried over:";
+    request_.notCarriedOver.defaultLabel = "default";
+    TempFolder folder;
+    request_.targetFile = folder / "out.dnl";
+    const TargetSaveContent whole = BuildTargetSaveContent(request_, "30.06.2024", "17:45:09");
+    ASSERT_GT(whole.targetBytes.size(), std::size_t{300} << 10);
+    ASSERT_GT(whole.logBytes.size(), std::size_t{1} << 20);
+
+    ASSERT_TRUE(Save(folder / "out.dnl").ok);
+    // Compared without printing megabytes on a difference.
+    EXPECT_TRUE(ReadBytes(folder / "out.dnl") == whole.targetBytes);
+    EXPECT_TRUE(ReadBytes(folder / "out.log") == whole.logBytes);
+
+#ifndef _WIN32
+    struct Case {
+        const char* name;
+        rlim_t limit;
+        const char* failingFile;
+    } cases[] = {
+        {"target cut short after its first piece", rlim_t{300} << 10, "out.dnl"},
+        {"log cut short", rlim_t{600} << 10, "out.log"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder earlier;
+        earlier.Write("out.dnl", "earlier target");
+        earlier.Write("out.log", "earlier log");
+        sink_.entries.clear();
+        rlimit before{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+        rlimit limited = before;
+        limited.rlim_cur = c.limit;
+        const auto oldHandler = signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const TargetSaveResult result = Save(earlier / "out.dnl");
+        setrlimit(RLIMIT_FSIZE, &before);
+        signal(SIGXFSZ, oldHandler);
+
+        EXPECT_FALSE(result.ok);
+        const std::string failing = "Can't save file " + (earlier / c.failingFile).string() + ": ";
+        EXPECT_EQ(result.message.rfind(failing, 0), 0u) << result.message;
+        EXPECT_GT(result.message.size(), failing.size());
+        ASSERT_EQ(sink_.entries.size(), 1u);
+        EXPECT_EQ(ReadBytes(earlier / "out.dnl"), "earlier target");
+        EXPECT_EQ(ReadBytes(earlier / "out.log"), "earlier log");
+        EXPECT_EQ(FileNames(earlier.Path()), (std::vector<std::string>{"out.dnl", "out.log"}));
+    }
+#endif
 }
 
 TEST_F(TargetSave, LongValueTextIsWrittenWholeAndFlaggedInTheLog) {
