@@ -180,6 +180,7 @@ std::optional<ProblemReason> RecordProblem(const CParameterKR4& record, const Co
 
 std::vector<Problem> FindProblems(const ColKR4Set& set) {
     std::vector<Problem> problems;
+    problems.reserve(set.Count());  // at most one per record; what is not used is never touched
     for (const CParameterKR4& record : set) {
         const std::optional<ProblemReason> reason = RecordProblem(record, set);
         if (!reason) continue;
@@ -198,6 +199,7 @@ std::vector<std::size_t> CountByReason(const std::vector<Problem>& problems) {
 std::vector<NotCarriedOver> FindNotCarriedOver(const ColKR3Set& set,
                                                const std::vector<int>& readNumbers) {
     std::vector<NotCarriedOver> result;
+    result.reserve(set.Count());  // at most one per record; what is not used is never touched
     for (const CParameterKR3& record : set) {
         if (record.ReadOnly() || record.SValue().empty() || SameValue(record)) continue;
         if (record.index() == 0 &&
