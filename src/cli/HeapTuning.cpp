@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "model/RecordMemory.h"
+
 #if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 #include <malloc.h>
 #include <sys/mman.h>
@@ -27,7 +29,10 @@ void PrepareHeap() {
     if (probe == nullptr) return;
     const auto start = (reinterpret_cast<std::uintptr_t>(probe) + kHugePage - 1) & ~(kHugePage - 1);
     const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(kHugePage - 1);
-    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    if (end > start && madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE) == 0) {
+        // Records share the heap: pages freed by the loading steps are used again.
+        TakeRecordMemoryFromTheHeap();
+    }
     std::free(probe);
 }
 

@@ -12,6 +12,12 @@ namespace paramorph {
 void* AllocateRecordMemory(std::size_t bytes);
 void FreeRecordMemory(void* memory, std::size_t bytes) noexcept;
 
+// For a program whose heap grows in large steps advised for huge pages (the command line sets
+// it up so at its start): blocks of every size then come from the heap, where memory that
+// earlier steps freed is used again and no block needs mappings of its own. Call it before any
+// record memory is allocated; it cannot be undone.
+void TakeRecordMemoryFromTheHeap() noexcept;
+
 // Bytes of record memory held now in mappings of their own (for measurements: the C library's
 // heap statistics do not count them; smaller blocks are part of those).
 std::size_t RecordMemoryInUse() noexcept;
