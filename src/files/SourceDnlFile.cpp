@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 #include "description/CodePage1252.h"
@@ -223,9 +222,9 @@ void ReadSourceLines(DnlLineReader& reader, std::string_view sourceName, ColKR3S
     WarningGroup badValues;
     WarningGroup givenTwice;
     WarningGroup unexpectedKeys;
-    // The line of each key met so far; only keys of the set are kept, so this stays as small
-    // as the set whatever the file holds.
-    std::unordered_map<const CParameterKR3*, std::size_t> lineOfRecord;
+    // The line that first gave each record of the set a value (0: none yet), by position: as
+    // small as the set whatever the file holds, and no allocation per line.
+    std::vector<std::size_t> lineOfRecord(sourceSet.Count(), 0);
     std::string line;
     while (reader.Next(line)) {
         if (IsCommentLine(line)) continue;
@@ -235,8 +234,8 @@ void ReadSourceLines(DnlLineReader& reader, std::string_view sourceName, ColKR3S
         const std::size_t lineNumber = reader.LineNumber();
         const std::string lineText = std::to_string(lineNumber);
         const std::string key = ParameterKey(*number, *index);
-        CParameterKR3* record = sourceSet.Find(key);
-        if (record == nullptr) {
+        const std::size_t position = sourceSet.PositionOf(key);
+        if (position == sourceSet.Count()) {
             unexpectedKeys.Add([&] {
                 const std::string_view keyValue[] = {key};
                 const std::string text = messages.FormatMessage(MsgUnexpectedParameter, keyValue);
@@ -245,9 +244,11 @@ void ReadSourceLines(DnlLineReader& reader, std::string_view sourceName, ColKR3S
             });
             continue;
         }
-        const auto [seen, first] = lineOfRecord.try_emplace(record, lineNumber);
-        if (!first) {
-            const std::size_t earlier = seen->second;
+        CParameterKR3* record = &sourceSet.At(position);
+        const std::size_t earlier = lineOfRecord[position];
+        if (earlier == 0) {
+            lineOfRecord[position] = lineNumber;
+        } else {
             givenTwice.Add([&] {
                 const std::string earlierText = std::to_string(earlier);
                 const std::string_view values[] = {sourceName, lineText, key, earlierText};

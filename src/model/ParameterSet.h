@@ -101,17 +101,19 @@ public:
 
     // The record with this key, nullptr when absent.
     T* Find(std::string_view key) const {
-        if (slots_.empty()) return nullptr;
+        const std::size_t position = PositionOf(key);
+        return position < items_.size() ? items_[position] : nullptr;
+    }
+    // The record's position in load order (as At takes it), Count() when the key is absent.
+    std::size_t PositionOf(std::string_view key) const {
+        if (slots_.empty()) return items_.size();
         const std::uint32_t hash = Hash(key);
         for (std::size_t slot = hash & (slots_.size() - 1); slots_[slot].position != 0;
              slot = (slot + 1) & (slots_.size() - 1)) {
             const Slot& s = slots_[slot];
-            if (s.hash == hash) {
-                T* item = items_[s.position - 1];
-                if (item->key() == key) return item;
-            }
+            if (s.hash == hash && items_[s.position - 1]->key() == key) return s.position - 1;
         }
-        return nullptr;
+        return items_.size();
     }
     bool Contains(std::string_view key) const { return Find(key) != nullptr; }
 

@@ -31,6 +31,11 @@ TEST(KeyedCollection, LoadOrderLookupAndDuplicates) {
     EXPECT_EQ(set.Find("700.1"), &set.At(2));
     EXPECT_EQ(set.Find("700.2"), nullptr);
     EXPECT_TRUE(set.Contains(std::string_view("1000.0")));
+    // Positions are those of load order; an absent key gives Count().
+    EXPECT_EQ(set.PositionOf("1000.0"), 0u);
+    EXPECT_EQ(set.PositionOf("700.1"), 2u);
+    EXPECT_EQ(set.PositionOf("700.2"), set.Count());
+    EXPECT_EQ(ColKR4Set().PositionOf("1.0"), 0u);
 }
 
 TEST(KeyedCollection, AddressesStayStable) {

@@ -14,8 +14,12 @@ namespace {
 // room to spare and trimmed to a 2 MiB boundary: a mistake in the trimming would cut into the
 // block (a crash on the writes below) or leave it misaligned.
 TEST(RecordMemory, BlocksOfEverySizeAreWholeAndAligned) {
-    const std::size_t sizes[] = {1, 4096, (std::size_t{2} << 20) - 8, std::size_t{2} << 20,
-                                 (std::size_t{3} << 20) + 4097, std::size_t{9} << 20};
+    const std::size_t sizes[] = {1,
+                                 4096,
+                                 (std::size_t{2} << 20) - 8,
+                                 std::size_t{2} << 20,
+                                 (std::size_t{3} << 20) + 4097,
+                                 std::size_t{9} << 20};
     for (const std::size_t bytes : sizes) {
         SCOPED_TRACE(bytes);
         const std::size_t before = RecordMemoryInUse();
