@@ -4,7 +4,19 @@
 #include <cstdint>
 #include <new>
 
-#if defined(__linux__)
+// Blocks of their own mappings on Linux; not under the address sanitizer, which checks only
+// blocks of the heap and whose leak check does not look for pointers in other mappings (the
+// texts of records in such a block would be reported as leaked).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PARAMORPH_SANITIZED_MEMORY 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PARAMORPH_SANITIZED_MEMORY 1
+#endif
+#if defined(__linux__) && !defined(PARAMORPH_SANITIZED_MEMORY)
+#define PARAMORPH_OWN_MAPPINGS 1
 #include <sys/mman.h>
 #endif
 
@@ -12,7 +24,7 @@ namespace paramorph {
 
 namespace {
 
-#if defined(__linux__)
+#if defined(PARAMORPH_OWN_MAPPINGS)
 // From this size on a block gets its own mapping with the huge-page advice.
 constexpr std::size_t kOwnMapping = std::size_t{2} << 20;
 #endif
@@ -27,7 +39,7 @@ std::size_t RecordMemoryInUse() noexcept { return inUse.load(std::memory_order_r
 void TakeRecordMemoryFromTheHeap() noexcept { fromHeap.store(true, std::memory_order_relaxed); }
 
 void* AllocateRecordMemory(std::size_t bytes) {
-#if defined(__linux__)
+#if defined(PARAMORPH_OWN_MAPPINGS)
     if (bytes >= kOwnMapping && !fromHeap.load(std::memory_order_relaxed)) {
         // A huge page covers an aligned 2 MiB only: the mapping starts on such a boundary (the
         // extra room asked for is given back), else its first and last pieces would be
@@ -55,7 +67,7 @@ void* AllocateRecordMemory(std::size_t bytes) {
 
 void FreeRecordMemory(void* memory, std::size_t bytes) noexcept {
     if (memory == nullptr) return;
-#if !defined(__linux__)
+#if !defined(PARAMORPH_OWN_MAPPINGS)
     (void)bytes;  // every block came from operator new
 #else
     if (bytes >= kOwnMapping && !fromHeap.load(std::memory_order_relaxed)) {

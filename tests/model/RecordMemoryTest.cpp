@@ -6,6 +6,19 @@
 
 #include "model/RecordMemory.h"
 
+// Large blocks have mappings of their own on Linux, except under the address sanitizer.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RECORD_MEMORY_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define RECORD_MEMORY_SANITIZED 1
+#endif
+#if defined(__linux__) && !defined(RECORD_MEMORY_SANITIZED)
+#define RECORD_MEMORY_MAPPED 1
+#endif
+
 namespace paramorph {
 namespace {
 
@@ -29,7 +42,7 @@ TEST(RecordMemory, BlocksOfEverySizeAreWholeAndAligned) {
         std::memset(block, 0xA5, bytes);
         EXPECT_EQ(block[0], 0xA5);
         EXPECT_EQ(block[bytes - 1], 0xA5);
-#if defined(__linux__)
+#if defined(RECORD_MEMORY_MAPPED)
         if (bytes >= (std::size_t{2} << 20)) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (std::size_t{2} << 20), 0u);
             EXPECT_EQ(RecordMemoryInUse(), before + bytes);
