@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "model/AddressSanitizer.h"
 #include "model/RecordMemory.h"
 
-#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__linux__) && defined(__GLIBC__) && !defined(PARAMORPH_ADDRESS_SANITIZER)
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>

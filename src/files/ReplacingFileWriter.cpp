@@ -286,11 +286,14 @@ bool ReplacingFileWriter::Begin() {
     return false;
 }
 
+bool ReplacingFileWriter::IsOpen() {
+    if (fd_ >= 0) return true;
+    if (error_.empty()) error_ = "nothing begun";  // else the step that failed says why
+    return false;
+}
+
 bool ReplacingFileWriter::Append(std::string_view bytes) {
-    if (fd_ < 0) {
-        if (error_.empty()) error_ = "nothing begun";
-        return false;
-    }
+    if (!IsOpen()) return false;
     int writeError = 0;
     if (!WriteAll(fd_, bytes, writeError)) {
         error_ = ErrnoText(writeError, "write error");
@@ -301,10 +304,7 @@ bool ReplacingFileWriter::Append(std::string_view bytes) {
 }
 
 bool ReplacingFileWriter::Finish() {
-    if (fd_ < 0) {
-        if (error_.empty()) error_ = "nothing begun";
-        return false;
-    }
+    if (!IsOpen()) return false;
     int writeError = 0;
     const int fd = std::exchange(fd_, -1);
     if (!FlushAndClose(fd, writeError)) {

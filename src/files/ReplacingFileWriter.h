@@ -61,6 +61,8 @@ public:
     static bool IsOwnTemporaryName(std::string_view name);
 
 private:
+    // The temporary file is open for Append / Finish; else false with Error() saying why.
+    bool IsOpen();
     void Discard();
     void DropEarlier();
 

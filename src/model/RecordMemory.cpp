@@ -4,18 +4,12 @@
 #include <cstdint>
 #include <new>
 
+#include "model/AddressSanitizer.h"
+
 // Blocks of their own mappings on Linux; not under the address sanitizer, which checks only
 // blocks of the heap and whose leak check does not look for pointers in other mappings (the
 // texts of records in such a block would be reported as leaked).
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PARAMORPH_SANITIZED_MEMORY 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define PARAMORPH_SANITIZED_MEMORY 1
-#endif
-#if defined(__linux__) && !defined(PARAMORPH_SANITIZED_MEMORY)
+#if defined(__linux__) && !defined(PARAMORPH_ADDRESS_SANITIZER)
 #define PARAMORPH_OWN_MAPPINGS 1
 #include <sys/mman.h>
 #endif

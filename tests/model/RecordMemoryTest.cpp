@@ -4,18 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "model/AddressSanitizer.h"
 #include "model/RecordMemory.h"
 
 // Large blocks have mappings of their own on Linux, except under the address sanitizer.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RECORD_MEMORY_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define RECORD_MEMORY_SANITIZED 1
-#endif
-#if defined(__linux__) && !defined(RECORD_MEMORY_SANITIZED)
+#if defined(__linux__) && !defined(PARAMORPH_ADDRESS_SANITIZER)
 #define RECORD_MEMORY_MAPPED 1
 #endif
 
