@@ -103,11 +103,26 @@ std::string_view ReasonKey(ProblemReason reason) {
             return "duplicate key";
         case ProblemReason::UnreadableLine:
             return "unreadable line";
+        case ProblemReason::ValueTooWide:
+            return "value too wide";
+        case ProblemReason::MissingParameter:
+            return "missing parameter";
+        case ProblemReason::IncompleteLine:
+            return "incomplete line";
+        case ProblemReason::DamagedDescription:
+            return "damaged description";
+        case ProblemReason::LogMismatch:
+            return "log mismatch";
     }
     return "";
 }
 
-int ReasonMessage(ProblemReason reason) { return 1101 + static_cast<int>(reason); }
+int ReasonMessage(ProblemReason reason) {
+    // The first ten reasons have the messages 1101 to 1110 in their order; later ones 1270 on.
+    const int position = static_cast<int>(reason);
+    const int firstLater = static_cast<int>(ProblemReason::ValueTooWide);
+    return position < firstLater ? 1101 + position : 1270 + (position - firstLater);
+}
 
 bool HoldsMessage(const CParameterKR4& record, const ParValue& value) {
     if (!value.IsText()) return false;
@@ -191,7 +206,7 @@ std::vector<Problem> FindProblems(const ColKR4Set& set) {
 }
 
 std::vector<std::size_t> CountByReason(const std::vector<Problem>& problems) {
-    std::vector<std::size_t> counts(static_cast<std::size_t>(ProblemReason::UnreadableLine) + 1);
+    std::vector<std::size_t> counts(static_cast<std::size_t>(kLastProblemReason) + 1);
     for (const Problem& problem : problems) ++counts[static_cast<std::size_t>(problem.reason)];
     return counts;
 }

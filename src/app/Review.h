@@ -25,7 +25,15 @@ enum class ProblemReason {
     UnknownParameter,  // a checked file names a parameter the description does not know
     DuplicateKey,      // a checked file gives the same parameter twice
     UnreadableLine,    // a checked file holds a line that is no parameter line
+    ValueTooWide,      // a value runs past its 16-character field (read or to be written)
+    MissingParameter,  // a checked file lacks a parameter of its description set
+    IncompleteLine,    // a checked file holds a parameter line cut short
+    DamagedDescription,  // its description or default came from a damaged description file
+    LogMismatch,         // a target file and its log come from different saves
 };
+
+// The last reason, for tables indexed by reason.
+inline constexpr ProblemReason kLastProblemReason = ProblemReason::LogMismatch;
 
 // The reason as the command line's JSON reports it ("not converted", "limits", ...).
 std::string_view ReasonKey(ProblemReason reason);

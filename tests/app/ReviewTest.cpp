@@ -279,7 +279,7 @@ TEST(Review, CheckTargetFileFindsEveryKindOfLineProblem) {
 TEST(Review, ReasonKeysAndMessagesAreDistinct) {
     std::vector<std::string> keys;
     std::vector<int> messages;
-    for (int r = 0; r <= static_cast<int>(ProblemReason::UnreadableLine); ++r) {
+    for (int r = 0; r <= static_cast<int>(kLastProblemReason); ++r) {
         keys.emplace_back(ReasonKey(static_cast<ProblemReason>(r)));
         messages.push_back(ReasonMessage(static_cast<ProblemReason>(r)));
     }
@@ -288,7 +288,7 @@ TEST(Review, ReasonKeysAndMessagesAreDistinct) {
     EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
     EXPECT_EQ(std::adjacent_find(messages.begin(), messages.end()), messages.end());
     EXPECT_EQ(messages.front(), 1101);
-    EXPECT_EQ(messages.back(), 1110);
+    EXPECT_EQ(messages.back(), 1274);
 }
 
 }  // namespace
