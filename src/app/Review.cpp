@@ -8,6 +8,7 @@
 #include "convert/CConvert.h"
 #include "files/DnlFormat.h"
 #include "files/DnlLineReader.h"
+#include "files/TextFileBuilder.h"
 #include "model/CLogInfo.h"
 #include "model/RecordKey.h"
 #include "model/ValueFormat.h"
@@ -182,15 +183,24 @@ std::optional<ProblemReason> ValueProblem(const CParameterKR4& record, const Par
 }
 
 std::optional<ProblemReason> RecordProblem(const CParameterKR4& record, const ColKR4Set& set) {
-    if (record.ReadOnly()) return std::nullopt;
-    if (record.loginfo().ParType() == ParTypeNotConverted) {
+    // A value that does not fit its field is written as a blank field, whoever set it.
+    const bool tooWide = CodePageLength(record.SValue()) > kDnlValueWidth;
+    if (record.ReadOnly())
+        return tooWide ? std::optional(ProblemReason::ValueTooWide) : std::nullopt;
+    const int status = record.loginfo().ParType();
+    if (status == ParTypeNotConverted) {
         return FedByBadSource(record) ? ProblemReason::BadSourceValue : ProblemReason::NotConverted;
     }
+    // A default taken where the old drive had a value that could not be read: the default is
+    // no conversion of it.
+    if (status == ParTypeDefault && FedByBadSource(record)) return ProblemReason::BadSourceValue;
     // The record read the text of its value when the value was written: an enumeration
     // value without a text is none of the listed values.
     const bool enumTextKnown =
         record.ParType2() != 1 || record.enumTextSource() == nullptr || !record.valueText().empty();
-    return ValueProblem(record, record.Value(), set, enumTextKnown);
+    if (auto reason = ValueProblem(record, record.Value(), set, enumTextKnown)) return reason;
+    if (tooWide) return ProblemReason::ValueTooWide;
+    return std::nullopt;
 }
 
 std::vector<Problem> FindProblems(const ColKR4Set& set) {

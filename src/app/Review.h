@@ -15,19 +15,19 @@ namespace paramorph {
 
 // Why a target value needs the engineer's attention before it goes to a drive.
 enum class ProblemReason {
-    NotConverted,      // still waiting for a decision (status 0)
-    Message,           // a rule message stands where a value belongs
-    Limits,            // outside the parameter's lower and upper limit
-    Enumeration,       // not one of the parameter's enumeration values
-    Bits,              // bits set beyond the parameter's bit field
-    Reference,         // a connector or binector reference to a parameter not in the set
-    BadSourceValue,    // waiting because a source value it needs could not be read
-    UnknownParameter,  // a checked file names a parameter the description does not know
-    DuplicateKey,      // a checked file gives the same parameter twice
-    UnreadableLine,    // a checked file holds a line that is no parameter line
-    ValueTooWide,      // a value runs past its 16-character field (read or to be written)
-    MissingParameter,  // a checked file lacks a parameter of its description set
-    IncompleteLine,    // a checked file holds a parameter line cut short
+    NotConverted,        // still waiting for a decision (status 0)
+    Message,             // a rule message stands where a value belongs
+    Limits,              // outside the parameter's lower and upper limit
+    Enumeration,         // not one of the parameter's enumeration values
+    Bits,                // bits set beyond the parameter's bit field
+    Reference,           // a connector or binector reference to a parameter not in the set
+    BadSourceValue,      // waiting because a source value it needs could not be read
+    UnknownParameter,    // a checked file names a parameter the description does not know
+    DuplicateKey,        // a checked file gives the same parameter twice
+    UnreadableLine,      // a checked file holds a line that is no parameter line
+    ValueTooWide,        // a value runs past its 16-character field (read or to be written)
+    MissingParameter,    // a checked file lacks a parameter of its description set
+    IncompleteLine,      // a checked file holds a parameter line cut short
     DamagedDescription,  // its description or default came from a damaged description file
     LogMismatch,         // a target file and its log come from different saves
 };
@@ -51,8 +51,10 @@ struct Problem {
 };
 
 // The reason a target record needs attention, nullopt when it needs none. Read-only records
-// never do. The first matching reason counts: a bad source value, waiting for a decision, a
-// rule message, limits, enumeration, bit field, reference.
+// only when their value is wider than its 16-character field. The first matching reason
+// counts: a bad source value (waiting, or given its default in its place), waiting for a
+// decision, a rule message, limits, enumeration, bit field, reference, a value wider than its
+// field (written as a blank field).
 std::optional<ProblemReason> RecordProblem(const CParameterKR4& record, const ColKR4Set& set);
 
 // The value-based checks (message, limits, enumeration, bits, reference) of `value` as a

@@ -587,8 +587,14 @@ bool Workflow::ChangeLanguage(int position) {
     }
     if (source) {
         if (keep) {
-            for (std::size_t i = 0; i < source->Count(); ++i)
-                source->At(i).TakeValueOf(colKR3_->At(i));
+            // By key: the description files may have changed on disk since the file was read.
+            // A parameter the earlier set did not have got no value from the file.
+            for (CParameterKR3& record : *source) {
+                if (const CParameterKR3* earlier = colKR3_->Find(record.key()))
+                    record.TakeValueOf(*earlier);
+                else
+                    record.RefuseSValue({});
+            }
         }
         retiredSource = std::move(colKR3_);
         ShowSourceSide(std::move(source));

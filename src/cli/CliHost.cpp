@@ -9,7 +9,8 @@ void CliHost::Line(std::string_view text) {
         if (c == '\r' || c == '\n') c = ' ';
     }
     messages_.push_back(line);
-    if (!source_.empty()) err_ << source_ << ": ";
+    // Texts that name the file themselves ("conveyor.dnl, line 10: ...") get no second name.
+    if (!source_.empty() && !line.starts_with(source_)) err_ << source_ << ": ";
     err_ << line << '\n';
     err_.flush();
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "model/ValueFormat.h"
+
 namespace paramorph {
 
 namespace {
@@ -226,7 +228,23 @@ void CConvert::RunCatalogue() {
             (this->*row.operation)();
         } catch (...) {
         }
+        if (row.target != 0) LeaveEmptyResultWaiting(row.target);
     }
+}
+
+void CConvert::LeaveEmptyResultWaiting(int target) {
+    // A rule that marked its target converted but gave it no value (a branch that writes
+    // nothing, or a rule that ended early) converted nothing: the target waits for a decision,
+    // so that the log, the counts and the review all say the same.
+    CParameterKR4* record = colKR4_->Find(KeyOf(target));
+    if (record == nullptr || record->DataType() == FormatNone) return;
+    const int status = record->loginfo().ParType();
+    if (status != ParTypeConverted && status != ParTypeCopied) return;
+    const ParValue& value = record->Value();
+    const bool empty = value.IsEmpty() || (value.IsText() && TrimSpaces(value.TextValue()).empty());
+    if (!empty) return;
+    record->SetUserInputRequested(true);
+    record->loginfo().SetParType(ParTypeNotConverted);
 }
 
 // -----------------------------------------------------------------------------------------
@@ -235,12 +253,22 @@ void CConvert::RunCatalogue() {
 
 void CConvert::PropagateIndices() {
     const CParameterKR4* carrier = nullptr;
+    // An index-0 record left waiting because a source value could not be read: the other
+    // indices, which would have taken its value, wait for the same reason.
+    const CParameterKR4* waitingForBadSource = nullptr;
     for (CParameterKR4& record : *colKR4_) {
         if (record.index() == 0) {
             const int status = record.loginfo().ParType();
             carrier = (status == ParTypeConverted || status == ParTypeCopied) ? &record : nullptr;
+            waitingForBadSource = !Rule::BadSourcesOf(record).empty() ? &record : nullptr;
             continue;
         }
+        if (waitingForBadSource != nullptr && record.number() == waitingForBadSource->number()) {
+            if (record.loginfo().ParType() == ParTypeNotConverted && record.UserInputRequested())
+                record.loginfo().SetColKR3Objects(waitingForBadSource->loginfo().ColKR3Objects());
+            continue;
+        }
+        waitingForBadSource = nullptr;
         // Only the indices of the carrier's own parameter: a record of another parameter whose
         // index-0 record is missing from the set must not take over a foreign value.
         if (carrier == nullptr || record.number() != carrier->number()) {

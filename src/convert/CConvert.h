@@ -170,13 +170,13 @@ private:
         void ClearInputRequest() const { target_->SetUserInputRequested(false); }
         // ConvertP0005's fall-back: the value waits for the user again.
         void RequestInputAgain() const;
+        // The bad source records of a target left waiting for them; empty otherwise.
+        static std::vector<CParameterKR3*> BadSourcesOf(const CParameterKR4& record);
 
     private:
         // The target waits for the user (status 0, UserInputRequested true, value untouched)
         // and the rule ends.
         [[noreturn]] void LeaveWaiting() const;
-        // The bad source records of a target left waiting for them; empty otherwise.
-        static std::vector<CParameterKR3*> BadSourcesOf(const CParameterKR4& record);
 
         // The looked-up records of a rule, kept in the rule itself: a rule names at most
         // kMaxLookups sources and as many linked targets, and a rule runs for every target of
@@ -268,6 +268,8 @@ private:
         std::array<int, 8> reads;
     };
     static std::span<const CatalogueRow> Catalogue();
+    // After the rule of `target` ran: a target marked converted or copied without a value waits.
+    void LeaveEmptyResultWaiting(int target);
 
     // Rules 1 to 14
     void ConvertP0005();

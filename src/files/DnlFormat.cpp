@@ -28,6 +28,11 @@ std::optional<std::int32_t> ReadFixedNumber(std::string_view line, std::size_t c
     return value;
 }
 
+std::string_view TextAfterValueField(std::string_view line) {
+    constexpr std::size_t fieldEnd = kDnlValueColumn - 1 + kDnlValueWidth;
+    return line.size() > fieldEnd ? line.substr(fieldEnd) : std::string_view{};
+}
+
 std::optional<std::int32_t> ReadWholeNumber(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

@@ -35,6 +35,10 @@ std::optional<std::int32_t> ReadFixedNumber(std::string_view line, std::size_t c
 // Up to `width` characters from `column` on; fewer when the line is shorter.
 std::string_view ColumnText(std::string_view line, std::size_t column, std::size_t width);
 
+// The text after the value field (from column 29 on). A value longer than its field runs on
+// into it; a value that does will not be read cut short.
+std::string_view TextAfterValueField(std::string_view line);
+
 // A whole number with optional sign, blanks around it allowed; nullopt for anything else and
 // for numbers outside the 32-bit range.
 std::optional<std::int32_t> ReadWholeNumber(std::string_view text);

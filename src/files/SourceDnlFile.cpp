@@ -219,7 +219,9 @@ bool ReadSourceValues(const std::filesystem::path& sourceFile, ColKR3Set& source
 
 void ReadSourceLines(DnlLineReader& reader, std::string_view sourceName, ColKR3Set& sourceSet,
                      MessageSink& messages) {
+    WarningGroup unreadableLines;
     WarningGroup badValues;
+    WarningGroup tooWide;
     WarningGroup givenTwice;
     WarningGroup unexpectedKeys;
     // The line that first gave each record of the set a value (0: none yet), by position: as
@@ -228,10 +230,21 @@ void ReadSourceLines(DnlLineReader& reader, std::string_view sourceName, ColKR3S
     std::string line;
     while (reader.Next(line)) {
         if (IsCommentLine(line)) continue;
+        const std::size_t lineNumber = reader.LineNumber();
         const auto number = ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth);
         const auto index = ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth);
-        if (!number || !index) continue;
-        const std::size_t lineNumber = reader.LineNumber();
+        if (!number || !index) {
+            // Blank lines (a last empty line, spacing) hold nothing; any other line held a value
+            // that is now lost: say so, since the parameter it belonged to gets no value.
+            if (!TrimSpaces(line).empty()) {
+                unreadableLines.Add([&] {
+                    const std::string lineText = std::to_string(lineNumber);
+                    const std::string_view values[] = {sourceName, lineText};
+                    return messages.FormatMessage(kMessageUnreadableLine, values);
+                });
+            }
+            continue;
+        }
         const std::string lineText = std::to_string(lineNumber);
         const std::string key = ParameterKey(*number, *index);
         const std::size_t position = sourceSet.PositionOf(key);
@@ -255,8 +268,20 @@ void ReadSourceLines(DnlLineReader& reader, std::string_view sourceName, ColKR3S
                 return messages.FormatMessage(kMessageKeyGivenTwice, values);
             });
         }
+        if (!TrimSpaces(TextAfterValueField(line)).empty() || reader.LineWasCut()) {
+            // A value longer than its field: cut to the field it would be another number.
+            const std::string_view whole =
+                TrimSpaces(std::string_view(line).substr(kDnlValueColumn - 1));
+            record->RefuseSValue(VisibleText(whole.substr(0, kMaxShownValue)));
+            tooWide.Add([&] {
+                const std::string_view values[] = {sourceName, lineText, record->SValue(), key};
+                return messages.FormatMessage(kMessageValueTooWide, values);
+            });
+            continue;
+        }
         const std::string_view raw = TrimSpaces(ColumnText(line, kDnlValueColumn, kDnlValueWidth));
-        if (SourceValueFitsFormat(record->DataType(), raw)) {
+        // A blank value field holds no value: nothing can be carried over from it.
+        if (!raw.empty() && SourceValueFitsFormat(record->DataType(), raw)) {
             record->SetSValue(Cp1252ToUtf8(raw));
         } else {
             record->RefuseSValue(VisibleText(raw));
@@ -268,10 +293,36 @@ void ReadSourceLines(DnlLineReader& reader, std::string_view sourceName, ColKR3S
             });
         }
     }
+    // Parameters of the description that the file gives no value for: their records hold no
+    // value, and what is derived from them waits for a decision.
+    std::size_t missing = 0;
+    std::string missingKeys;
+    for (std::size_t position = 0; position < lineOfRecord.size(); ++position) {
+        if (lineOfRecord[position] != 0) continue;
+        CParameterKR3& record = sourceSet.At(position);
+        record.RefuseSValue({});
+        if (++missing <= kMaxListedLines) {
+            if (!missingKeys.empty()) missingKeys += ", ";
+            missingKeys += (record.ReadOnly() ? "r" : "P") + record.key();
+        }
+    }
     std::vector<std::string> report;
+    unreadableLines.AppendTo(report, messages);
     badValues.AppendTo(report, messages);
+    tooWide.AppendTo(report, messages);
     givenTwice.AppendTo(report, messages);
     unexpectedKeys.AppendTo(report, messages);
+    if (missing > 0) {
+        if (missing > kMaxListedLines) {
+            const std::string count = std::to_string(missing - kMaxListedLines);
+            const std::string_view values[] = {count};
+            missingKeys += ' ';
+            missingKeys += messages.FormatMessage(kMessageMoreLines, values);
+        }
+        const std::string count = std::to_string(missing);
+        const std::string_view values[] = {sourceName, count, missingKeys};
+        report.push_back(messages.FormatMessage(kMessageMissingParameters, values));
+    }
     if (!report.empty()) messages.ShowLines(report);
 }
 

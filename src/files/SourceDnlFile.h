@@ -61,13 +61,18 @@ SourceFileResult ScanSourceLines(DnlLineReader& reader, std::string_view sourceN
                                  MessageSink& messages);
 
 // The value pass: stores the value text (columns 13 to 28) of every parameter line into
-// the record of its key in `sourceSet`; comment lines anywhere and lines whose number or
-// index columns are no numbers are passed over, and the pass goes on after each of these:
+// the record of its key in `sourceSet`; comment lines and blank lines anywhere are passed
+// over, and the pass goes on after each of these:
+// - a line whose number or index columns are no numbers: a warning naming the line;
+// - a value that runs on past column 28 (wider than its field), or a blank value: the record
+//   keeps no value and is marked bad, with a warning naming the line and the parameter;
 // - a key the set lacks: message 50 with the key;
 // - a value that does not read for the record's format (not a number of that format, out of
 //   range, not finite, control characters): the record keeps no value and is marked bad
 //   (BadValue), with a warning naming the line and the parameter;
-// - a key given a second time: a warning naming both lines; the later value stays.
+// - a key given a second time: a warning naming both lines; the later value stays;
+// - parameters of the set the file gives no value for: marked bad (no value), named in one
+//   summarised warning.
 // These are reported together at the end of the pass, in one report (MessageSink::ShowLines)
 // naming the file and line of each; of each kind the first kMaxListedLines lines are listed
 // and the rest counted, so memory stays bounded whatever the file's size.
@@ -87,6 +92,12 @@ inline constexpr int kMessageBadSourceValue = 1250;
 inline constexpr int kMessageKeyGivenTwice = 1251;
 inline constexpr int kMessageAtLine = 1252;
 inline constexpr int kMessageMoreLines = 1253;
+inline constexpr int kMessageUnreadableLine = 1261;
+inline constexpr int kMessageMissingParameters = 1262;
+inline constexpr int kMessageValueTooWide = 1263;
+
+// How much of an over-long value a warning shows.
+inline constexpr std::size_t kMaxShownValue = 40;
 
 // True when the trimmed value text `text` reads as a value of format `dataType` (the codes
 // of a source record): no control characters; integers as an optional sign and digits within

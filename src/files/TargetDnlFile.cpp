@@ -70,10 +70,16 @@ void AppendTargetLine(TextFileBuilder& file, const CParameterKR4& record) {
     used += AppendPadded(start + used, record.index(), kDnlIndexWidth);
     for (const char c : {'|', '0', '0', '|'}) start[used++] = c;
     file.AppendAscii(std::string_view(start, used));
+    // A text wider than the field (a rule's message, a number beyond its limits) would shift
+    // the columns of the line and be read as another value: the field stays blank, so the
+    // parameter plainly has no value; the log holds the whole text.
     const std::size_t length = CodePageLength(record.SValue());
-    if (length < kDnlValueWidth)
+    if (length > kDnlValueWidth) {
+        file.AppendAscii(std::string_view(kBlanks, kDnlValueWidth));
+    } else {
         file.AppendAscii(std::string_view(kBlanks, kDnlValueWidth - length));
-    file.Append(record.SValue());
+        file.Append(record.SValue());
+    }
     file.EndLine();
 }
 
