@@ -24,9 +24,11 @@ TEST(FormatTargetLine, FixedColumns) {
         {2000, 12, "722:0", "2000|012|00|           722:0"},
         {1, 0, "1234567890123456", "0001|000|00|1234567890123456"},
         {12345, 1000, "1", "12345|1000|00|               1"},  // wider numbers are not cut
-        // Longer than the field: written whole from column 13 on.
-        {3, 0, "Setting on KR4 not possible", "0003|000|00|Setting on KR4 not possible"},
-        {3, 0, "12345678901234567", "0003|000|00|12345678901234567"},
+        // Longer than the field (a rule's message, a number beyond its limits): the field stays
+        // blank, so that no cut value and no shifted column reaches the drive.
+        {3, 0, "Setting on KR4 not possible", "0003|000|00|                "},
+        {3, 0, "12345678901234567", "0003|000|00|                "},
+        {3, 0, "7777777777777777.00", "0003|000|00|                "},
         // Counted in characters, not UTF-8 bytes: "5 µs" is four characters.
         {4, 0, "5 \xc2\xb5s", "0004|000|00|            5 \xc2\xb5s"},
     };

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include "FilesTestSupport.h"
 #include "LogTexts.h"
 #include "TargetRecords.h"
 #include "files/Clock.h"
 #include "files/ReplacingFileWriter.h"
+#include "files/SaveLock.h"
 #include "files/TargetFileSaver.h"
 #include "model/Locale.h"
 #include "model/WindowsHeaders.h"
@@ -113,6 +117,8 @@ TEST_F(TargetSave, WritesTargetAndLogByteForByte) {
     EXPECT_EQ(ReadBytes(result.logFile),
               "Paramorph: Convert KORVEL 3 Standard to KORVEL 4 Standard\r\n"
               "Conversion Date: 30.06.2024 17:45:09\r\n"
+              // CRC-32 and length of the target bytes above (as zlib's crc32 gives them).
+              "Target file check: CRC-32 F56FC42F over 238 bytes\r\n"
               "\r\n"
               "Source = /data/pump.dnl\r\n"
               "Source File Header:\r\n"
@@ -156,7 +162,11 @@ TEST_F(TargetSave, LogInTheInterfaceLanguage) {
     ASSERT_TRUE(Save(folder / "out.dnl").ok);
     const std::string log = ReadBytes(folder / "out.log");
     EXPECT_EQ(log.rfind("Paramorph: Konvertieren KORVEL 3 Standard nach KORVEL 4 Standard\r\n"
-                        "Datum der Konvertierung: 30.06.2024 17:45:09\r\n\r\nQuelle = ",
+                        "Datum der Konvertierung: 30.06.2024 17:45:09\r\n"
+                        "Pr\xFC"
+                        "fsumme der Zieldatei: CRC-32 F56FC42F \xFC"
+                        "ber 238 Bytes\r\n"
+                        "\r\nQuelle = ",
                         0),
               0u);
     EXPECT_NE(log.find("\r\nNK: P3.0 "), std::string::npos);
@@ -299,15 +309,15 @@ TEST_F(TargetSave, LargeFilesAreWrittenInPiecesWholeOrNotAtAll) {
 #endif
 }
 
-TEST_F(TargetSave, LongValueTextIsWrittenWholeAndFlaggedInTheLog) {
+TEST_F(TargetSave, LongValueTextLeavesItsFieldBlankAndIsFlaggedInTheLog) {
     const std::string message = "Setting on KR4 not possible";
     set_.Add(MakeTarget(TargetSpec().Number(7).Value(message).Status(ParTypeConverted).Name("X")));
     TempFolder folder;
     ASSERT_TRUE(Save(folder / "out.dnl").ok);
-    EXPECT_NE(ReadBytes(folder / "out.dnl").find("\r\n0007|000|00|" + message + "\r\n"),
+    EXPECT_NE(ReadBytes(folder / "out.dnl").find("\r\n0007|000|00|" + S(16) + "\r\n"),
               std::string::npos);
     const std::string log = ReadBytes(folder / "out.log");
-    const auto block = log.find("C : P7.0");
+    const auto block = log.find("C : P7.0    = " + message);
     ASSERT_NE(block, std::string::npos);
     EXPECT_NE(log.find("\r\n" + S(14) + std::string(LogTexts::kLongValueNote) + "\r\n", block),
               std::string::npos);
@@ -381,7 +391,7 @@ TEST_F(TargetSave, LogThatCannotBeRenamedPutsTheEarlierTargetBack) {
 // clean up, when the save reaches `step`. True when the process ended by that kill.
 #ifdef _WIN32
 // Windows has no fork(): the save runs in a second start of this test program, which runs only
-// this test and learns the step and the target from the environment (see KilledSaveChild).
+// the calling test and learns the step and the target from the environment (see KilledSaveChild).
 constexpr UINT kKilledExitCode = 0xDEAD;
 constexpr wchar_t kKilledSaveVariable[] = L"PARAMORPH_TEST_KILLED_SAVE";
 
@@ -395,8 +405,11 @@ constexpr wchar_t kKilledSaveVariable[] = L"PARAMORPH_TEST_KILLED_SAVE";
         std::to_wstring(static_cast<int>(step)) + L"|" + request.targetFile.wstring();
     if (!SetEnvironmentVariableW(kKilledSaveVariable, setting.c_str()))
         return ::testing::AssertionFailure() << "cannot set " << kKilledSaveVariable;
-    std::wstring commandLine = L"\"" + std::wstring(program, length) +
-                               L"\" --gtest_filter=TargetSave.KilledSaveLeavesTheEarlierPair*";
+    // Only the test that asks, in the second start as well.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string(test->test_suite_name()) + "." + test->name();
+    std::wstring commandLine = L"\"" + std::wstring(program, length) + L"\" --gtest_filter=" +
+                               std::wstring(filter.begin(), filter.end());
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    &inherit, OPEN_EXISTING, 0, nullptr);
@@ -493,6 +506,136 @@ TEST_F(TargetSave, KilledSaveLeavesTheEarlierPairAndTheNextSaveClearsUp) {
         EXPECT_EQ(ReadBytes(folder / "out.dnl").rfind(";Date:", 0), 0u);
         EXPECT_EQ(ReadBytes(folder / "out.log").rfind("Paramorph", 0), 0u);
     }
+}
+
+// A save killed between its two renames leaves its new target beside the earlier log. Looking
+// at the pair (the log view, `check`) and the next save say so; the next save writes both anew.
+TEST_F(TargetSave, TargetAndLogOfDifferentSavesAreNoticed) {
+    const auto save = [&] { WriteTargetFiles(request_, clock_, locale_, sink_); };
+    if (KilledSaveChild(request_, save)) return;
+    TempFolder folder;
+    const auto target = folder / "out.dnl";
+    const auto log = folder / "out.log";
+    // The earlier pair: another drive in the header.
+    request_.targetHeader[2] = ";Drive: Pump 2";
+    ASSERT_TRUE(Save(target).ok);
+    request_.targetHeader[2] = ";Drive: Pump 1";
+    EXPECT_EQ(CheckLogOfTarget(target).match, LogMatch::Matches);
+    const std::string earlierLog = ReadBytes(log);
+
+    ASSERT_TRUE(SaveKilledAt(request_, SaveStep::TargetRenamed, save));
+    ASSERT_EQ(ReadBytes(log), earlierLog);
+    ASSERT_NE(ReadBytes(target).find(";Drive: Pump 1\r\n"), std::string::npos);
+
+    const LogMatchResult found = CheckLogOfTarget(target);
+    EXPECT_EQ(found.match, LogMatch::Mismatch);
+    EXPECT_EQ(found.logFile, log);
+    sink_.entries.clear();
+    EXPECT_TRUE(ReportLogMismatch(target, sink_));
+    ASSERT_EQ(sink_.entries.size(), 1u);
+    EXPECT_EQ(sink_.entries[0].value, "#1286 | " + target.string() + " | " + log.string());
+
+    sink_.entries.clear();
+    ASSERT_TRUE(Save(target).ok);
+    ASSERT_EQ(sink_.entries.size(), 1u);
+    EXPECT_EQ(sink_.entries[0].value, "#1288 | " + target.string() + " | " + log.string());
+    EXPECT_EQ(CheckLogOfTarget(target).match, LogMatch::Matches);
+    EXPECT_EQ(FileNames(folder.Path()), (std::vector<std::string>{"out.dnl", "out.log"}));
+    sink_.entries.clear();
+    EXPECT_FALSE(ReportLogMismatch(target, sink_));
+    EXPECT_TRUE(sink_.entries.empty());
+}
+
+// A save that fails leaves a pair that did not belong together as it was, and says so after
+// its own failure.
+TEST_F(TargetSave, FailedSaveSaysThatTheEarlierPairStillDoesNotBelongTogether) {
+    TempFolder folder;
+    const auto target = folder / "out.dnl";
+    ASSERT_TRUE(Save(target).ok);
+    const std::string edited = ReadBytes(target) + "9999|000|00|               1\r\n";
+    folder.Write("out.dnl", edited);  // changed after the save
+    sink_.entries.clear();
+    request_.atStep = [&](SaveStep step) {
+        if (step != SaveStep::TargetRenamed) return;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (ReplacingFileWriter::IsOwnTemporaryName(name) && name.ends_with(".tmp"))
+                std::filesystem::remove(entry.path());  // the log cannot be renamed
+        }
+    };
+    EXPECT_FALSE(Save(target).ok);
+    ASSERT_EQ(sink_.entries.size(), 2u);
+    EXPECT_EQ(sink_.entries[0].number, 1301);
+    EXPECT_EQ(sink_.entries[1].value,
+              "#1286 | " + target.string() + " | " + (folder / "out.log").string());
+    EXPECT_EQ(ReadBytes(target), edited);
+}
+
+// Two saves to one target at the same moment (two windows, two runs of the command line) follow
+// one another: afterwards the target and the log always come from the same save.
+TEST_F(TargetSave, SavesRacingForOneTargetLeaveAPairThatBelongsTogether) {
+    TempFolder folder;
+    const auto target = folder / "out.dnl";
+    TargetSaveRequest requests[2] = {request_, request_};
+    const char* drives[2] = {";Drive: A", ";Drive: B"};
+    for (int i = 0; i < 2; ++i) {
+        requests[i].targetFile = target;
+        requests[i].targetHeader[2] = drives[i];
+        requests[i].sourceHeader[2] = drives[i];
+        // A pause between the renames, where a save that did not wait for the other slips in.
+        requests[i].atStep = [](SaveStep step) {
+            if (step == SaveStep::TargetRenamed)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        };
+    }
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE(round);
+        std::atomic<int> ready{0};
+        RecordingSink sinks[2];
+        bool saved[2] = {false, false};
+        const auto run = [&](int i) {
+            ++ready;
+            while (ready.load() < 2) std::this_thread::yield();
+            saved[i] = WriteTargetFiles(requests[i], clock_, locale_, sinks[i]).ok;
+        };
+        std::thread first(run, round % 2);
+        std::thread second(run, 1 - round % 2);
+        first.join();
+        second.join();
+        EXPECT_TRUE(saved[0] && saved[1]);
+        EXPECT_TRUE(sinks[0].entries.empty() && sinks[1].entries.empty());
+        EXPECT_EQ(MatchLogToTarget(target).match, LogMatch::Matches);
+        const std::string targetBytes = ReadBytes(target);
+        const std::string logBytes = ReadBytes(folder / "out.log");
+        for (const char* drive : drives) {
+            EXPECT_EQ(targetBytes.find(drive) == std::string::npos,
+                      logBytes.find(drive) == std::string::npos)
+                << drive;
+        }
+        EXPECT_EQ(FileNames(folder.Path()), (std::vector<std::string>{"out.dnl", "out.log"}));
+    }
+}
+
+// A save that another save holds up longer than it may wait saves nothing and says why.
+TEST_F(TargetSave, SaveHeldUpTooLongByAnotherSavesNothing) {
+    TempFolder folder;
+    folder.Write("out.dnl", "earlier target");
+    folder.Write("out.log", "earlier log");
+    SaveLock other;
+    ASSERT_TRUE(other.Acquire(folder.Path(), std::chrono::milliseconds(0))) << other.Error();
+    request_.lockWait = std::chrono::milliseconds(100);
+    const auto start = std::chrono::steady_clock::now();
+    const TargetSaveResult result = Save(folder / "out.dnl");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_FALSE(result.ok);
+    ASSERT_EQ(sink_.entries.size(), 1u);
+    EXPECT_EQ(sink_.entries[0].number, 1287);
+    EXPECT_EQ(sink_.entries[0].value, (folder / "out.dnl").string());
+    EXPECT_EQ(ReadBytes(folder / "out.dnl"), "earlier target");
+    EXPECT_EQ(ReadBytes(folder / "out.log"), "earlier log");
+    other.Release();
+    EXPECT_TRUE(Save(folder / "out.dnl").ok);
+    EXPECT_EQ(FileNames(folder.Path()), (std::vector<std::string>{"out.dnl", "out.log"}));
 }
 
 // A process that runs until End(): suspended on Windows, waiting in pause() elsewhere.
