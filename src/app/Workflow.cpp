@@ -533,11 +533,14 @@ void Workflow::ToggleKR4ParOnly() {
 
 void Workflow::ShowLogFile() {
     if (logFile_.empty()) return;
+    // Both are opened as they are; a log of another save is said to be one first.
+    ReportLogMismatch(PathFromUtf8(targetFile_), host());
     host().OpenLog(logFile_);
 }
 
 void Workflow::StartTessaro() {
     if (logFile_.empty()) return;
+    ReportLogMismatch(PathFromUtf8(targetFile_), host());
     host().OpenWithShell(targetFile_);
 }
 

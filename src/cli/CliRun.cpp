@@ -512,6 +512,15 @@ int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
                 cannotCheck("cannot open", "Can't open file " + file + ": " + error);
             }
         }
+        // A log beside the file that was written with another target file.
+        if (const LogMatchResult log = CheckLogOfTarget(fs::path(file));
+            log.match == LogMatch::Mismatch) {
+            const std::string logFile = PathText(log.logFile);
+            const ProblemReason reason = ProblemReason::LogMismatch;
+            std::string text = context.GetText(ReasonMessage(reason)) + ": " + logFile;
+            checked.problems.push_back(
+                {std::nullopt, {}, std::string(ReasonKey(reason)), std::move(text), logFile});
+        }
         host.TakeMessages();
         if (!checked.problems.empty()) clean = false;
         if (!options.json) {

@@ -2,10 +2,12 @@
 
 #include "files/Clock.h"
 #include "files/ReplacingFileWriter.h"
+#include "files/SaveLock.h"
 #include "files/SourceDnlFile.h"
 #include "files/TargetDnlFile.h"
 #include "files/TextFileBuilder.h"
 #include "model/Locale.h"
+#include "model/MessageNumbers.h"
 #include "model/MessageSink.h"
 
 namespace paramorph {
@@ -22,6 +24,10 @@ constexpr int kMessageNothingSaved = 1301;
 // |1: the log and the reason, then why the earlier target could not be put back. The target
 // was saved, its log was not.
 constexpr int kMessageOnlyTargetSaved = 1302;
+// |1: the target. Another save into its folder did not finish in time: nothing is saved.
+constexpr int kMessageSaveGoingOn = 1287;
+// |1: the target, |2: the log. They came from different saves; this save wrote both anew.
+constexpr int kMessageMismatchReplaced = 1288;
 
 std::string FailureText(const std::filesystem::path& file, const std::string& reason) {
     return "Can't save file " + PathText(file) + ": " + reason;
@@ -53,13 +59,15 @@ void BuildTarget(TextFileBuilder& target, const TargetSaveRequest& request) {
     }
 }
 
-// The log: its header, each writable record's block in set order, the values not carried over.
+// The log: its header with the stamp of the target written with it, each writable record's
+// block in set order, the values not carried over.
 void BuildLog(TextFileBuilder& log, const TargetSaveRequest& request, const std::string& dateText,
-              const std::string& timeText) {
+              const std::string& timeText, const TargetStamp& targetStamp) {
     LogHeaderInfo header;
     header.driveLine = request.driveLine;
     header.dateText = dateText;
     header.timeText = timeText;
+    header.targetStamp = targetStamp;
     header.sourceFile = request.sourceFile;
     header.noHeader = request.noHeader;
     header.sourceHeader = request.sourceHeader;
@@ -77,18 +85,31 @@ void BuildLog(TextFileBuilder& log, const TargetSaveRequest& request, const std:
 // pieces, never held whole.
 constexpr std::size_t kWriteBytes = std::size_t{256} << 10;
 
-bool AppendToWriter(void* writer, std::string_view bytes) {
-    return static_cast<ReplacingFileWriter*>(writer)->Append(bytes);
+// Where the builder's pieces go: the file, and the stamp of what was written.
+struct StampedWriter {
+    ReplacingFileWriter& writer;
+    TargetStampMaker stamp;
+};
+
+bool AppendToWriter(void* context, std::string_view bytes) {
+    auto& sink = *static_cast<StampedWriter*>(context);
+    if (!sink.writer.Append(bytes)) return false;
+    sink.stamp.Add(bytes);
+    return true;
 }
 
 // Writes one file through `writer` as `build` makes it; false when it could not be written.
+// `stamp` receives the stamp of the bytes written.
 template <class Build>
-bool WriteBuilt(ReplacingFileWriter& writer, Build&& build) {
+bool WriteBuilt(ReplacingFileWriter& writer, Build&& build, TargetStamp& stamp) {
     if (!writer.Begin()) return false;
+    StampedWriter sink{writer, {}};
     TextFileBuilder builder;
-    builder.SetSink(&AppendToWriter, &writer, kWriteBytes);
+    builder.SetSink(&AppendToWriter, &sink, kWriteBytes);
     build(builder);
-    return builder.Flush() && writer.Finish();
+    if (!builder.Flush() || !writer.Finish()) return false;
+    stamp = sink.stamp.Stamp();
+    return true;
 }
 
 }  // namespace
@@ -101,53 +122,52 @@ TargetSaveContent BuildTargetSaveContent(const TargetSaveRequest& request,
     target.Reserve(1024 + records * kTargetBytesPerRecord);
     log.Reserve(2048 + records * kLogBytesPerRecord);
     BuildTarget(target, request);
-    BuildLog(log, request, dateText, timeText);
+    BuildLog(log, request, dateText, timeText, StampOf(target.Bytes()));
     return TargetSaveContent{target.TakeBytes(), log.TakeBytes()};
 }
 
-TargetSaveResult WriteTargetFiles(const TargetSaveRequest& request, const Clock& clock,
-                                  const Locale& locale, MessageSink& messages) {
-    TargetSaveResult result;
-    result.targetFile = request.targetFile;
-    result.logFile = LogFileName(request.targetFile);
+namespace {
 
-    const std::tm now = clock.Now();
-    const std::string dateText = locale.ShortDate(now);
-    const std::string timeText = locale.ShortTime(now);
+// What a failed save tells the user: message `number` with `value`, or (number 0) the text
+// `value`.
+struct SaveFailure {
+    int number = 0;
+    std::string value;
+};
 
+// The save itself (see WriteTargetFiles) once the lock is held. On failure `failure` says what
+// to show; it is shown after the lock is released, so that a message box left open does not
+// hold up other saves.
+TargetSaveResult WriteLocked(const TargetSaveRequest& request, const std::string& dateText,
+                             const std::string& timeText, TargetSaveResult result,
+                             SaveFailure& failure) {
     const auto fail = [&](const std::filesystem::path& file, const std::string& reason) {
         result.ok = false;
         result.message = FailureText(file, reason);
-        messages.ShowText(result.message);
+        failure = {0, result.message};
         return result;
     };
     const auto failWith = [&](int number, const std::string& value) {
         result.ok = false;
         result.message = value;
-        messages.ShowMessage(number, value);
+        failure = {number, value};
         return result;
     };
     const auto step = [&](SaveStep point) {
         if (request.atStep) request.atStep(point);
     };
 
-    if (!request.sourceFile.empty()) {
-        const std::filesystem::path source = PathFromText(request.sourceFile);
-        for (const std::filesystem::path& file : {result.targetFile, result.logFile}) {
-            if (SameFile(file, source)) return failWith(kMessageSameAsSource, PathText(file));
-        }
-    }
-
-    ReplacingFileWriter::RemoveLeftOvers(result.targetFile.parent_path());
-    if (result.logFile.parent_path() != result.targetFile.parent_path())
-        ReplacingFileWriter::RemoveLeftOvers(result.logFile.parent_path());
-
     ReplacingFileWriter targetWriter(result.targetFile);
     ReplacingFileWriter logWriter(result.logFile);
-    if (!WriteBuilt(targetWriter, [&](TextFileBuilder& b) { BuildTarget(b, request); }))
+    TargetStamp targetStamp;
+    TargetStamp logStamp;
+    if (!WriteBuilt(
+            targetWriter, [&](TextFileBuilder& b) { BuildTarget(b, request); }, targetStamp))
         return fail(result.targetFile, targetWriter.Error());
-    if (!WriteBuilt(logWriter,
-                    [&](TextFileBuilder& b) { BuildLog(b, request, dateText, timeText); }))
+    if (!WriteBuilt(
+            logWriter,
+            [&](TextFileBuilder& b) { BuildLog(b, request, dateText, timeText, targetStamp); },
+            logStamp))
         return fail(result.logFile, logWriter.Error());
     step(SaveStep::BothWritten);
     if (!targetWriter.Commit(true)) return fail(result.targetFile, targetWriter.Error());
@@ -165,6 +185,72 @@ TargetSaveResult WriteTargetFiles(const TargetSaveRequest& request, const Clock&
         return failWith(kMessageOnlyTargetSaved, value);
     }
     result.ok = true;
+    return result;
+}
+
+}  // namespace
+
+TargetSaveResult WriteTargetFiles(const TargetSaveRequest& request, const Clock& clock,
+                                  const Locale& locale, MessageSink& messages) {
+    TargetSaveResult result;
+    result.targetFile = request.targetFile;
+    result.logFile = LogFileName(request.targetFile);
+
+    const std::tm now = clock.Now();
+    const std::string dateText = locale.ShortDate(now);
+    const std::string timeText = locale.ShortTime(now);
+
+    if (!request.sourceFile.empty()) {
+        const std::filesystem::path source = PathFromText(request.sourceFile);
+        for (const std::filesystem::path& file : {result.targetFile, result.logFile}) {
+            if (SameFile(file, source)) {
+                result.message = PathText(file);
+                messages.ShowMessage(kMessageSameAsSource, result.message);
+                return result;
+            }
+        }
+    }
+
+    // Until the end of the save no other save writes into the folder.
+    SaveLock lock;
+    if (!lock.Acquire(result.targetFile.parent_path(), request.lockWait)) {
+        if (lock.TimedOut()) {
+            result.message = PathText(result.targetFile);
+            messages.ShowMessage(kMessageSaveGoingOn, result.message);
+        } else {
+            result.message = FailureText(result.targetFile, lock.Error());
+            messages.ShowText(result.message);
+        }
+        return result;
+    }
+
+    ReplacingFileWriter::RemoveLeftOvers(result.targetFile.parent_path());
+    if (result.logFile.parent_path() != result.targetFile.parent_path())
+        ReplacingFileWriter::RemoveLeftOvers(result.logFile.parent_path());
+
+    // An earlier pair that does not belong together (a save killed between its two renames).
+    const bool earlierMismatch = MatchLogToTarget(result.targetFile).match == LogMatch::Mismatch;
+
+    SaveFailure failure;
+    result = WriteLocked(request, dateText, timeText, std::move(result), failure);
+    const bool stillMismatch = earlierMismatch && !result.ok &&
+                               MatchLogToTarget(result.targetFile).match == LogMatch::Mismatch;
+    lock.Release();
+
+    if (!result.ok) {
+        if (failure.number == 0) {
+            messages.ShowText(failure.value);
+        } else {
+            messages.ShowMessage(failure.number, failure.value);
+        }
+    }
+    if (earlierMismatch && (result.ok || stillMismatch)) {
+        const std::string target = PathText(result.targetFile);
+        const std::string log = PathText(result.logFile);
+        const std::string_view values[] = {target, log};
+        messages.ShowText(
+            messages.FormatMessage(result.ok ? kMessageMismatchReplaced : MsgLogMismatch, values));
+    }
     return result;
 }
 

@@ -77,6 +77,10 @@ inline constexpr int MsgLogConversionDate = 212;
 inline constexpr int MsgLogSource = 213;
 inline constexpr int MsgLogSourceFileHeader = 214;
 inline constexpr int MsgLogTarget = 215;
+// The log's third line: "|1" the checksum of the target file, "|2" its length in bytes.
+inline constexpr int MsgLogTargetStamp = 1285;
+// "|1" a target file, "|2" its log: the two come from different saves.
+inline constexpr int MsgLogMismatch = 1286;
 
 // Dialogs.
 inline constexpr int MsgDriveInfoTitle = 260;

@@ -79,9 +79,10 @@ TEST_F(CliReview, StrictRefusesATargetWithProblemsAndLeavesTheFileAlone) {
     const std::string log = ReadBytes(dir_ / "pump4.log");
     const std::size_t section = log.find("\r\n\r\nNot carried over\r\n");
     ASSERT_NE(section, std::string::npos) << log;
-    EXPECT_NE(
-        log.find("    P1.0    = 3              Default: 0          Control mode\r\n", section),
-        std::string::npos)
+    EXPECT_NE(log.find(std::string(14, ' ') + "KR3: P1.0   = 3 " + std::string(14, ' ') +
+                           "Control mode (Default: 0)\r\n",
+                       section),
+              std::string::npos)
         << log;
 }
 

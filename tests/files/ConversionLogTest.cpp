@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "FilesTestSupport.h"
 #include "LogTexts.h"
 #include "TargetRecords.h"
 #include "files/ConversionLog.h"
@@ -12,7 +15,9 @@ using testing::EnglishLogTexts;
 using testing::GermanLogTexts;
 using testing::MakeSource;
 using testing::MakeTarget;
+using testing::ReadBytes;
 using testing::TargetSpec;
+using testing::TempFolder;
 
 std::string S(std::size_t blanks) { return std::string(blanks, ' '); }
 
@@ -269,6 +274,151 @@ TEST(TextFileBuilder, EncodesUtf8AsWindows1252) {
         EXPECT_EQ(builder.Bytes(), c.bytes) << c.utf8;
         EXPECT_EQ(CodePageLength(c.utf8), c.bytes.size()) << c.utf8;
     }
+}
+
+TEST(WriteLogHeader, TheTargetsStampIsTheThirdLine) {
+    LogHeaderInfo info = SampleHeaderInfo();
+    info.noHeader = true;
+    info.targetStamp = TargetStamp{0x0A1B2C3Du, 4711};
+    TextFileBuilder log;
+    WriteLogHeader(log, info, EnglishLogTexts());
+    EXPECT_EQ(log.Bytes(),
+              "Paramorph: Convert KORVEL 3 Standard to KORVEL 4 Standard\r\n"
+              "Conversion Date: 05.03.2024 09:07:02\r\n"
+              "Target file check: CRC-32 0A1B2C3D over 4711 bytes\r\n"
+              "\r\n"
+              "Source = /data/pump.dnl\r\n"
+              "Target = /data/pump4.dnl\r\n"
+              "\r\n");
+}
+
+TEST(TargetStamp, IsTheCrc32AndLengthOfTheBytesHoweverTheyArrive) {
+    EXPECT_EQ(StampOf(""), (TargetStamp{0u, 0}));
+    EXPECT_EQ(StampOf("123456789"), (TargetStamp{0xCBF43926u, 9}));  // the CRC-32 check value
+    const std::string text = "0003|000|00|           50.00\r\n\xE4\xFF";
+    TargetStampMaker pieces;
+    for (std::size_t at = 0; at < text.size(); at += 7) pieces.Add(text.substr(at, 7));
+    EXPECT_EQ(pieces.Stamp(), StampOf(text));
+    EXPECT_NE(StampOf(text), StampOf(text.substr(1)));
+}
+
+// The stamp line of every interface language reads back: the checksum after "CRC-32 ", the
+// length as the next number. A text without its placeholders gives the English line.
+TEST(TargetStamp, LineOfEveryLanguageReadsBack) {
+    const TargetStamp stamp{0xFEDCBA98u, 1234567};
+    std::vector<std::string> templates = {"No text", "CRC-32 |1", "|2 bytes, CRC-32 |1",
+                                          "CRC-32 |1 (3 files) |2"};
+    for (const char* language : {"deu", "eng", "esp", "fra", "ita"}) {
+        std::ifstream table(std::string(PARAMORPH_STRINGS_DIR) + "/" + language + ".txt");
+        std::string found;
+        for (std::string line; std::getline(table, line);) {
+            if (line.rfind("1285\t", 0) == 0) found = line.substr(5);
+        }
+        ASSERT_FALSE(found.empty()) << language;
+        EXPECT_NE(found.find("CRC-32 |1"), std::string::npos) << language;
+        templates.push_back(found);
+    }
+    for (const std::string& text : templates) {
+        SCOPED_TRACE(text);
+        LogTexts texts = EnglishLogTexts();
+        texts.targetStamp = text;
+        TextFileBuilder log;  // written as the log writes it, in the code page
+        log.AppendLine(TargetStampLine(stamp, texts.targetStamp));
+        std::string line = log.Bytes();
+        line.resize(line.size() - 2);
+        EXPECT_EQ(ParseTargetStampLine(line), stamp) << line;
+    }
+    EXPECT_EQ(TargetStampLine(stamp, "No text"),
+              "Target file check: CRC-32 FEDCBA98 over 1234567 bytes");
+}
+
+TEST(TargetStamp, LinesWithoutAStampReadAsNone) {
+    for (const char* line :
+         {"", "Source = /data/pump.dnl", "CRC-32 ", "CRC-32 0A1B2C3 over 5",
+          "CRC-32 0A1B2C3G over 5", "CRC-32 0A1B2C3D0 over 5", "CRC-32 0A1B2C3D over no bytes",
+          "CRC-32 0A1B2C3D over 99999999999999999999999 bytes"}) {
+        EXPECT_EQ(ParseTargetStampLine(line), std::nullopt) << line;
+    }
+    EXPECT_EQ(ParseTargetStampLine("x CRC-32 0a1b2c3d, 12"), (TargetStamp{0x0A1B2C3Du, 12}));
+}
+
+// Whether the log beside a target was written with it. Only a stamped log of other bytes is a
+// mismatch: no log, or a log of another program, says nothing about the target.
+TEST(MatchLogToTarget, ComparesTheLogsStampWithTheTargetsBytes) {
+    const std::string target = "0003|000|00|           50.00\r\n";
+    const auto logFor = [](std::string_view bytes) {
+        return "Title\r\nDate\r\n" + TargetStampLine(StampOf(bytes), "CRC-32 |1 over |2") +
+               "\r\n\r\nSource = x\r\n";
+    };
+    struct Case {
+        const char* name;
+        std::string target;
+        std::optional<std::string> log;  // nullopt: no log file
+        LogMatch match;
+    } cases[] = {
+        {"no log", target, std::nullopt, LogMatch::NoLog},
+        {"log of another program", target, "started\r\nstopped\r\nall well\r\n",
+         LogMatch::NotStamped},
+        {"empty log", target, "", LogMatch::NotStamped},
+        {"log of two lines", target, "Title\r\nDate\r\n", LogMatch::NotStamped},
+        {"its own log", target, logFor(target), LogMatch::Matches},
+        {"target changed afterwards", target + "1120|000|00|           12.50\r\n", logFor(target),
+         LogMatch::Mismatch},
+        {"same length, other bytes", "0003|000|00|           50.01\r\n", logFor(target),
+         LogMatch::Mismatch},
+        {"log of an empty target", target, logFor(""), LogMatch::Mismatch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.Write("out.dnl", c.target);
+        if (c.log) folder.Write("out.log", *c.log);
+        const LogMatchResult result = MatchLogToTarget(folder / "out.dnl");
+        EXPECT_EQ(result.match, c.match);
+        EXPECT_EQ(result.logFile, folder / "out.log");
+        EXPECT_EQ(CheckLogOfTarget(folder / "out.dnl").match, c.match);
+    }
+    // A folder named like the log is no log.
+    TempFolder folder;
+    folder.Write("out.dnl", target);
+    std::filesystem::create_directory(folder / "out.log");
+    EXPECT_EQ(MatchLogToTarget(folder / "out.dnl").match, LogMatch::NoLog);
+}
+
+// The values not carried over take the form of a block's source lines ("KR3: P" at column 15,
+// "= " at 27, name at 45): no line of the section reads as a target parameter's first line
+// ("P" and the key at column 5, "= " at 13).
+TEST(WriteNotCarriedOver, LinesHaveTheFormOfSourceLines) {
+    NotCarriedOverSection section;
+    section.heading = "Not carried over";
+    section.defaultLabel = "Default";
+    section.noneText = "(none)";
+    section.lines = {{"3.0", "5.0", "10.0", "Ramp-down time"},
+                     {"1234.123", "12345678901234567", "0", "Long one"}};
+    TextFileBuilder log;
+    WriteNotCarriedOver(log, section);
+    EXPECT_EQ(log.Bytes(),
+              "\r\n"
+              "Not carried over\r\n" +
+                  S(14) + "KR3: P3.0   = 5.0 " + S(12) + "Ramp-down time (Default: 10.0)\r\n" +
+                  S(14) + "KR3: P1234.123\r\n" + S(26) + "= 12345678901234567 \r\n" + S(44) +
+                  "Long one (Default: 0)\r\n");
+    const std::string bytes = log.Bytes();
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", start);
+        const std::string line = bytes.substr(start, end - start);
+        EXPECT_FALSE(line.size() > 4 && line.substr(0, 4) == S(4) && line[4] == 'P') << line;
+        start = end + 2;
+    }
+
+    section.lines.clear();
+    TextFileBuilder none;
+    WriteNotCarriedOver(none, section);
+    EXPECT_EQ(none.Bytes(), "\r\nNot carried over\r\n    (none)\r\n");
+    section.heading.clear();
+    TextFileBuilder nothing;
+    WriteNotCarriedOver(nothing, section);
+    EXPECT_EQ(nothing.Bytes(), "");
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ inline std::string EnglishMessage(int n) {
         {212, "Conversion Date: "},
         {213, "Source = "},
         {214, "Source File Header:"},
-        {215, "Target = "}};
+        {215, "Target = "},
+        {1285, "Target file check: CRC-32 |1 over |2 bytes"}};
     const auto it = texts.find(n);
     return it == texts.end() ? "No text" : it->second;
 }
@@ -35,7 +36,8 @@ inline std::string GermanMessage(int n) {
         {212, "Datum der Konvertierung: "},
         {213, "Quelle = "},
         {214, "Header des Quellfiles:"},
-        {215, "Ziel = "}};
+        {215, "Ziel = "},
+        {1285, "Prüfsumme der Zieldatei: CRC-32 |1 über |2 Bytes"}};
     const auto it = texts.find(n);
     return it == texts.end() ? "No text" : it->second;
 }
