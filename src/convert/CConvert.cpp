@@ -224,25 +224,32 @@ void CConvert::RunCatalogue() {
     if (colKR3_ == nullptr || colKR4_ == nullptr) return;
     for (const CatalogueRow& row : Catalogue()) {
         // Containment: a failing operation ends at its failing step; the next one runs.
+        bool failed = false;
         try {
             (this->*row.operation)();
         } catch (...) {
+            failed = true;
         }
-        if (row.target != 0) LeaveEmptyResultWaiting(row.target);
+        if (row.target != 0) LeaveUnconvertedTargetWaiting(row.target, failed);
     }
 }
 
-void CConvert::LeaveEmptyResultWaiting(int target) {
-    // A rule that marked its target converted but gave it no value (a branch that writes
-    // nothing, or a rule that ended early) converted nothing: the target waits for a decision,
-    // so that the log, the counts and the review all say the same.
+void CConvert::LeaveUnconvertedTargetWaiting(int target, bool failed) {
+    // A rule that marked its target converted but ended early (a text where it compares
+    // numbers, a division by zero, a missing record) or gave it no value (a branch that writes
+    // nothing) converted nothing: the target waits for a decision with what it holds, so that
+    // the log, the counts and the review all say the same.
     CParameterKR4* record = colKR4_->Find(KeyOf(target));
-    if (record == nullptr || record->DataType() == FormatNone) return;
+    if (record == nullptr) return;
     const int status = record->loginfo().ParType();
     if (status != ParTypeConverted && status != ParTypeCopied) return;
-    const ParValue& value = record->Value();
-    const bool empty = value.IsEmpty() || (value.IsText() && TrimSpaces(value.TextValue()).empty());
-    if (!empty) return;
+    if (!failed) {
+        if (record->DataType() == FormatNone) return;
+        const ParValue& value = record->Value();
+        const bool empty =
+            value.IsEmpty() || (value.IsText() && TrimSpaces(value.TextValue()).empty());
+        if (!empty) return;
+    }
     record->SetUserInputRequested(true);
     record->loginfo().SetParType(ParTypeNotConverted);
 }

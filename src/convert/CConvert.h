@@ -69,7 +69,10 @@
 //
 // Containment: the driver runs every rule in a try block; any exception (RuleFailure from a
 // look-up, a comparison or a division, or anything a record throws) ends that rule only, and
-// what it did before stays. Rules therefore never catch.
+// what it did before stays. Rules therefore never catch. A target that its rule marked
+// converted or copied is left waiting for a decision (status 0, UserInputRequested) when the
+// rule failed, or when it ended without giving the target a value: the status never claims a
+// conversion that did not happen.
 
 #include <array>
 #include <cstdint>
@@ -268,8 +271,9 @@ private:
         std::array<int, 8> reads;
     };
     static std::span<const CatalogueRow> Catalogue();
-    // After the rule of `target` ran: a target marked converted or copied without a value waits.
-    void LeaveEmptyResultWaiting(int target);
+    // After the rule of `target` ran (`failed`: it ended by an exception): a target marked
+    // converted or copied by a rule that failed, or left without a value, waits for a decision.
+    void LeaveUnconvertedTargetWaiting(int target, bool failed);
 
     // Rules 1 to 14
     void ConvertP0005();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -86,21 +87,25 @@ TEST(ConvertDriver, FailingRulesEndAloneAndKeepWhatTheyDid) {
     f.K4(1135).SetUserInputRequested(true);
     f.Run();
 
-    // A rule that failed at its decision: status and lists set, not waiting, old value kept.
-    EXPECT_EQ(f.Status(1135), ParTypeConverted);
-    EXPECT_FALSE(f.Waiting(1135));
+    // A rule that failed at its decision: lists set and the old value kept, but it converted
+    // nothing, so the target waits for a decision instead of being marked converted.
+    EXPECT_EQ(f.Status(1135), ParTypeNotConverted);
+    EXPECT_TRUE(f.Waiting(1135));
     EXPECT_EQ(f.SValue(1135), "7.00");
     EXPECT_EQ(f.LinkList(1135), std::vector<int>{1121});
-    EXPECT_EQ(f.Status(1210), ParTypeConverted);
+    EXPECT_EQ(f.Status(1210), ParTypeNotConverted);
+    EXPECT_TRUE(f.Waiting(1210));
     EXPECT_EQ(f.SourceList(1210), (std::vector<int>{15, 18}));
-    // P1000: status 1 first, still waiting.
-    EXPECT_EQ(f.Status(1000), ParTypeConverted);
+    // P1000 failed as well and waits.
+    EXPECT_EQ(f.Status(1000), ParTypeNotConverted);
     EXPECT_TRUE(f.Waiting(1000));
     // Copies took the text over; the last copy rule before the propagation ran.
     EXPECT_EQ(f.K4(1061).Value(), ParValue::Text("x"));
     EXPECT_EQ(f.Status(1061), ParTypeCopied);
-    // Text into the connector input P1071 needs no comparison but the one with P24: failed.
+    // Text into the connector input P1071 needs no comparison but the one with P24: failed,
+    // and waits.
     EXPECT_EQ(f.SValue(1071), "");
+    EXPECT_EQ(f.Status(1071), ParTypeNotConverted);
     // The propagation ran after all these failures.
     EXPECT_EQ(f.Status(1061, 2), ParTypeCopied);
     EXPECT_EQ(f.K4(1061, 2).Value(), ParValue::Text("x"));
@@ -128,6 +133,28 @@ TEST(ConvertDriver, ListsHoldTheRecordsOfTheSets) {
     ASSERT_EQ(log.ColKR4Objects()->size(), 2u);
     EXPECT_EQ((*log.ColKR4Objects())[0], &f.K4(758));
     EXPECT_EQ((*log.ColKR4Objects())[1], &f.K4(760));
+}
+
+// A rule whose branch writes nothing, or that reads a source value the file did not give,
+// marks nothing converted: its target waits, and the other indices wait for the same reason.
+TEST(ConvertDriver, NoTargetIsMarkedConvertedWithoutAValue) {
+    ConvertFixture f;
+    CParameterKR3& unread = f.Source(2, "", "0.0");
+    unread.RefuseSValue({});  // the file gave no value for P2
+    f.Source(3, "5.0", "0.0");
+    f.Target({.number = 1120, .decimals = 2, .upper = "650", .indices = 3});
+    f.Target({.number = 1121, .decimals = 2, .upper = "650", .indices = 3});
+    f.Run();
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(f.Status(1120, index), ParTypeNotConverted);
+        EXPECT_TRUE(f.Waiting(1120, index));
+        EXPECT_EQ(f.SValue(1120, index), "");
+        // The other indices name the unread source too, so the review can say why they wait.
+        EXPECT_EQ(f.SourceList(1120, index), std::vector<int>{2});
+        EXPECT_EQ(f.Status(1121, index), ParTypeCopied);
+        EXPECT_EQ(f.SValue(1121, index), "5.00");
+    }
 }
 
 // --- PropagateIndices ------------------------------------------------------------------------
@@ -300,7 +327,9 @@ TEST(ConvertDriver, ConvertKR4VGivesExactlyWhatConvertKR4SGives) {
         ASSERT_EQ(a.size(), b.size());
         for (std::size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i] == b[i]) << a[i].key;
         // The round did convert something.
-        EXPECT_NE(s.Status(1000), ParTypeNotConverted);
+        EXPECT_TRUE(std::any_of(s.kr4.begin(), s.kr4.end(), [](const CParameterKR4& r) {
+            return r.loginfo().ParType() == ParTypeConverted;
+        }));
     }
 }
 

@@ -44,12 +44,14 @@ bool Written(const ConvertFixture& f, const std::string& line) {
     return false;
 }
 
-// The DNL line of a record: number, index, "|00|" and the value text right-aligned in 16.
+// The DNL line of a record: number, index, "|00|" and the value text right-aligned in 16; a
+// longer text (a rule's message) leaves the field blank.
 std::string Line(int number, int index, const std::string& value) {
     char head[16];
     std::snprintf(head, sizeof head, "%04d|%03d|00|", number, index);
     std::string line = head;
-    if (value.size() < 16) line.append(16 - value.size(), ' ');
+    if (value.size() > 16) return line + std::string(16, ' ');
+    line.append(16 - value.size(), ' ');
     return line + value;
 }
 

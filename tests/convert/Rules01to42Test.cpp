@@ -33,6 +33,8 @@ struct Load {
     int number = 0;
     std::string value = "";
 };
+// A rule that ends without a result (a text where it compares numbers, a division by zero)
+// converted nothing: its target is expected with status 0, waiting, and the value it held.
 struct Expect {
     int target = 0;
     std::string svalue = "";
@@ -90,7 +92,7 @@ const RuleCase kRule01[] = {
     {"P1=-1 fall-back", {{1, "-1"}}, {{5, "22", 0, true}}, {{5, "22"}}},
     {"P1=9 fall-back", {{1, "9"}}, {{5, "22", 0, true}}, {{5, "22"}}},
     // A text ends the rule after the common steps: status 1, no longer waiting, value kept.
-    {"P1 text", {{1, "abc", "0:0"}}, {{5, "22", 1, false}}, {{5, "22"}}},
+    {"P1 text", {{1, "abc", "0:0"}}, {{5, "22", 0, true}}, {{5, "22"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Rule01, Rules01to42, ::testing::ValuesIn(kRule01));
 
@@ -104,7 +106,7 @@ const RuleCase kRules02to09[] = {
     // A text reading as a number counts as that number.
     {"P3 text 7.5", {{3, "7.5", "0:0"}}, {{1121, "7.50", 2}, {1135, "3.75", 1}}},
     // A text that is no number: P1135 ends after the common steps with its old value.
-    {"P3 text abc", {{3, "abc", "0:0"}}, {{1135, "9.99", 1, false}}, {{1135, "9.99"}}},
+    {"P3 text abc", {{3, "abc", "0:0"}}, {{1135, "9.99", 0, true}}, {{1135, "9.99"}}},
     {"P4=0.3",
      {{4, "0.30"}},
      {{1130, "0.15", 1}, {1131, "0.15", 1}, {1132, "0.15", 1}, {1133, "0.15", 1}}},
@@ -169,12 +171,12 @@ const RuleCase kRule13[] = {
     {"P6=1, P24=0.5", {{6, "1"}, {24, "0.5", "0.0"}}, {{1000, "2", 1, false}}},
     // A message in P0701..P0703 ends the rule before anything is written: status 1 already,
     // still waiting, loaded value kept.
-    {"P6=0, P52=9", {{6, "0"}, {52, "9"}}, {{1000, "77", 1, true}}, {{1000, "77"}}},
-    {"P6=0, P51=20", {{6, "0"}, {51, "20"}}, {{1000, "77", 1, true}}, {{1000, "77"}}},
-    {"P6=0, P53=14", {{6, "0"}, {53, "14"}}, {{1000, "77", 1, true}}, {{1000, "77"}}},
+    {"P6=0, P52=9", {{6, "0"}, {52, "9"}}, {{1000, "77", 0, true}}, {{1000, "77"}}},
+    {"P6=0, P51=20", {{6, "0"}, {51, "20"}}, {{1000, "77", 0, true}}, {{1000, "77"}}},
+    {"P6=0, P53=14", {{6, "0"}, {53, "14"}}, {{1000, "77", 0, true}}, {{1000, "77"}}},
     // A text source ends it at the comparison, also after the code is known.
-    {"P6 text", {{6, "x", "0:0"}}, {{1000, "77", 1, true}}, {{1000, "77"}}},
-    {"P24 text", {{6, "0"}, {24, "x", "0:0"}}, {{1000, "77", 1, true}}, {{1000, "77"}}},
+    {"P6 text", {{6, "x", "0:0"}}, {{1000, "77", 0, true}}, {{1000, "77"}}},
+    {"P24 text", {{6, "0"}, {24, "x", "0:0"}}, {{1000, "77", 0, true}}, {{1000, "77"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Rule13, Rules01to42, ::testing::ValuesIn(kRule13));
 
@@ -212,7 +214,7 @@ const RuleCase kCodeTables[] = {
     {"P17=2", {{17, "2"}}, {{1134, "1", 1}}},
     {"P17=0", {{17, "0"}}, {{1134, Illegal(17), 1, false}}},
     // A text ends the rule: status set, value kept.
-    {"P9 text", {{9, "x", "0:0"}}, {{3, "4", 1, false}}, {{3, "4"}}},
+    {"P9 text", {{9, "x", "0:0"}}, {{3, "4", 0, true}}, {{3, "4"}}},
 };
 INSTANTIATE_TEST_SUITE_P(CodeTables, Rules01to42, ::testing::ValuesIn(kCodeTables));
 
@@ -239,7 +241,7 @@ const RuleCase kRule20[] = {
     {"2,0", {{15, "2"}, {18, "0"}}, {{1210, kIllegalP15P18, 1, false}}},
     {"0,2", {{15, "0"}, {18, "2"}}, {{1210, kIllegalP15P18, 1, false}}},
     // Every row compares both: a text in P18 ends the rule even when P15 is 2.
-    {"2,text", {{15, "2"}, {18, "x", "0:0"}}, {{1210, "6", 1}}, {{1210, "6"}}},
+    {"2,text", {{15, "2"}, {18, "x", "0:0"}}, {{1210, "6", 0, true}}, {{1210, "6"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Rule20, Rules01to42, ::testing::ValuesIn(kRule20));
 
@@ -267,12 +269,12 @@ const RuleCase kRules23to27[] = {
     // P0760 = 0: the division by zero ends the rule; value kept, status 1, not waiting.
     {"P21=5, P22=0, P23=1",
      {{21, "5"}, {22, "0"}, {23, "1"}},
-     {{760, "0.0", 1}, {761, "7.5", 1, false}},
+     {{760, "0.0", 1}, {761, "7.5", 0, true}},
      {{761, "7.5"}}},
     // A text in P23 ends rules 25 to 27.
     {"P23 text",
      {{21, "5"}, {23, "x", "0:0"}},
-     {{761, "7.5", 1}, {757, "1.50", 1}, {756, "3", 1}},
+     {{761, "7.5", 0, true}, {757, "1.50", 0, true}, {756, "3", 0, true}},
      {{761, "7.5"}, {757, "1.50"}, {756, "3"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Rules23to27, Rules01to42, ::testing::ValuesIn(kRules23to27));

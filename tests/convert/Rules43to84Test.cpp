@@ -51,6 +51,8 @@ enum class Outcome {
     Shows,    // the target's value text is `expected`
     Message,  // the target's value is the message text `expected`
     Kept,     // nothing written: the target keeps the value `expected` loaded before the run
+    Waits,    // the rule ended without a result: the target keeps the value `expected` and
+              // waits for a decision (status 0), whatever status the rule began with
 };
 
 struct RuleCase {
@@ -76,6 +78,11 @@ RuleCase Message(std::string name, std::vector<Setting> settings, int target, st
 RuleCase Keeps(std::string name, std::vector<Setting> settings, int target, std::string loaded,
                int status) {
     return {std::move(name), std::move(settings), target, Outcome::Kept, std::move(loaded), status};
+}
+RuleCase Waits(std::string name, std::vector<Setting> settings, int target, std::string loaded,
+               int status) {
+    return {std::move(name), std::move(settings), target,
+            Outcome::Waits,  std::move(loaded),   status};
 }
 
 constexpr int kConverted = ParTypeConverted;
@@ -113,7 +120,7 @@ const std::vector<RuleCase> kRuleCases = {
     Shows("P0731_P61_9_5", {{61, "9.5", 2}}, 731, "52:11", kConverted),
     Message("P0731_P61_10_5", {{61, "10.5", 2}}, 731, Illegal(61), kConverted),
     Message("P0731_P61_11_5", {{61, "11.5", 2}}, 731, Illegal(61), kConverted),
-    Keeps("P0731_P61_text", {{61, "52:12", 7}}, 731, "0", kConverted),
+    Waits("P0731_P61_text", {{61, "52:12", 7}}, 731, "0", kConverted),
 
     // 44 P1215: P0731 = "52:12" first, then P62
     Shows("P1215_P0731_52_12_P62_2", {{61, "4"}, {62, "2"}}, 1215, "1", kConverted),
@@ -127,7 +134,8 @@ const std::vector<RuleCase> kRuleCases = {
     Shows("P1216_copy", {{63, "12.5"}}, 1216, "12.5", kCopied),
     Shows("P1217_copy", {{64, "7.3"}}, 1217, "7.3", kCopied),
     Shows("P2170_copy", {{65, "250.0"}}, 2170, "250.0", kCopied),
-    Shows("P1216_copy_empty", {{63, ""}}, 1216, "", kCopied),
+    // A copy of a value the file did not give converts nothing: the target waits.
+    Waits("P1216_copy_empty", {{63, ""}}, 1216, "", kCopied),
 
     // 48 P1236
     Shows("P1236_P66_1", {{66, "1"}}, 1236, "100", kConverted),
@@ -265,8 +273,8 @@ const std::vector<RuleCase> kRuleCases = {
     Message("P1036_P124_2", With(kP0700Is1, {{124, "2"}}), 1036, Illegal(124), kConverted),
     // Rule 14 wrote a message into P0700 (P7 = 2): comparing it ends the rule, except where the
     // source alone decides first.
-    Keeps("P0840_P0700_message", {{910, "0"}, {7, "2"}, {121, "1"}}, 840, "0:0", kConverted),
-    Keeps("P1036_P0700_message", {{910, "0"}, {7, "2"}, {124, "0"}}, 1036, "0:0", kConverted),
+    Waits("P0840_P0700_message", {{910, "0"}, {7, "2"}, {121, "1"}}, 840, "0:0", kConverted),
+    Waits("P1036_P0700_message", {{910, "0"}, {7, "2"}, {124, "0"}}, 1036, "0:0", kConverted),
     Message("P0840_P0700_message_P121_2", {{910, "0"}, {7, "2"}, {121, "2"}}, 840, Illegal(121),
             kConverted),
 
@@ -311,12 +319,12 @@ const std::vector<RuleCase> kRuleCases = {
 
     // A value that is no number ends the rule at its first comparison: status and lists are
     // set, nothing is written.
-    Keeps("P1236_P66_text", {{66, "on", 7}}, 1236, "7", kConverted),
-    Keeps("P1232_P922_text", {{922, "V3", 7}, {73, "100"}}, 1232, "7", kConverted),
-    Keeps("P0010_P89_text_with_P81_differing", {{101, "0"}, {81, "60.00"}, {89, "R", 7}}, 10, "7",
+    Waits("P1236_P66_text", {{66, "on", 7}}, 1236, "7", kConverted),
+    Waits("P1232_P922_text", {{922, "V3", 7}, {73, "100"}}, 1232, "7", kConverted),
+    Waits("P0010_P89_text_with_P81_differing", {{101, "0"}, {81, "60.00"}, {89, "R", 7}}, 10, "7",
           kConverted),
-    Keeps("P2200_P201_text", {{201, "x", 7}}, 2200, "0:0", kCopied),
-    Keeps("P1310_P78_text", {{78, "x", 7}}, 1310, "7", kCopied),
+    Waits("P2200_P201_text", {{201, "x", 7}}, 2200, "0:0", kCopied),
+    Waits("P1310_P78_text", {{78, "x", 7}}, 1310, "7", kCopied),
     // A text that reads as a number counts as that number.
     Shows("P1236_P66_numeric_text", {{66, "1", 7}}, 1236, "100", kConverted),
     Shows("P2200_P201_numeric_text", {{201, "1", 7}}, 2200, "1", kCopied),
@@ -355,12 +363,20 @@ TEST_P(Rules43To84, WritesTheTableValue) {
             EXPECT_EQ(target.SValue(), c.expected);
             break;
         case Outcome::Kept:
+        case Outcome::Waits:
             EXPECT_EQ(target.SValue(), c.expected);
             EXPECT_EQ(target.Value().AsText(), c.expected);
             break;
     }
-    EXPECT_EQ(f.Status(c.target), c.status);
-    EXPECT_FALSE(f.Waiting(c.target));
+    if (c.outcome == Outcome::Waits) {
+        // The rule ended without a result (a text where it compares numbers, no value to copy):
+        // it converted nothing, so the target waits for a decision with what it held.
+        EXPECT_EQ(f.Status(c.target), ParTypeNotConverted);
+        EXPECT_TRUE(f.Waiting(c.target));
+    } else {
+        EXPECT_EQ(f.Status(c.target), c.status);
+        EXPECT_FALSE(f.Waiting(c.target));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, Rules43To84, ::testing::ValuesIn(kRuleCases),
