@@ -154,5 +154,37 @@ TEST_F(CliReview, CheckUsageErrors) {
     }
 }
 
+// A target whose log came from another save (a save killed between its two renames, a target
+// changed afterwards) is a problem of the file; a log of another program or no log is none.
+TEST_F(CliReview, CheckNamesALogOfAnotherSave) {
+    RunResult run = Run({"convert", "--defaults", "-o", "motor4.dnl", "motor.dnl"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = Run(
+        {"convert", "--defaults-only", "--target-version", "010", "-o", "pump4.dnl", "pump.dnl"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string mismatch =
+        "{\"key\":null,\"line\":null,\"reason\":\"log mismatch\",\"value\":\"motor4.log\"}";
+
+    run = Run({"check", "--json", "motor4.dnl"});
+    EXPECT_EQ(run.out.find("log mismatch"), std::string::npos) << run.out;
+
+    fs::copy_file(dir_ / "pump4.log", dir_ / "motor4.log", fs::copy_options::overwrite_existing);
+    run = Run({"check", "--json", "motor4.dnl"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find(mismatch), std::string::npos) << run.out;
+    run = Run({"check", "motor4.dnl"});
+    EXPECT_NE(run.out.find("motor4.dnl: target file and log come from different saves: "
+                           "motor4.log\n"),
+              std::string::npos)
+        << run.out;
+
+    WriteBytes(dir_ / "motor4.log", "started\r\nstopped\r\nall well\r\n");
+    run = Run({"check", "--json", "motor4.dnl"});
+    EXPECT_EQ(run.out.find("log mismatch"), std::string::npos) << run.out;
+    fs::remove(dir_ / "motor4.log");
+    run = Run({"check", "--json", "motor4.dnl"});
+    EXPECT_EQ(run.out.find("log mismatch"), std::string::npos) << run.out;
+}
+
 }  // namespace
 }  // namespace paramorph
