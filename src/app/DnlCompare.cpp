@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <map>
+#include <cstring>
 #include <utility>
 
 #include "app/AppContext.h"
@@ -65,12 +65,100 @@ std::optional<double> ReadNumber(std::string_view text) {
     return value;
 }
 
+constexpr std::int32_t kNumberCount = 10000;  // four digits
+constexpr std::int32_t kIndexCount = 1000;    // three digits
+
+bool InKeyRange(std::int32_t number, std::int32_t index) {
+    return number >= 0 && number < kNumberCount && index >= 0 && index < kIndexCount;
+}
+
+// Room for about as many values as the file has lines of 30 bytes (28 columns and CR LF), but
+// never more than there are keys.
+std::size_t ExpectedValueCount(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) return 0;
+    constexpr std::uintmax_t kLineBytes = 30;
+    constexpr std::uintmax_t kKeys = static_cast<std::uintmax_t>(kNumberCount) * kIndexCount;
+    return static_cast<std::size_t>(std::min(size / kLineBytes + 1, kKeys));
+}
+
 bool IsBitText(std::string_view text) {
     return !text.empty() && text.size() <= 32 &&
            std::all_of(text.begin(), text.end(), [](char c) { return c == '0' || c == '1'; });
 }
 
 }  // namespace
+
+bool DnlValueTable::Seen(std::int32_t number, std::int32_t index) {
+    if (!InKeyRange(number, index)) {
+        const std::pair<std::int32_t, std::int32_t> key{number, index};
+        if (std::find(seenOutside_.begin(), seenOutside_.end(), key) != seenOutside_.end())
+            return true;
+        seenOutside_.push_back(key);
+        return false;
+    }
+    if (seen_.empty())
+        seen_.resize((static_cast<std::size_t>(kNumberCount) * kIndexCount + 63) / 64);
+    const auto bit =
+        static_cast<std::size_t>(number) * kIndexCount + static_cast<std::size_t>(index);
+    std::uint64_t& word = seen_[bit / 64];
+    const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+    const bool was = (word & mask) != 0;
+    word |= mask;
+    return was;
+}
+
+bool DnlValueTable::Add(std::int32_t number, std::int32_t index, std::string_view value) {
+    if (Seen(number, index)) return false;
+    Stored stored{number, index, 0, {}};
+    if (value.size() <= kInlineBytes) {
+        stored.size = static_cast<std::uint8_t>(value.size());
+        std::copy(value.begin(), value.end(), stored.bytes);
+    } else {
+        stored.size = kOutside;
+        const auto at = static_cast<std::uint32_t>(outside_.size());
+        std::memcpy(stored.bytes, &at, sizeof at);
+        outside_.emplace_back(value);
+    }
+    if (!entries_.empty()) {
+        const Stored& last = entries_.back();
+        if (std::pair(last.number, last.index) > std::pair(number, index)) sorted_ = false;
+    }
+    entries_.push_back(stored);
+    return true;
+}
+
+std::string_view DnlValueTable::ValueOf(const Stored& stored) const {
+    if (stored.size != kOutside) return std::string_view(stored.bytes, stored.size);
+    std::uint32_t at = 0;
+    std::memcpy(&at, stored.bytes, sizeof at);
+    return outside_[at];
+}
+
+void DnlValueTable::SortByKey() const {
+    if (sorted_) return;
+    std::sort(entries_.begin(), entries_.end(), [](const Stored& x, const Stored& y) {
+        return std::pair(x.number, x.index) < std::pair(y.number, y.index);
+    });
+    sorted_ = true;
+}
+
+DnlValueTable::Entry DnlValueTable::At(std::size_t position) const {
+    SortByKey();
+    const Stored& stored = entries_[position];
+    return {stored.number, stored.index, ValueOf(stored)};
+}
+
+std::optional<std::string_view> DnlValueTable::Find(std::int32_t number, std::int32_t index) const {
+    SortByKey();
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), std::pair(number, index),
+                                     [](const Stored& stored, const auto& key) {
+                                         return std::pair(stored.number, stored.index) < key;
+                                     });
+    if (it == entries_.end() || it->number != number || it->index != index) return std::nullopt;
+    return ValueOf(*it);
+}
 
 DnlReadResult ReadDnlForCompare(const std::filesystem::path& path) {
     DnlReadResult result;
@@ -89,7 +177,7 @@ DnlReadResult ReadDnlForCompare(const std::filesystem::path& path) {
         return result;
     }
     content.hasHeader = IsCommentLine(line);
-    std::map<std::string, std::size_t, std::less<>> lineOfKey;
+    content.values.Reserve(ExpectedValueCount(path));
     std::optional<std::int32_t> r112;
     do {
         const std::size_t lineNumber = reader.LineNumber();
@@ -101,35 +189,33 @@ DnlReadResult ReadDnlForCompare(const std::filesystem::path& path) {
         if (IsBlank(line)) continue;
         const auto number = ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth);
         const auto index = ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth);
-        const bool restIsBlank =
-            line.size() <= kLineLength || IsBlank(std::string_view(line).substr(kLineLength));
-        if (!number || !index || line.size() < kDnlValueColumn || reader.LineWasCut()) {
+        if (!number || !index || line.size() < kDnlValueColumn) {
             result.error = DnlReadError::NotParameterLine;
             result.line = lineNumber;
             return result;
         }
-        DnlValue value;
-        value.number = *number;
-        value.index = *index;
-        value.key = ParameterKey(*number, *index);
-        // A value longer than its field (a rule's message in a converted file) is the whole
-        // rest of the line: it is compared as it stands, never cut or refused.
-        const std::string_view field = restIsBlank
-                                           ? ColumnText(line, kDnlValueColumn, kDnlValueWidth)
-                                           : std::string_view(line).substr(kDnlValueColumn - 1);
-        value.value = Cp1252ToUtf8(TrimSpaces(field));
-        value.line = lineNumber;
-        if (!lineOfKey.emplace(value.key, lineNumber).second) {
+        // The value is columns 13 to 28, as the conversion reads it. Text after them is a value
+        // wider than its field ("13950" would read as 1395) or something that belongs to no
+        // value: either way the line cannot be read as it was meant.
+        const bool restIsBlank =
+            line.size() <= kLineLength || IsBlank(std::string_view(line).substr(kLineLength));
+        if (!restIsBlank || reader.LineWasCut()) {
+            result.error = DnlReadError::ValueTooWide;
+            result.line = lineNumber;
+            result.key = ParameterKey(*number, *index);
+            return result;
+        }
+        const std::string value =
+            Cp1252ToUtf8(TrimSpaces(ColumnText(line, kDnlValueColumn, kDnlValueWidth)));
+        if (!content.values.Add(*number, *index, value)) {
             result.error = DnlReadError::DuplicateKey;
             result.line = lineNumber;
             return result;
         }
-        if (value.number == kDriveTypeParameter && value.index == 0)
-            r112 = ReadWholeNumber(value.value);
-        content.values.push_back(std::move(value));
+        if (*number == kDriveTypeParameter && *index == 0) r112 = ReadWholeNumber(value);
     } while (reader.Next(line));
 
-    if (content.values.empty()) {
+    if (content.values.Empty()) {
         result.error = DnlReadError::NoParameters;
         return result;
     }
@@ -205,59 +291,91 @@ std::vector<int> DifferingBits(std::string_view a, std::string_view b) {
     return bits;
 }
 
+namespace {
+
+// The row of one key; `a` or `b` is null where that side lacks it.
+CompareRow MakeRow(std::int32_t number, std::int32_t index, const std::string_view* a,
+                   const std::string_view* b, const CompareDescription* description) {
+    CompareRow row;
+    row.key = ParameterKey(number, index);
+    row.number = number;
+    row.index = index;
+    int format = FormatNone;
+    if (description != nullptr) {
+        if (const auto facts = description->Facts(row.key)) {
+            row.name = facts->name;
+            row.unit = facts->unit;
+            format = facts->format;
+        }
+    }
+    if (a != nullptr) row.a = *a;
+    if (b != nullptr) row.b = *b;
+    if (description != nullptr) {
+        if (a != nullptr) row.aText = description->ValueText(row.key, row.a);
+        if (b != nullptr) row.bText = description->ValueText(row.key, row.b);
+    }
+    if (b == nullptr) {
+        row.kind = CompareKind::OnlyInA;
+    } else if (a == nullptr) {
+        row.kind = CompareKind::OnlyInB;
+    } else if (ValuesEqual(format, row.a, row.b)) {
+        row.kind = CompareKind::Equal;
+    } else {
+        row.kind = CompareKind::Changed;
+        if (format == FormatBits) row.changedBits = DifferingBits(row.a, row.b);
+    }
+    return row;
+}
+
+}  // namespace
+
+void VisitCompareRows(const DnlContent& a, const DnlContent& b,
+                      const CompareDescription* description,
+                      const std::function<void(const CompareRow&)>& visit) {
+    // Both tables in key order, walked side by side.
+    const std::size_t aCount = a.values.Size();
+    const std::size_t bCount = b.values.Size();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < aCount || j < bCount) {
+        const DnlValueTable::Entry x = i < aCount ? a.values.At(i) : DnlValueTable::Entry{};
+        const DnlValueTable::Entry y = j < bCount ? b.values.At(j) : DnlValueTable::Entry{};
+        const bool takeA = i < aCount && (j >= bCount || std::pair(x.number, x.index) <=
+                                                             std::pair(y.number, y.index));
+        const bool takeB = j < bCount && (i >= aCount || std::pair(y.number, y.index) <=
+                                                             std::pair(x.number, x.index));
+        const DnlValueTable::Entry& any = takeA ? x : y;
+        visit(MakeRow(any.number, any.index, takeA ? &x.value : nullptr, takeB ? &y.value : nullptr,
+                      description));
+        if (takeA) ++i;
+        if (takeB) ++j;
+    }
+}
+
 CompareResult CompareDnl(const DnlContent& a, const DnlContent& b,
-                         const CompareDescription* description) {
+                         const CompareDescription* description, bool keepRows) {
     CompareResult result;
     for (std::size_t line = 0; line < kHeaderLineCount; ++line) {
         if (a.header[line] != b.header[line])
             result.header.push_back({static_cast<int>(line + 1), a.header[line], b.header[line]});
     }
-
-    struct Sides {
-        const DnlValue* a = nullptr;
-        const DnlValue* b = nullptr;
-    };
-    std::map<std::pair<std::int32_t, std::int32_t>, Sides> byKey;
-    for (const DnlValue& value : a.values) byKey[{value.number, value.index}].a = &value;
-    for (const DnlValue& value : b.values) byKey[{value.number, value.index}].b = &value;
-
-    result.rows.reserve(byKey.size());
-    for (const auto& [numberAndIndex, sides] : byKey) {
-        CompareRow row;
-        const DnlValue& any = sides.a != nullptr ? *sides.a : *sides.b;
-        row.key = any.key;
-        row.number = numberAndIndex.first;
-        row.index = numberAndIndex.second;
-        int format = FormatNone;
-        if (description != nullptr) {
-            if (const auto facts = description->Facts(row.key)) {
-                row.name = facts->name;
-                row.unit = facts->unit;
-                format = facts->format;
-            }
+    VisitCompareRows(a, b, description, [&](const CompareRow& row) {
+        switch (row.kind) {
+            case CompareKind::Equal:
+                ++result.equal;
+                break;
+            case CompareKind::Changed:
+                ++result.changed;
+                break;
+            case CompareKind::OnlyInA:
+                ++result.onlyInA;
+                break;
+            case CompareKind::OnlyInB:
+                ++result.onlyInB;
+                break;
         }
-        if (sides.a != nullptr) row.a = sides.a->value;
-        if (sides.b != nullptr) row.b = sides.b->value;
-        if (description != nullptr) {
-            if (sides.a != nullptr) row.aText = description->ValueText(row.key, row.a);
-            if (sides.b != nullptr) row.bText = description->ValueText(row.key, row.b);
-        }
-        if (sides.b == nullptr) {
-            row.kind = CompareKind::OnlyInA;
-            ++result.onlyInA;
-        } else if (sides.a == nullptr) {
-            row.kind = CompareKind::OnlyInB;
-            ++result.onlyInB;
-        } else if (ValuesEqual(format, row.a, row.b)) {
-            row.kind = CompareKind::Equal;
-            ++result.equal;
-        } else {
-            row.kind = CompareKind::Changed;
-            if (format == FormatBits) row.changedBits = DifferingBits(row.a, row.b);
-            ++result.changed;
-        }
-        result.rows.push_back(std::move(row));
-    }
+        if (keepRows) result.rows.push_back(row);
+    });
     return result;
 }
 
@@ -281,14 +399,9 @@ DnlContent ContentOfTargetSet(const ColKR4Set& set, std::string name, bool hasHe
     content.generation = Generation4;
     content.driveLine = driveLine;
     content.version = VersionOfHeader(content.header);
-    for (const CParameterKR4& record : set) {
-        DnlValue value;
-        value.key = record.key();
-        value.number = record.number();
-        value.index = record.index();
-        value.value = std::string(TrimSpaces(record.SValue()));
-        content.values.push_back(std::move(value));
-    }
+    content.values.Reserve(set.Count());
+    for (const CParameterKR4& record : set)
+        content.values.Add(record.number(), record.index(), TrimSpaces(record.SValue()));
     return content;
 }
 
@@ -330,6 +443,8 @@ std::string ReadErrorText(const AppContext& context, const DnlReadResult& result
             return CompareText(context, m::NotKorvel, {name, line});
         case DnlReadError::DuplicateKey:
             return CompareText(context, m::DuplicateKey, {name, line});
+        case DnlReadError::ValueTooWide:
+            return CompareText(context, m::ValueTooWide, {name, line, result.key});
     }
     return {};
 }
@@ -366,33 +481,29 @@ std::optional<CompareDescriptionSet> LoadCompareDescription(AppContext& context,
     const std::string& folder = source ? context.SourceFolder() : context.TargetFolder();
     const std::string_view namePart =
         source ? AppContext::SourceNamePart(line) : AppContext::TargetNamePart(line);
-    const std::vector<std::string> candidates =
-        context.VersionCandidates(folder, namePart, source ? LastSourceVersion : LastTargetVersion);
-    const std::string generationText = std::to_string(generation);
-    auto installed = [&](const std::string& version) {
-        return std::find(candidates.begin(), candidates.end(), version) != candidates.end();
-    };
 
+    // The version search of the conversion: a KORVEL 3 file's header version is taken as the
+    // conversion takes it when it opens the file; a version asked for, or none in the header,
+    // goes through the search among the installed versions. KORVEL 4 versions go through the
+    // target search, with the header's version preferred as `check` prefers it.
     CompareDescriptionSet set;
-    if (!requested.empty()) {
-        if (!installed(requested)) {
-            std::string list;
-            for (const std::string& candidate : candidates) {
-                if (!list.empty()) list += ", ";
-                list += VersionDisplayText(candidate);
-            }
-            context.host().ShowText(CompareText(
-                context, m::VersionNotInstalled,
-                {generationText, VersionDisplayText(requested), list.empty() ? "-" : list}));
+    if (source) {
+        context.PreferVersions(requested, std::string());
+        HeaderLines noHeader;
+        context.TakeSourceFile(noHeader, requested.empty() ? headerVersion : std::string());
+        if (context.SourceVersion().empty() && !context.FindSourceVersion(line, false))
             return std::nullopt;
-        }
-        set.version = requested;
-    } else if (!headerVersion.empty() && installed(headerVersion)) {
-        set.version = headerVersion;
-    } else if (!candidates.empty()) {
-        set.version = candidates.back();
+        set.version = context.SourceVersion();
     } else {
-        context.host().ShowText(CompareText(context, m::NoDescription, {generationText, folder}));
+        context.PreferVersions(std::string(), requested.empty() ? headerVersion : requested);
+        const std::optional<std::string> version = context.FindTargetVersion(namePart, false);
+        if (!version) return std::nullopt;
+        set.version = *version;
+    }
+    context.PreferVersions(std::string(), std::string());
+    if (set.version.empty()) {
+        context.host().ShowText(
+            CompareText(context, m::NoDescription, {std::to_string(generation), folder}));
         return std::nullopt;
     }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -23,13 +24,49 @@ inline constexpr int GenerationUnknown = 0;
 inline constexpr int Generation3 = 3;
 inline constexpr int Generation4 = 4;
 
-// One parameter line of a DNL file.
-struct DnlValue {
-    std::string key;  // "700.0"
-    std::int32_t number = 0;
-    std::int32_t index = 0;
-    std::string value;     // columns 13 to 28, blanks trimmed, UTF-8
-    std::size_t line = 0;  // 1-based line number in the file (0 for values from memory)
+// The values of one side by key, held compactly: a file may give every one of the 10^7 keys
+// (number 0 to 9999, index 0 to 999) a value, so no key costs a map node or a string of its
+// own. Which keys were given is a bit set; each value sits in an entry of 28 bytes (values of up
+// to 16 bytes of UTF-8 inside it, longer ones apart). Keys beyond that range (sets from memory)
+// are held as well.
+class DnlValueTable {
+public:
+    struct Entry {
+        std::int32_t number = 0;
+        std::int32_t index = 0;
+        std::string_view value;  // valid while the table is not changed
+    };
+
+    // Adds the value of a key; false, and nothing changed, when the key has a value already.
+    bool Add(std::int32_t number, std::int32_t index, std::string_view value);
+    // Room for `count` values, so that a large file does not grow the table by copies.
+    void Reserve(std::size_t count) { entries_.reserve(count); }
+    std::size_t Size() const { return entries_.size(); }
+    bool Empty() const { return entries_.empty(); }
+    // The value of a key; nullopt when it has none.
+    std::optional<std::string_view> Find(std::int32_t number, std::int32_t index) const;
+    // The entry at `position` (0 to Size() - 1) by number and index.
+    Entry At(std::size_t position) const;
+
+private:
+    static constexpr std::size_t kInlineBytes = 16;
+    struct Stored {
+        std::int32_t number;
+        std::int32_t index;
+        std::uint8_t size;  // kOutside: the value is outside_[the number in `bytes`]
+        char bytes[kInlineBytes];
+    };
+    static constexpr std::uint8_t kOutside = 0xFF;
+
+    std::string_view ValueOf(const Stored& stored) const;
+    bool Seen(std::int32_t number, std::int32_t index);  // marks the key; true when it was
+    void SortByKey() const;
+
+    mutable std::vector<Stored> entries_;
+    mutable bool sorted_ = true;
+    std::vector<std::uint64_t> seen_;  // one bit per key number * 1000 + index, made on first use
+    std::vector<std::pair<std::int32_t, std::int32_t>> seenOutside_;  // keys beyond the range
+    std::vector<std::string> outside_;
 };
 
 // What a comparison needs of one side: header, generation and values in file order.
@@ -38,9 +75,9 @@ struct DnlContent {
     bool hasHeader = false;
     HeaderLines header;  // UTF-8; empty where the file has no header line
     int generation = GenerationUnknown;
-    int driveLine = 0;    // 1 standard, 2 vector, 0 not known
-    std::string version;  // "031" from header line 5, else empty
-    std::vector<DnlValue> values;
+    int driveLine = 0;     // 1 standard, 2 vector, 0 not known
+    std::string version;   // "031" from header line 5, else empty
+    DnlValueTable values;  // columns 13 to 28, blanks trimmed, UTF-8
 };
 
 enum class DnlReadError {
@@ -51,11 +88,13 @@ enum class DnlReadError {
     NoParameters,      // only comment or empty lines
     NotKorvel,         // header line 4 names no KORVEL device type
     DuplicateKey,      // a parameter key given twice (`line` is the second)
+    ValueTooWide,      // text after column 28: a value longer than its field (`line`, `key`)
 };
 
 struct DnlReadResult {
     DnlReadError error = DnlReadError::None;
-    std::size_t line = 0;  // the offending line for NotParameterLine and DuplicateKey
+    std::size_t line = 0;  // the offending line for NotParameterLine, DuplicateKey, ValueTooWide
+    std::string key;       // the parameter of ValueTooWide
     DnlContent content;
 };
 
@@ -63,7 +102,11 @@ struct DnlReadResult {
 // at column 16 is a KORVEL 3 file, at column 15 a KORVEL 4 file as this program writes it),
 // else from a line of r112 (only KORVEL 3 drives have it: 5 standard line, 6 vector line);
 // otherwise it stays unknown. Empty lines are passed over; any other line that is neither a
-// comment nor a parameter line refuses the file, so that no value is silently left out.
+// comment nor a parameter line refuses the file, so that no value is silently left out. A value
+// is columns 13 to 28 as the conversion reads it; text after column 28 (a value wider than its
+// field, which would read as another number cut to 16 characters, or anything else) refuses the
+// file as well, naming the line and the parameter. A key given twice refuses it at its second
+// line. Memory stays bounded by the number of keys (see DnlValueTable), whatever the file's size.
 DnlReadResult ReadDnlForCompare(const std::filesystem::path& path);
 
 // The facts a description gives about one parameter.
@@ -128,7 +171,7 @@ struct HeaderDifference {
 };
 
 struct CompareResult {
-    std::vector<CompareRow> rows;  // every key of both sides, by number and index
+    std::vector<CompareRow> rows;  // every key of both sides, by number and index (if kept)
     std::vector<HeaderDifference> header;
     std::size_t changed = 0;
     std::size_t onlyInA = 0;
@@ -146,9 +189,16 @@ bool ValuesEqual(int format, std::string_view a, std::string_view b);
 // The bits in which two bit-field texts differ, ascending; empty when either is no bit text.
 std::vector<int> DifferingBits(std::string_view a, std::string_view b);
 
-// Compares two sides key by key. `description` may be null.
+// Compares two sides key by key. `description` may be null. With `keepRows` false the rows are
+// counted but not kept (VisitCompareRows gives them one at a time).
 CompareResult CompareDnl(const DnlContent& a, const DnlContent& b,
-                         const CompareDescription* description);
+                         const CompareDescription* description, bool keepRows = true);
+
+// Calls visit(row) for every key of both sides, by number and index, one row at a time: a
+// comparison of millions of keys holds no more than one row.
+void VisitCompareRows(const DnlContent& a, const DnlContent& b,
+                      const CompareDescription* description,
+                      const std::function<void(const CompareRow&)>& visit);
 
 // The generations of both sides agree (an unknown generation agrees with any).
 bool SameGeneration(const DnlContent& a, const DnlContent& b);
@@ -194,6 +244,7 @@ inline constexpr int HeadingEqual = 1233;
 inline constexpr int NoDifferences = 1234;
 inline constexpr int CountsLine = 1235;
 inline constexpr int Bits = 1236;
+inline constexpr int ValueTooWide = 1280;
 }  // namespace compare_messages
 
 // Message n with "|1", "|2" ... replaced by the values in turn.
@@ -223,10 +274,13 @@ struct CompareDescriptionSet {
 };
 
 // Loads the description set of `generation` and `driveLine` (0 is taken as the standard line)
-// from the commissioning tool the context found: the version `requested` when given (it must be
-// installed), else `headerVersion` when installed, else the highest installed one. Every failure
-// is shown through the context's host (device folder messages, 1207, 1208, the loaders' own
-// messages); the result is then empty.
+// from the commissioning tool the context found, with the version search of the conversion
+// (AppContext::FindDeviceFolders, FindSourceVersion, FindTargetVersion): the version `requested`
+// when given (it must be installed); else for a KORVEL 3 file the version its header names, as
+// the conversion opens it, and for a KORVEL 4 file the header's version, which must be installed,
+// as `check` takes it; without a header version the only or the highest installed one. Every
+// failure is shown through the context's host (device folder messages, the version search's,
+// 1208, the loaders' own messages); the result is then empty.
 std::optional<CompareDescriptionSet> LoadCompareDescription(AppContext& context, int generation,
                                                             int driveLine,
                                                             const std::string& requested,

@@ -19,6 +19,7 @@
 #include "cli/CliOptions.h"
 #include "cli/DiffCommand.h"
 #include "cli/Json.h"
+#include "description/CodePage1252.h"
 #include "files/Clock.h"
 #include "files/ConversionLog.h"
 #include "files/SourceDnlFile.h"
@@ -158,20 +159,22 @@ void AppendValue(std::string& text, std::string_view value) {
 void WriteWarnings(const std::string& source, const AppContext& context,
                    const std::vector<Problem>& problems, const std::vector<NotCarriedOver>& lost,
                    std::ostream& err) {
-    // Built in memory and written at once: standard error is unbuffered.
+    // Built in memory and written at once: standard error is unbuffered. Texts from the records
+    // may hold control characters: they reach the terminal escaped.
     std::string text;
+    const std::string shownSource = TerminalText(source);
     const std::string warning = context.GetText(1134);
     std::map<ProblemReason, std::size_t> perReason;
     for (const Problem& problem : problems) {
         if (++perReason[problem.reason] > kMaxListedLines) continue;
-        text.append(source).append(": ").append(warning).append(": P").append(problem.key);
-        AppendValue(text, problem.value);
-        text.append(" (").append(problem.name).append("): ");
+        text.append(shownSource).append(": ").append(warning).append(": P").append(problem.key);
+        AppendValue(text, TerminalText(problem.value));
+        text.append(" (").append(TerminalText(problem.name)).append("): ");
         text.append(context.GetText(ReasonMessage(problem.reason))).append("\n");
     }
     for (const auto& [reason, count] : perReason) {
         if (count <= kMaxListedLines) continue;
-        text.append(source).append(": ").append(warning).append(": ");
+        text.append(shownSource).append(": ").append(warning).append(": ");
         text.append(context.GetText(ReasonMessage(reason))).append(": ");
         text.append(MoreLinesText(context, count - kMaxListedLines)).append("\n");
     }
@@ -180,62 +183,65 @@ void WriteWarnings(const std::string& source, const AppContext& context,
         const std::string defaultLabel = context.GetText(158);
         for (std::size_t i = 0; i < lost.size() && i < kMaxListedLines; ++i) {
             const NotCarriedOver& entry = lost[i];
-            text.append(source).append(": ").append(heading).append(": P").append(entry.key);
-            AppendValue(text, entry.value);
+            text.append(shownSource).append(": ").append(heading).append(": P").append(entry.key);
+            AppendValue(text, TerminalText(entry.value));
             text.append(" (").append(defaultLabel);
-            text.append(": ").append(entry.defaultValue).append(") ").append(entry.name);
-            text.append("\n");
+            text.append(": ").append(TerminalText(entry.defaultValue)).append(") ");
+            text.append(TerminalText(entry.name)).append("\n");
         }
         if (lost.size() > kMaxListedLines) {
-            text.append(source).append(": ").append(heading).append(": ");
+            text.append(shownSource).append(": ").append(heading).append(": ");
             text.append(MoreLinesText(context, lost.size() - kMaxListedLines)).append("\n");
         }
     }
     err.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+// The summary of `convert --json`: {"files": [{"source", "target", "log", "result",
+// "statusCounts", "attention", "notCarriedOver", "messages"}], "exitStatus"}. Every text in it
+// is UTF-8 (paths, messages, names and values of the records).
 void WriteJson(std::ostream& out, const std::vector<FileSummary>& files, int exitStatus) {
-    out << "{\n  \"files\": [";
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const FileSummary& f = files[i];
-        out << (i == 0 ? "\n" : ",\n") << "    {\n";
-        out << "      \"source\": " << JsonString(f.source) << ",\n";
-        out << "      \"target\": " << (f.target.empty() ? "null" : JsonString(f.target)) << ",\n";
-        out << "      \"log\": " << (f.log.empty() ? "null" : JsonString(f.log)) << ",\n";
-        out << "      \"result\": " << JsonString(f.result) << ",\n";
-        out << "      \"statusCounts\": ";
+    const auto textOrNull = [](const std::string& text) {
+        return text.empty() ? Json() : Json(text);
+    };
+    Json list = Json::array();
+    for (const FileSummary& f : files) {
+        Json file = Json::object();
+        file["source"] = f.source;
+        file["target"] = textOrNull(f.target);
+        file["log"] = textOrNull(f.log);
+        file["result"] = f.result;
+        Json counts;
         if (f.haveCounts) {
-            out << "{";
-            for (std::size_t s = 0; s < f.statusCounts.size(); ++s) {
-                out << (s == 0 ? "" : ", ") << "\"" << s << "\": " << f.statusCounts[s];
-            }
-            out << "}";
-        } else {
-            out << "null";
+            counts = Json::object();
+            for (std::size_t s = 0; s < f.statusCounts.size(); ++s)
+                counts[std::to_string(s)] = f.statusCounts[s];
         }
-        out << ",\n      \"attention\": [";
-        for (std::size_t a = 0; a < f.attention.size(); ++a) {
-            const auto& entry = f.attention[a];
-            out << (a == 0 ? "\n" : ",\n") << "        {\"key\": " << JsonString(entry.key)
-                << ", \"status\": " << entry.status << ", \"value\": " << JsonString(entry.value)
-                << ", \"name\": " << JsonString(entry.name)
-                << ", \"reason\": " << JsonString(entry.reason) << "}";
+        file["statusCounts"] = std::move(counts);
+        Json attention = Json::array();
+        for (const FileSummary::Attention& entry : f.attention) {
+            attention.push_back(Json{{"key", entry.key},
+                                     {"status", entry.status},
+                                     {"value", entry.value},
+                                     {"name", entry.name},
+                                     {"reason", entry.reason}});
         }
-        out << (f.attention.empty() ? "]" : "\n      ]") << ",\n      \"notCarriedOver\": [";
-        for (std::size_t n = 0; n < f.notCarriedOver.size(); ++n) {
-            const FileSummary::Lost& entry = f.notCarriedOver[n];
-            out << (n == 0 ? "\n" : ",\n") << "        {\"key\": " << JsonString(entry.key)
-                << ", \"value\": " << JsonString(entry.value)
-                << ", \"default\": " << JsonString(entry.defaultValue)
-                << ", \"name\": " << JsonString(entry.name) << "}";
+        file["attention"] = std::move(attention);
+        Json lost = Json::array();
+        for (const FileSummary::Lost& entry : f.notCarriedOver) {
+            lost.push_back(Json{{"key", entry.key},
+                                {"value", entry.value},
+                                {"default", entry.defaultValue},
+                                {"name", entry.name}});
         }
-        out << (f.notCarriedOver.empty() ? "]" : "\n      ]") << ",\n      \"messages\": [";
-        for (std::size_t m = 0; m < f.messages.size(); ++m) {
-            out << (m == 0 ? "" : ", ") << JsonString(f.messages[m]);
-        }
-        out << "]\n    }";
+        file["notCarriedOver"] = std::move(lost);
+        file["messages"] = f.messages;
+        list.push_back(std::move(file));
     }
-    out << (files.empty() ? "]" : "\n  ]") << ",\n  \"exitStatus\": " << exitStatus << "\n}\n";
+    Json document = Json::object();
+    document["files"] = std::move(list);
+    document["exitStatus"] = exitStatus;
+    out << JsonText(document, JsonLayout::Spaced) << '\n';
 }
 
 // What the commands that convert and check set up alike: the registry, the message host, the
@@ -441,24 +447,23 @@ struct CheckedFile {
     std::vector<Entry> problems;
 };
 
+// The result of `check --json`: {"files": [{"file", "result", "problems": [{"key", "line",
+// "reason", "value"}]}]}, in the compact layout. Values are UTF-8 (decoded from the file).
 void WriteCheckJson(std::ostream& out, const std::vector<CheckedFile>& files) {
-    out << "{\"files\":[";
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const CheckedFile& f = files[i];
-        out << (i == 0 ? "" : ",") << "\n  {\"file\":" << JsonString(f.file)
-            << ",\"result\":" << (f.problems.empty() ? "\"ok\"" : "\"problems\"")
-            << ",\"problems\":[";
-        for (std::size_t p = 0; p < f.problems.size(); ++p) {
-            const CheckedFile::Entry& e = f.problems[p];
-            out << (p == 0 ? "" : ",")
-                << "\n    {\"key\":" << (e.key.empty() ? "null" : JsonString(e.key))
-                << ",\"line\":" << (e.line ? std::to_string(*e.line) : "null")
-                << ",\"reason\":" << JsonString(e.reason) << ",\"value\":" << JsonString(e.value)
-                << "}";
+    Json list = Json::array();
+    for (const CheckedFile& f : files) {
+        Json problems = Json::array();
+        for (const CheckedFile::Entry& e : f.problems) {
+            problems.push_back(Json{{"key", e.key.empty() ? Json() : Json(e.key)},
+                                    {"line", e.line ? Json(*e.line) : Json()},
+                                    {"reason", e.reason},
+                                    {"value", e.value}});
         }
-        out << (f.problems.empty() ? "]}" : "\n  ]}");
+        list.push_back(Json{{"file", f.file},
+                            {"result", f.problems.empty() ? "ok" : "problems"},
+                            {"problems", std::move(problems)}});
     }
-    out << (files.empty() ? "]}\n" : "\n]}\n");
+    out << JsonText(Json{{"files", std::move(list)}}, JsonLayout::Compact) << '\n';
 }
 
 int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
@@ -506,7 +511,8 @@ int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
                            CheckTargetFile(fs::path(file), set->ColKR4, error)) {
                 for (const FileProblem& p : *problems) {
                     checked.problems.push_back({p.line, p.key, std::string(ReasonKey(p.reason)),
-                                                context.GetText(ReasonMessage(p.reason)), p.value});
+                                                context.GetText(ReasonMessage(p.reason)),
+                                                Cp1252ToUtf8(p.value)});
                 }
             } else {
                 cannotCheck("cannot open", "Can't open file " + file + ": " + error);
@@ -524,19 +530,27 @@ int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
         host.TakeMessages();
         if (!checked.problems.empty()) clean = false;
         if (!options.json) {
-            if (checked.problems.empty()) out << file << ": " << context.GetText(1136) << '\n';
+            // Names and values reach the terminal with their control characters escaped; an
+            // empty value gets no " = ".
+            const std::string shownFile = TerminalText(file);
+            std::string text;
+            if (checked.problems.empty()) text += shownFile + ": " + context.GetText(1136) + '\n';
             for (const CheckedFile::Entry& e : checked.problems) {
-                out << file;
-                if (e.line) out << ':' << *e.line;
-                out << ": ";
-                if (!e.key.empty())
-                    out << 'P' << e.key << " = " << e.value << ": " << e.text;
-                else if (e.line)
-                    out << e.text << ": " << e.value;
-                else
-                    out << e.text;
-                out << '\n';
+                text += shownFile;
+                if (e.line) text += ':' + std::to_string(*e.line);
+                text += ": ";
+                if (!e.key.empty()) {
+                    text += 'P' + e.key;
+                    AppendValue(text, TerminalText(e.value));
+                    text += ": " + TerminalText(e.text);
+                } else if (e.line) {
+                    text += TerminalText(e.text) + ": " + TerminalText(e.value);
+                } else {
+                    text += TerminalText(e.text);
+                }
+                text += '\n';
             }
+            out << text;
         }
         results.push_back(std::move(checked));
     }

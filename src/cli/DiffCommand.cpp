@@ -40,6 +40,12 @@ std::string PadLeft(const std::string& text, std::size_t width) {
     return w < width ? std::string(width - w, ' ') + text : text;
 }
 
+// A text of a file or description as the terminal gets it (control characters escaped).
+std::string Shown(std::string_view text) { return TerminalText(text); }
+
+// Output goes out in pieces of about this size.
+constexpr std::size_t kOutputPiece = 64 * 1024;
+
 std::string WithoutTabs(std::string text) {
     std::replace(text.begin(), text.end(), '\t', ' ');
     return text;
@@ -197,56 +203,65 @@ std::optional<DiffOptions> ParseDiffOptions(const std::vector<std::string>& args
 }
 
 void WriteDiffText(std::ostream& out, const AppContext& context, const std::string& a,
-                   const std::string& b, const CompareResult& result, bool all) {
-    out << "A: " << a << "\nB: " << b << '\n';
+                   const std::string& b, const DiffSides& sides, const CompareResult& result,
+                   bool all) {
+    out << "A: " << TerminalText(a) << "\nB: " << TerminalText(b) << '\n';
 
     if (!result.header.empty()) {
         std::size_t width = 0;
         for (const HeaderDifference& h : result.header)
-            width = std::max(width, Width(WithoutTabs(h.a)));
+            width = std::max(width, Width(Shown(WithoutTabs(h.a))));
         out << '\n'
             << CompareText(context, m::HeadingHeader) << " (" << result.header.size() << ")\n";
         for (const HeaderDifference& h : result.header) {
             std::string line = "  " + std::to_string(h.line) + "  " +
-                               PadRight(WithoutTabs(h.a), width) + "  " + std::string(kArrow) +
-                               "  " + WithoutTabs(h.b);
+                               PadRight(Shown(WithoutTabs(h.a)), width) + "  " +
+                               std::string(kArrow) + "  " + Shown(WithoutTabs(h.b));
             TrimEnd(line);
             out << line << '\n';
         }
     }
 
+    // The rows are made one at a time: once for the column widths, then once per group.
     auto listed = [&](const CompareRow& row) { return all || row.kind != CompareKind::Equal; };
     std::size_t keyW = 0, nameW = 0, aW = 0, bW = 0;
-    for (const CompareRow& row : result.rows) {
-        if (!listed(row)) continue;
+    VisitCompareRows(*sides.a, *sides.b, sides.description, [&](const CompareRow& row) {
+        if (!listed(row)) return;
         keyW = std::max(keyW, Width(row.key));
-        nameW = std::max(nameW, Width(row.name));
-        aW = std::max(aW, Width(ShownValue(row.a, row.aText)));
+        nameW = std::max(nameW, Width(Shown(row.name)));
+        aW = std::max(aW, Width(Shown(ShownValue(row.a, row.aText))));
         if (row.kind == CompareKind::Changed || row.kind == CompareKind::OnlyInB)
-            bW = std::max(bW, Width(ShownValue(row.b, row.bText)));
-    }
+            bW = std::max(bW, Width(Shown(ShownValue(row.b, row.bText))));
+    });
 
     auto group = [&](CompareKind kind, const std::string& heading, std::size_t count) {
         if (count == 0) return;
         out << '\n' << heading << " (" << count << ")\n";
-        for (const CompareRow& row : result.rows) {
-            if (row.kind != kind) continue;
+        std::string text;  // written in pieces of about 64 KiB
+        VisitCompareRows(*sides.a, *sides.b, sides.description, [&](const CompareRow& row) {
+            if (row.kind != kind) return;
             const bool hasA = kind != CompareKind::OnlyInB;
             const bool hasB = kind == CompareKind::Changed || kind == CompareKind::OnlyInB;
             std::string line = "  " + PadRight(row.key, keyW) + "  ";
-            if (nameW > 0) line += PadRight(row.name, nameW) + "  ";
-            line += PadLeft(hasA ? ShownValue(row.a, row.aText) : std::string(), aW);
+            if (nameW > 0) line += PadRight(Shown(row.name), nameW) + "  ";
+            line += PadLeft(hasA ? Shown(ShownValue(row.a, row.aText)) : std::string(), aW);
             if (bW > 0) {
                 line += kind == CompareKind::Changed ? "  " + std::string(kArrow) + "  "
                                                      : std::string(5, ' ');
-                line += PadRight(hasB ? ShownValue(row.b, row.bText) : std::string(), bW);
+                line += PadRight(hasB ? Shown(ShownValue(row.b, row.bText)) : std::string(), bW);
             }
-            line += "  " + row.unit;
+            line += "  " + Shown(row.unit);
             if (!row.changedBits.empty())
                 line += "  " + CompareText(context, m::Bits, {BitList(row.changedBits)});
             TrimEnd(line);
-            out << line << '\n';
-        }
+            text += line;
+            text += '\n';
+            if (text.size() >= kOutputPiece) {
+                out << text;
+                text.clear();
+            }
+        });
+        out << text;
     };
     group(CompareKind::Changed, CompareText(context, m::HeadingChanged), result.changed);
     group(CompareKind::OnlyInA, CompareText(context, m::HeadingOnlyIn, {"A"}), result.onlyInA);
@@ -263,35 +278,42 @@ void WriteDiffText(std::ostream& out, const AppContext& context, const std::stri
 }
 
 void WriteDiffJson(std::ostream& out, const std::string& a, const std::string& b,
-                   const CompareResult& result, bool all) {
+                   const DiffSides& sides, const CompareResult& result, bool all) {
+    // The document's frame is laid out here and each value written by nlohmann-json; the rows
+    // are made and written one at a time, in the layout JsonLayout::Spaced gives a whole
+    // document.
     out << "{\n  \"a\": " << JsonString(a) << ",\n  \"b\": " << JsonString(b);
     auto list = [&](const char* name, CompareKind kind) {
-        out << ",\n  \"" << name << "\": [";
+        out << ",\n  " << JsonString(name) << ": [";
         bool first = true;
-        for (const CompareRow& row : result.rows) {
-            if (row.kind != kind) continue;
-            out << (first ? "\n" : ",\n") << "    {\"key\": " << JsonString(row.key)
-                << ", \"name\": " << JsonString(row.name);
+        std::string text;
+        VisitCompareRows(*sides.a, *sides.b, sides.description, [&](const CompareRow& row) {
+            if (row.kind != kind) return;
+            Json entry{{"key", row.key}, {"name", row.name}};
             if (kind == CompareKind::Changed) {
-                out << ", \"a\": " << JsonString(row.a) << ", \"b\": " << JsonString(row.b);
+                entry["a"] = row.a;
+                entry["b"] = row.b;
             } else {
-                out << ", \"value\": " << JsonString(kind == CompareKind::OnlyInB ? row.b : row.a);
+                entry["value"] = kind == CompareKind::OnlyInB ? row.b : row.a;
             }
-            out << ", \"unit\": " << JsonString(row.unit) << "}";
+            entry["unit"] = row.unit;
+            text += first ? "\n    " : ",\n    ";
+            text += JsonText(entry, JsonLayout::Spaced, 2);
             first = false;
-        }
-        out << (first ? "]" : "\n  ]");
+            if (text.size() >= kOutputPiece) {
+                out << text;
+                text.clear();
+            }
+        });
+        out << text << (first ? "]" : "\n  ]");
     };
     list("changed", CompareKind::Changed);
     list("onlyInA", CompareKind::OnlyInA);
     list("onlyInB", CompareKind::OnlyInB);
-    out << ",\n  \"header\": [";
-    for (std::size_t i = 0; i < result.header.size(); ++i) {
-        const HeaderDifference& h = result.header[i];
-        out << (i == 0 ? "\n" : ",\n") << "    {\"line\": " << h.line
-            << ", \"a\": " << JsonString(h.a) << ", \"b\": " << JsonString(h.b) << "}";
-    }
-    out << (result.header.empty() ? "]" : "\n  ]");
+    Json header = Json::array();
+    for (const HeaderDifference& h : result.header)
+        header.push_back(Json{{"line", h.line}, {"a", h.a}, {"b", h.b}});
+    out << ",\n  \"header\": " << JsonText(header, JsonLayout::Spaced, 1);
     if (all) list("equal", CompareKind::Equal);
     out << "\n}\n";
 }
@@ -355,12 +377,13 @@ int RunDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     bool readable = true;
     for (const DnlReadResult* side : {&a, &b}) {
         if (side->error == DnlReadError::None) continue;
-        err << "paramorph-cli: " << ReadErrorText(context, *side) << '\n';
+        err << "paramorph-cli: " << TerminalText(ReadErrorText(context, *side)) << '\n';
         readable = false;
     }
     if (!readable) return kExitUsage;
     if (!SameGeneration(a.content, b.content)) {
-        err << "paramorph-cli: " << OtherGenerationText(context, a.content, b.content) << '\n';
+        err << "paramorph-cli: " << TerminalText(OtherGenerationText(context, a.content, b.content))
+            << '\n';
         return kExitUsage;
     }
 
@@ -375,12 +398,14 @@ int RunDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (!description) return kExitUsage;
     }
 
-    const CompareResult result =
-        CompareDnl(a.content, b.content, description ? description->description.get() : nullptr);
+    // Counted first, then written row by row: no comparison holds all its rows.
+    const DiffSides sides{&a.content, &b.content,
+                          description ? description->description.get() : nullptr};
+    const CompareResult result = CompareDnl(a.content, b.content, sides.description, false);
     if (options->json) {
-        WriteDiffJson(out, pathA, pathB, result, options->all);
+        WriteDiffJson(out, pathA, pathB, sides, result, options->all);
     } else {
-        WriteDiffText(out, context, pathA, pathB, result, options->all);
+        WriteDiffText(out, context, pathA, pathB, sides, result, options->all);
     }
     return result.Same() ? kExitOk : kExitFailed;
 }

@@ -7,7 +7,9 @@
 
 namespace paramorph {
 class AppContext;
+class CompareDescription;
 struct CompareResult;
+struct DnlContent;
 }  // namespace paramorph
 
 namespace paramorph::cli {
@@ -29,16 +31,26 @@ std::optional<DiffOptions> ParseDiffOptions(const std::vector<std::string>& args
 // The text of "diff --help".
 std::string DiffHelpText();
 
+// What is compared: both sides and the description (may be null).
+struct DiffSides {
+    const DnlContent* a = nullptr;
+    const DnlContent* b = nullptr;
+    const CompareDescription* description = nullptr;
+};
+
 // The comparison as text: the two files, then the header lines that differ, the changed
 // parameters, those only in A and only in B (with `all` also the equal ones), each group under
-// its heading and aligned in columns, and a line with the counts.
+// its heading and aligned in columns, and a line with the counts. `result` gives the counts and
+// the header lines (its rows need not be kept: they are made again one at a time). Control
+// characters in names, values and header lines are escaped (TerminalText).
 void WriteDiffText(std::ostream& out, const AppContext& context, const std::string& a,
-                   const std::string& b, const CompareResult& result, bool all);
+                   const std::string& b, const DiffSides& sides, const CompareResult& result,
+                   bool all);
 
 // The comparison as JSON: {"a", "b", "changed", "onlyInA", "onlyInB", "header"} and with
-// `all` "equal".
+// `all` "equal", written row by row.
 void WriteDiffJson(std::ostream& out, const std::string& a, const std::string& b,
-                   const CompareResult& result, bool all);
+                   const DiffSides& sides, const CompareResult& result, bool all);
 
 // paramorph-cli diff: 0 when both files hold the same, 1 when they differ, 2 for trouble
 // (usage, a file that cannot be compared, files of different generations, descriptions that

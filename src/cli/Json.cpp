@@ -1,40 +1,131 @@
 #include "cli/Json.h"
 
-#include <cstdio>
+#include <algorithm>
 
 namespace paramorph::cli {
 
-std::string JsonString(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x",
-                                  static_cast<unsigned>(static_cast<unsigned char>(c)));
-                    out += buf;
-                } else {
-                    out += c;
-                }
-        }
+namespace {
+
+void Indent(std::string& out, int depth) {
+    out += '\n';
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+}
+
+void AppendScalar(std::string& out, const Json& value) {
+    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool HoldsContainer(const Json& value) {
+    return std::any_of(value.begin(), value.end(),
+                       [](const Json& entry) { return entry.is_structured(); });
+}
+
+bool HoldsObject(const Json& value) {
+    return std::any_of(value.begin(), value.end(),
+                       [](const Json& entry) { return entry.is_object(); });
+}
+
+void AppendLaidOut(std::string& out, const Json& value, JsonLayout layout, int depth) {
+    if (!value.is_structured()) {
+        AppendScalar(out, value);
+        return;
     }
-    out += '"';
+    const bool object = value.is_object();
+    out += object ? '{' : '[';
+    const bool spaced = layout == JsonLayout::Spaced;
+    const bool onLines = spaced ? HoldsContainer(value) : !object && HoldsObject(value);
+    const int inner = onLines ? depth + 1 : depth;
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (!first) out += spaced && !onLines ? ", " : ",";
+        first = false;
+        if (onLines) Indent(out, inner);
+        if (object) {
+            AppendScalar(out, Json(it.key()));
+            out += spaced ? ": " : ":";
+        }
+        AppendLaidOut(out, *it, layout, inner);
+    }
+    if (onLines && !value.empty()) Indent(out, depth);
+    out += object ? '}' : ']';
+}
+
+void AppendEscape(std::string& out, unsigned value) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    out += "\\x";
+    out += kDigits[(value >> 4) & 0xF];
+    out += kDigits[value & 0xF];
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `text` and its code point;
+// 0 when it is not one (stray continuation byte, overlong form, surrogate, beyond U+10FFFF,
+// cut short).
+std::size_t Utf8Sequence(std::string_view text, char32_t& codePoint) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned lead = byte(0);
+    std::size_t length = 0;
+    char32_t value = 0;
+    char32_t least = 0;
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        value = lead & 0x1F;
+        least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        value = lead & 0x0F;
+        least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        value = lead & 0x07;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (byte(i) & 0x3F);
+    }
+    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    codePoint = value;
+    return length;
+}
+
+}  // namespace
+
+std::string JsonText(const Json& value, JsonLayout layout, int depth) {
+    std::string out;
+    AppendLaidOut(out, value, layout, depth);
+    return out;
+}
+
+std::string JsonString(std::string_view text) {
+    std::string out;
+    AppendScalar(out, Json(std::string(text)));
+    return out;
+}
+
+std::string TerminalText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        char32_t codePoint = 0;
+        const std::size_t length = Utf8Sequence(text, codePoint);
+        if (length == 0) {
+            AppendEscape(out, static_cast<unsigned char>(text.front()));
+            text.remove_prefix(1);
+            continue;
+        }
+        if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F)) {
+            AppendEscape(out, static_cast<unsigned>(codePoint));
+        } else {
+            out.append(text.substr(0, length));
+        }
+        text.remove_prefix(length);
+    }
     return out;
 }
 

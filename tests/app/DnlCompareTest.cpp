@@ -29,6 +29,13 @@ std::string Line(int number, int index, std::string_view value) {
     return line + "\r\n";
 }
 
+class NoRegistryForRead : public Registry {
+public:
+    bool QueryRegistryValue(std::string_view, std::string_view, RegistryValue&) const override {
+        return false;
+    }
+};
+
 const std::string kHeader3 =
     ";Date:\t14.03.2005\tTime:\t09:41:27\r\n;Device identification: no\r\n;Plant: A\r\n"
     ";Device type: \tKORVEL 3 Standard\r\n;Device version:\t03.1\r\n;Options: none\r\n"
@@ -107,6 +114,10 @@ TEST(DnlCompareRead, FilesAreCheckedAndTheirGenerationDetected) {
         {"line too short for a value", "0003|000|00\r\n", DnlReadError::NotParameterLine, 1, 0, 0,
          ""},
         {"binary", std::string("\x00\x01\x02\xff", 4), DnlReadError::NotParameterLine, 1, 0, 0, ""},
+        {"header version 10.4",
+         ";a\r\n;b\r\n;c\r\n;Device type: \tKORVEL 3 Standard\r\n;Device version:\t10.4\r\n" +
+             Line(2, 0, "5.0"),
+         DnlReadError::None, 0, 3, 1, "104"},
     };
     TempFolder folder;
     for (const Case& c : cases) {
@@ -120,18 +131,88 @@ TEST(DnlCompareRead, FilesAreCheckedAndTheirGenerationDetected) {
         EXPECT_EQ(result.content.driveLine, c.driveLine);
         EXPECT_EQ(result.content.version, c.version);
     }
-    // A value longer than its field - a rule's message in a converted file, or anything else
-    // after column 28 - is the whole rest of the line, so that it shows as a difference.
-    const DnlReadResult longValues = ReadDnlForCompare(
-        folder.Write("long.dnl", kHeader4 + "0003|000|00|Illegal Setting of KR3-Parameter P9\r\n" +
-                                     "0004|000|00|             5.0 junk\r\n" + Line(5, 0, "")));
-    ASSERT_EQ(longValues.error, DnlReadError::None);
-    ASSERT_EQ(longValues.content.values.size(), 3u);
-    EXPECT_EQ(longValues.content.values[0].value, "Illegal Setting of KR3-Parameter P9");
-    EXPECT_EQ(longValues.content.values[1].value, "5.0 junk");
-    EXPECT_EQ(longValues.content.values[2].value, "");
     EXPECT_EQ(ReadDnlForCompare(folder / "missing.dnl").error, DnlReadError::CannotOpen);
     EXPECT_EQ(ReadDnlForCompare(folder.path()).error, DnlReadError::CannotOpen);
+}
+
+TEST(DnlCompareRead, ValueIsColumns13To28AndTextAfterThemRefusesTheFile) {
+    // What the conversion reads: columns 13 to 28. Text after them cannot be part of the value
+    // nor be left out quietly: "13950" would read as 1395.
+    struct Case {
+        const char* what;
+        std::string line;
+        DnlReadError error;
+        const char* value;
+    } cases[] = {
+        {"value in its field", "0082|000|00|            1395", DnlReadError::None, "1395"},
+        {"field full", "0927|000|00|0000000000001111", DnlReadError::None, "0000000000001111"},
+        {"blanks after the field", "0082|000|00|            1395     ", DnlReadError::None, "1395"},
+        {"line ends inside the field", "0082|000|00|  1395", DnlReadError::None, "1395"},
+        {"blank field", "0082|000|00|                ", DnlReadError::None, ""},
+        {"value wider than its field", "0082|000|00|            13950", DnlReadError::ValueTooWide,
+         ""},
+        {"text after the field", "0082|000|00|               1   x", DnlReadError::ValueTooWide,
+         ""},
+        {"rule message", "0082|000|00|Illegal Setting of KR3-Parameter P9",
+         DnlReadError::ValueTooWide, ""},
+        {"line longer than the reader keeps",
+         "0082|000|00|               1" + std::string(5000, ' ') + "x", DnlReadError::ValueTooWide,
+         ""},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DnlReadResult result = ReadDnlForCompare(
+            folder.Write("v.dnl", kHeader4 + Line(2, 0, "5.0") + c.line + "\r\n"));
+        ASSERT_EQ(result.error, c.error);
+        if (c.error != DnlReadError::None) {
+            EXPECT_EQ(result.line, 9u);
+            EXPECT_EQ(result.key, "82.0");
+            continue;
+        }
+        EXPECT_EQ(result.content.values.Find(c.line[1] == '9' ? 927 : 82, 0), c.value);
+    }
+
+    ScriptedHost host;
+    NoRegistryForRead registry;
+    AppContext context(host, registry);
+    context.SetMessageLanguage(LanguageEnglish);
+    DnlReadResult wide;
+    wide.error = DnlReadError::ValueTooWide;
+    wide.line = 9;
+    wide.key = "82.0";
+    wide.content.name = "x.dnl";
+    EXPECT_EQ(ReadErrorText(context, wide),
+              "x.dnl, line 9: the value of parameter 82.0 runs past its 16-character field "
+              "(columns 13 to 28) and cannot be read; the file is not compared.");
+}
+
+TEST(DnlCompareRead, TableKeepsEveryKeyOnceInKeyOrder) {
+    DnlValueTable table;
+    EXPECT_TRUE(table.Empty());
+    EXPECT_TRUE(table.Add(700, 10, "2"));
+    EXPECT_TRUE(table.Add(9999, 999, "0000000000001111"));         // 16 bytes: inside the entry
+    EXPECT_TRUE(table.Add(0, 0, "F\xC3\xB6rderband 3, Halle B"));  // longer: apart
+    EXPECT_TRUE(table.Add(700, 2, ""));
+    EXPECT_TRUE(table.Add(12000, 1, "beyond four digits"));
+    EXPECT_FALSE(table.Add(700, 10, "3"));  // given already: the first value stays
+    EXPECT_FALSE(table.Add(12000, 1, "again"));
+    ASSERT_EQ(table.Size(), 5u);
+    const std::vector<std::tuple<int, int, std::string>> expected = {
+        {0, 0, "F\xC3\xB6rderband 3, Halle B"},
+        {700, 2, ""},
+        {700, 10, "2"},
+        {9999, 999, "0000000000001111"},
+        {12000, 1, "beyond four digits"}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const DnlValueTable::Entry entry = table.At(i);
+        EXPECT_EQ(entry.number, std::get<0>(expected[i])) << i;
+        EXPECT_EQ(entry.index, std::get<1>(expected[i])) << i;
+        EXPECT_EQ(entry.value, std::get<2>(expected[i])) << i;
+    }
+    EXPECT_EQ(table.Find(700, 10), "2");
+    EXPECT_EQ(table.Find(700, 3), std::nullopt);
+    EXPECT_EQ(table.Find(12000, 1), "beyond four digits");
 }
 
 TEST(DnlCompareRead, ValuesAndHeaderAreTakenAsWindows1252) {
@@ -143,11 +224,9 @@ TEST(DnlCompareRead, ValuesAndHeaderAreTakenAsWindows1252) {
     ASSERT_EQ(result.error, DnlReadError::None);
     EXPECT_EQ(result.content.header[2], ";Plant: F\xC3\xB6rderband");
     EXPECT_TRUE(result.content.header[3].empty());
-    ASSERT_EQ(result.content.values.size(), 2u);
-    EXPECT_EQ(result.content.values[0].value, "Gr\xC3\xBC\xC3\x9F");
-    EXPECT_EQ(result.content.values[1].key, "930.3");
-    EXPECT_EQ(result.content.values[1].value, "7");
-    EXPECT_EQ(result.content.values[1].line, 6u);
+    ASSERT_EQ(result.content.values.Size(), 2u);
+    EXPECT_EQ(result.content.values.Find(100, 0), "Gr\xC3\xBC\xC3\x9F");
+    EXPECT_EQ(result.content.values.Find(930, 3), "7");
 }
 
 // A description from a table: key -> facts, and value texts for one enumeration.
@@ -169,8 +248,7 @@ public:
 
 DnlContent Content(std::vector<std::tuple<int, int, std::string>> values) {
     DnlContent content;
-    for (auto& [number, index, value] : values)
-        content.values.push_back({ParameterKey(number, index), number, index, value, 0});
+    for (auto& [number, index, value] : values) content.values.Add(number, index, value);
     return content;
 }
 
@@ -255,6 +333,24 @@ TEST(DnlCompareResult, WithoutDescriptionEveryValueComparesAsText) {
         CompareDnl(Content({{3, 0, "5.0"}}), Content({{3, 0, "5.00"}}), nullptr);
     ASSERT_EQ(result.rows.size(), 1u);
     EXPECT_EQ(result.rows[0].kind, CompareKind::Changed);
+}
+
+TEST(DnlCompareResult, RowsOneAtATimeAsKeptAndCountedWithoutThem) {
+    const DnlContent a = Content({{5, 0, "1"}, {3, 0, "5.0"}, {930, 1, "2"}, {12, 0, "x"}});
+    const DnlContent b = Content({{930, 1, "3"}, {3, 0, "5.0"}, {1, 0, "7"}, {9999, 999, "y"}});
+    const CompareResult kept = CompareDnl(a, b, nullptr);
+    std::vector<std::string> visited;
+    VisitCompareRows(a, b, nullptr, [&](const CompareRow& row) { visited.push_back(row.key); });
+    EXPECT_EQ(visited,
+              (std::vector<std::string>{"1.0", "3.0", "5.0", "12.0", "930.1", "9999.999"}));
+    ASSERT_EQ(kept.rows.size(), visited.size());
+    const CompareResult counted = CompareDnl(a, b, nullptr, false);
+    EXPECT_TRUE(counted.rows.empty());
+    EXPECT_EQ(counted.changed, kept.changed);
+    EXPECT_EQ(counted.onlyInA, 2u);
+    EXPECT_EQ(counted.onlyInB, 2u);
+    EXPECT_EQ(counted.equal, 1u);
+    EXPECT_EQ(counted.changed, 1u);
 }
 
 TEST(DnlCompareResult, SameFilesAreSame) {

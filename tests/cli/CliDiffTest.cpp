@@ -63,7 +63,7 @@ TEST_F(CliDiff, ExitStatusZeroSameOneDifferentTwoTrouble) {
         {{"diff", "--frobnicate", "conveyor.dnl", "conveyor.dnl"}, 2, "unknown option"},
         {{"diff", "--registry", Registry(), "--version", "099", "conveyor.dnl", "conveyor.dnl"},
          2,
-         "The KORVEL 3 description files of version 9.9 are not installed (installed: 3.1)."},
+         "KORVEL 3 version 9.9 is not installed in "},
         {{"diff", "--registry", "no-such.reg", "conveyor.dnl", "conveyor.dnl"}, 2, "no-such.reg"},
     };
     for (const Case& c : cases) {
