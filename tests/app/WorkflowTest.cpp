@@ -332,6 +332,30 @@ TEST_F(WorkflowTest, SaveAsksForANameOnceThenWritesTheSameFilesAgain) {
               (std::vector<std::string>{(inst->folder / "out/other.log").string(), other}));
 }
 
+// A log that is not the target's (a save killed between its renames, the target changed since)
+// is said to be so, naming both files, before the log or the target is opened; both still open.
+TEST_F(WorkflowTest, OpeningALogOfAnotherSaveSaysSo) {
+    StartAndOpen();
+    ASSERT_TRUE(workflow->Convert());
+    inst->folder.MakeFolder("out");
+    const std::string target = (inst->folder / "out/motor4.dnl").string();
+    const std::string log = (inst->folder / "out/motor4.log").string();
+    ASSERT_TRUE(workflow->SaveTo(target));
+    host.messages.clear();
+    workflow->ShowLogFile();
+    EXPECT_TRUE(host.messages.empty());
+
+    std::ofstream(target, std::ios::binary | std::ios::app) << "9999|000|00|               1\r\n";
+    workflow->ShowLogFile();
+    workflow->StartTessaro();
+    ASSERT_EQ(host.messages.size(), 2u);
+    for (const ScriptedHost::Shown& shown : host.messages) {
+        EXPECT_NE(shown.text.find(target), std::string::npos) << shown.text;
+        EXPECT_NE(shown.text.find(log), std::string::npos) << shown.text;
+    }
+    EXPECT_EQ(host.shellOpened, (std::vector<std::string>{log, log, target}));
+}
+
 TEST_F(WorkflowTest, CancelledSaveWritesNothingAndChangesNothing) {
     StartAndOpen();
     ASSERT_TRUE(workflow->Convert());
