@@ -110,6 +110,13 @@ bool SaveLock::Acquire(const std::filesystem::path& folder, std::chrono::millise
             }
             const int code = errno;
             if (code == EINTR) continue;
+            if (code == ENOLCK || code == EOPNOTSUPP || code == ENOTSUP) {
+                // A file system without locks (some network shares): the save goes on without
+                // one, as saves did before there was a lock, rather than not at all.
+                unlink(path_.c_str());
+                close(fd);
+                return true;
+            }
             if (code != EWOULDBLOCK) {
                 error_ = ErrnoText(code);
                 break;

@@ -25,7 +25,8 @@ public:
     // Takes the lock of `folder` (empty: the current folder), waiting at most `wait` for a save
     // that holds it. False when it was not taken: TimedOut() tells whether another save held it
     // all that time, Error() says why in words for the user otherwise (the lock file cannot be
-    // made, for example because the folder does not exist).
+    // made, for example because the folder does not exist). On a POSIX file system that has no
+    // locks (some network shares) it returns true without holding one (Held() is false).
     bool Acquire(const std::filesystem::path& folder, std::chrono::milliseconds wait);
 
     // Lets go of the lock (nothing when it is not held).
