@@ -3,7 +3,8 @@
 // little-endian length, then the default file (.set) as the rest. Both the source loader and the
 // target loader build their sets from the same files; the target records then read their value
 // texts, first from the loaded copy and again from the text file on disk (written only then)
-// after the loader closed it.
+// after the loader closed it. Damaged files may load: then every record not marked damaged must
+// have its description from bytes that were read, and the damage is reported once.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,65 @@ using namespace paramorph;
 // Records whose value texts are read again through a reopened text file; each reopen costs a
 // file open, so only a few.
 constexpr std::size_t kReopenChecks = 8;
+
+// The index file read here on its own: the first record of each number, 0-based offsets.
+struct IndexRecordHere {
+    std::int64_t ppp;
+    std::int64_t name;
+    std::int64_t firstIndexText;
+    std::int64_t firstEnumText;
+};
+
+std::int64_t I32(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return static_cast<std::int32_t>(value);
+}
+
+const IndexRecordHere* FindHere(std::string_view index, std::int32_t number, IndexRecordHere& out) {
+    for (std::size_t at = 0; at + 18 <= index.size(); at += 18) {
+        const auto stored = static_cast<std::int16_t>(
+            static_cast<unsigned char>(index[at]) | static_cast<unsigned char>(index[at + 1]) << 8);
+        if (stored != number) continue;
+        out = {I32(index, at + 2), I32(index, at + 6), I32(index, at + 10), I32(index, at + 14)};
+        return &out;
+    }
+    return nullptr;
+}
+
+bool Inside(std::string_view file, std::int64_t offset, std::int64_t size) {
+    return offset >= 0 && offset + size <= static_cast<std::int64_t>(file.size());
+}
+
+// The property of the damage marking: a record that is not marked has its description from bytes
+// that were read, that is from a record of the index file whose name field and description record
+// lie wholly inside their files (and, for the target, its index text and the value text group it
+// reads). A marked record is named in the load's report.
+void CheckUnmarkedWasRead(const DescriptionBytes& bytes, std::int32_t number,
+                          const std::string& key, bool marked, bool reported,
+                          const CParameterKR4* target) {
+    if (marked) {
+        fuzz::Expect(reported, "a marked record without a report", key);
+        return;
+    }
+    IndexRecordHere here{};
+    fuzz::Expect(FindHere(bytes.index, number, here) != nullptr,
+                 "an unmarked record the index file does not list", key);
+    fuzz::Expect(Inside(bytes.text, here.name, 32), "an unmarked record's name was not read", key);
+    fuzz::Expect(Inside(bytes.description, here.ppp, 26),
+                 "an unmarked record's description was not read", key);
+    if (target == nullptr) return;
+    if (!target->IndexText().empty() && target->IndexText() != "?????") {
+        fuzz::Expect(Inside(bytes.text, here.firstIndexText + 34 * target->index(), 32),
+                     "an unmarked record's index text was not read", key);
+    }
+    if (target->enumTextSource() != nullptr && target->numberOfEnumLines() > 0) {
+        fuzz::Expect(Inside(bytes.text, here.firstEnumText,
+                            34 * (static_cast<std::int64_t>(target->numberOfEnumLines()) - 1) + 32),
+                     "an unmarked record's value texts lie beyond the text file", key);
+    }
+}
 
 void CheckSourceSet(const ColKR3Set& set) {
     for (const CParameterKR3& record : set) {
@@ -107,20 +167,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     {
         fuzz::CountingSink sink;
+        SourceDescription loader;
         ColKR3Set colKR3;
-        const bool ok = LoadSourceSetFromBytes(files, bytes, sink, colKR3);
-        fuzz::Expect(sink.count == (ok ? 0 : 1),
-                     "source load: not exactly one message per refusal");
-        if (ok) CheckSourceSet(colKR3);
+        loader.OpenSourceDescriptionBytes(files, bytes);
+        const bool ok = loader.LoadSourceIndex(sink) && loader.LoadSourceParameters(colKR3, sink);
+        // A refusal is one message; a load one report when it found damage, else none.
+        fuzz::Expect(sink.count == (ok && loader.LastDamage().Empty() ? 0 : 1),
+                     "source load: not exactly one message per refusal or damage report");
+        if (ok) {
+            CheckSourceSet(colKR3);
+            for (const CParameterKR3& record : colKR3) {
+                CheckUnmarkedWasRead(bytes, record.number(), record.key(),
+                                     record.DescriptionDamaged(), sink.count == 1, nullptr);
+                fuzz::Expect(!record.DescriptionDamaged() || record.BadValue(),
+                             "a damaged source record counts as a good value", record.key());
+            }
+        }
     }
     {
         fuzz::CountingSink sink;
         TargetDescription loader;
         TargetParameterSet set;
         const std::string text = bytes.text;
+        const DescriptionBytes read = bytes;
         const bool ok = loader.LoadTargetSetFromBytes(files, std::move(bytes), sink, set);
-        fuzz::Expect(sink.count == (ok ? 0 : 1),
-                     "target load: not exactly one message per refusal");
+        fuzz::Expect(sink.count == (ok && loader.LastDamage().Empty() ? 0 : 1),
+                     "target load: not exactly one message per refusal or damage report");
+        if (ok) {
+            for (const CParameterKR4& record : set.ColKR4) {
+                CheckUnmarkedWasRead(read, record.number(), record.key(),
+                                     record.DescriptionDamaged(), sink.count == 1, &record);
+            }
+        }
         // The records reopen the text file by its path once the loader closed it: only then is
         // a file written.
         if (ok) ExerciseTargetSet(loader, set, files, text);

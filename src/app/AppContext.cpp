@@ -244,10 +244,16 @@ std::vector<std::string> AppContext::VersionCandidates(const std::string& folder
     std::vector<std::string> candidates;
     for (int n = 0; n <= lastVersion; ++n) {
         std::string version = ThreeDigits(n);
-        std::string name(namePart);
-        name += version;
-        name += ".set";
-        if (FileExists(JoinPath(folder, name))) candidates.push_back(version);
+        const std::string stem = std::string(namePart) + version;
+        // A version is installed when its default file is there, and also when only its index
+        // or description file is, or something that is no file stands in the default file's
+        // place (a folder, a device): the load then names what is missing or unusable, instead
+        // of an older version being taken without a word.
+        if (FileExists(JoinPath(folder, stem + ".set")) ||
+            FolderExists(JoinPath(folder, stem + ".set")) ||
+            FolderExists(JoinPath(folder, stem + ".zzz")) ||
+            FolderExists(JoinPath(folder, stem + ".ppp")))
+            candidates.push_back(version);
     }
     return candidates;
 }

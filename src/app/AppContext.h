@@ -152,8 +152,9 @@ public:
     // True when something (a folder or a file) exists at a non-empty path.
     static bool FolderExists(const std::string& path);
 
-    // The versions "000" to the last one for which folder/namePart + version + ".set"
-    // exists, ascending.
+    // The versions "000" to the last one for which folder/namePart + version + ".set" exists,
+    // ascending; also those where a folder or device stands in the default file's place or
+    // only the ".zzz" or ".ppp" file is there (their load then names the file it lacks).
     std::vector<std::string> VersionCandidates(const std::string& folder, std::string_view namePart,
                                                int lastVersion) const;
     // Name parts of the description files ("krst_", "kr4s_" ...).

@@ -4,6 +4,38 @@
 #include "model/Utf8Path.h"
 
 namespace paramorph {
+namespace {
+
+// Passes everything on to the real sink and keeps the reports shown, to be shown again.
+class RecordingSink final : public MessageSink {
+public:
+    explicit RecordingSink(MessageSink& sink) : sink_(sink) {}
+    void ShowMessage(int number, std::string_view value) override {
+        sink_.ShowMessage(number, value);
+    }
+    void ShowText(std::string_view text) override {
+        reports.push_back({std::string(text)});
+        sink_.ShowText(text);
+    }
+    void ShowLines(std::span<const std::string> lines) override {
+        reports.emplace_back(lines.begin(), lines.end());
+        sink_.ShowLines(lines);
+    }
+    std::string FormatMessage(int number, std::span<const std::string_view> values) const override {
+        return sink_.FormatMessage(number, values);
+    }
+
+    std::vector<std::vector<std::string>> reports;
+
+private:
+    MessageSink& sink_;
+};
+
+void ShowAgain(const std::vector<std::vector<std::string>>& reports, MessageSink& sink) {
+    for (const std::vector<std::string>& lines : reports) sink.ShowLines(lines);
+}
+
+}  // namespace
 
 DescriptionCache::Key DescriptionCache::KeyOf(const DescriptionFileSet& files) {
     return {Utf8FromPath(files.folder.lexically_normal()), files.prefix, files.version,
@@ -49,12 +81,16 @@ bool DescriptionCache::LoadSourceSet(const DescriptionFileSet& files, MessageSin
     const Key key = KeyOf(files);
     auto it = sources_.find(key);
     if (it == sources_.end()) {
-        auto kept = std::make_unique<ColKR3Set>();
+        Kept<ColKR3Set> kept{std::make_unique<ColKR3Set>(), {}};
         ++sourceLoads_;
-        if (!paramorph::LoadSourceSet(files, sink, *kept)) return false;
+        RecordingSink recording(sink);
+        if (!paramorph::LoadSourceSet(files, recording, *kept.set)) return false;
+        kept.reports = std::move(recording.reports);
         it = sources_.emplace(key, std::move(kept)).first;
+    } else {
+        ShowAgain(it->second.reports, sink);
     }
-    CopySourceSet(*it->second, out);
+    CopySourceSet(*it->second.set, out);
     return true;
 }
 
@@ -67,14 +103,18 @@ bool DescriptionCache::LoadTargetSet(const DescriptionFileSet& files, MessageSin
     const Key key = KeyOf(files);
     auto it = targets_.find(key);
     if (it == targets_.end()) {
-        auto kept = std::make_unique<TargetParameterSet>();
+        Kept<TargetParameterSet> kept{std::make_unique<TargetParameterSet>(), {}};
         ++targetLoads_;
         TargetDescription own;
-        if (!own.LoadTargetSet(files, sink, *kept)) return false;
+        RecordingSink recording(sink);
+        if (!own.LoadTargetSet(files, recording, *kept.set)) return false;
         own.CloseTargetDescriptionFiles();
+        kept.reports = std::move(recording.reports);
         it = targets_.emplace(key, std::move(kept)).first;
+    } else {
+        ShowAgain(it->second.reports, sink);
     }
-    CopyTargetSet(*it->second, out);
+    CopyTargetSet(*it->second.set, out);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "description/DescriptionFileSet.h"
 #include "description/TargetDescription.h"
@@ -18,7 +19,8 @@ namespace paramorph {
 // records and its own binector and connector source lists, never the kept set itself.
 // Keyed by device folder, prefix, version and text extension (which together name drive
 // line, version and language). A failed load is not kept: the next call tries again and
-// reports again.
+// reports again. What a kept load reported while it went on (the damaged description files it
+// named) is reported again with every set handed out from it, so that each conversion names them.
 class DescriptionCache {
 public:
     explicit DescriptionCache(bool keepSets) : keepSets_(keepSets) {}
@@ -48,8 +50,14 @@ private:
     static Key KeyOf(const DescriptionFileSet& files);
 
     bool keepSets_;
-    std::map<Key, std::unique_ptr<ColKR3Set>> sources_;
-    std::map<Key, std::unique_ptr<TargetParameterSet>> targets_;
+    // A kept set with the reports its load made (each the lines of one report).
+    template <class Set>
+    struct Kept {
+        std::unique_ptr<Set> set;
+        std::vector<std::vector<std::string>> reports;
+    };
+    std::map<Key, Kept<ColKR3Set>> sources_;
+    std::map<Key, Kept<TargetParameterSet>> targets_;
     int sourceLoads_ = 0;
     int targetLoads_ = 0;
 };

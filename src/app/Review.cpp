@@ -183,6 +183,9 @@ std::optional<ProblemReason> ValueProblem(const CParameterKR4& record, const Par
 }
 
 std::optional<ProblemReason> RecordProblem(const CParameterKR4& record, const ColKR4Set& set) {
+    // Its description or default came from a damaged description file: whatever it holds, also
+    // when read-only, cannot be relied on.
+    if (record.DescriptionDamaged()) return ProblemReason::DamagedDescription;
     // A value that does not fit its field is written as a blank field, whoever set it.
     const bool tooWide = CodePageLength(record.SValue()) > kDnlValueWidth;
     if (record.ReadOnly())

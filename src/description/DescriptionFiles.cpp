@@ -59,101 +59,58 @@ void DescriptionFiles::Close() {
 
 namespace detail {
 
-std::optional<LoadFault> CheckIndexPointers(const DescriptionFiles& files, bool target,
-                                            const ZZZIndex& index) {
-    LoadFault fault;
-    fault.path = PathText(files.indexPath);
-    if (index.Count() == 0) {
-        fault.kind = LoadFaultKind::IndexFileEmpty;
-        return fault;
-    }
-    const std::int64_t pppLength = files.description.Length();
-    if (pppLength == 0 || pppLength % kParRecordSize != 0) {
-        fault.kind = LoadFaultKind::DescriptionFileSize;
-        fault.path = PathText(files.descriptionPath);
-        fault.length = pppLength;
-        return fault;
-    }
-    const std::string pppName = PathText(files.descriptionPath.filename());
-    const std::string textName = PathText(files.textPath.filename());
-    const auto outside = [&](std::size_t i, std::string_view field, std::int64_t position,
-                             const std::string& targetName, std::int64_t length) {
-        fault.kind = LoadFaultKind::PointerOutside;
-        fault.number = index.At(i).number();
-        fault.firstOffset = static_cast<std::int64_t>(i) * kIndexRecordSize;
-        fault.field = std::string(field);
-        fault.pointer = position - 1;
-        fault.target = targetName;
-        fault.length = length;
-        return fault;
-    };
-    for (std::size_t i = 0; i < index.Count(); ++i) {
-        const CZZZElement& element = index.At(i);
-        if (!files.description.Contains(element.ptrPPP(), kParRecordSize))
-            return outside(i, "ptrPPP", element.ptrPPP(), pppName, pppLength);
-        if (!files.text.Contains(element.ptrParText(), kTextFieldSize))
-            return outside(i, "ptrParText", element.ptrParText(), textName, files.text.Length());
-        if (!target) continue;
-        const auto par = ReadParRecord(files.description, element.ptrPPP());
-        if (!par) continue;  // cannot happen: checked above
-        const auto attrWord = static_cast<std::int16_t>(par->AttrWord);
-        const auto linkWord = static_cast<std::int16_t>(par->LinkWord);
-        const bool indexed = IsBitSet(attrWord, attr::kIndexed);
-        const bool textsPresent = IsBitSet(attrWord, attr::kTextsPresent);
-        // The texts a group needs: `count` slots from `position` on.
-        const auto group = [&](std::int64_t position, std::int64_t count) {
-            return count <= 0 ||
-                   files.text.Contains(position, kTextSlotSize * (count - 1) + kTextFieldSize);
-        };
-        if (indexed && textsPresent) {
-            if (par->IndexTextCount < 0) {
-                fault.kind = LoadFaultKind::IndexTextCountInvalid;
-                fault.number = element.number();
-                fault.firstOffset = static_cast<std::int64_t>(i) * kIndexRecordSize;
-                fault.pointer = par->IndexTextCount;
-                fault.path = PathText(files.descriptionPath);
-                return fault;
-            }
-            if (!group(element.ptrFirstIndexText(), par->IndexTextCount))
-                return outside(i, "ptrFirstIndexText", element.ptrFirstIndexText(), textName,
-                               files.text.Length());
-        }
-        const bool valueTexts =
-            indexed ? IsBitSet(linkWord, link::kIndexedValueTexts) : textsPresent;
-        if (!valueTexts) continue;
-        std::int64_t lines = 0;
-        if (par->TypeCode() == kTypeCodeEnumeration) {
-            lines = static_cast<std::int64_t>(par->upperLimitInteger) + 1;
-        } else if (par->TypeCode() == kTypeCodeBitField) {
-            lines = 2 * static_cast<std::int64_t>(HighestBit(par->upperLimitInteger)) + 2;
-        }
-        if (!group(element.ptrFirstEnumText(), lines))
-            return outside(i, "ptrFirstEnumText", element.ptrFirstEnumText(), textName,
-                           files.text.Length());
-    }
-    return std::nullopt;
+bool IsIndexedParameter(const DescriptionFiles& files, const CZZZElement& element) {
+    const auto par = ReadParRecord(files.description, element.ptrPPP());
+    return par && IsBitSet(static_cast<std::int16_t>(par->AttrWord), attr::kIndexed);
+}
+
+std::optional<std::int64_t> FirstSlotOutside(const BinaryFile& file, std::int64_t position,
+                                             std::int64_t count) {
+    if (count <= 0) return std::nullopt;
+    if (!file.Contains(position, kTextFieldSize)) return position;
+    // Slots 0 to `inside` - 1 lie wholly inside the file.
+    const std::int64_t room = file.Length() - (position - 1) - kTextFieldSize;
+    const std::int64_t inside = room / kTextSlotSize + 1;
+    if (inside >= count) return std::nullopt;
+    return position + kTextSlotSize * inside;
 }
 
 bool LoadIndex(const DescriptionFiles& files, bool target, ZZZIndex& index, MessageSink& sink,
-               std::optional<LoadFault>& fault) {
+               std::optional<LoadFault>& fault, DescriptionDamage& damage) {
     ZZZIndex::Duplicate duplicate;
-    if (index.Load(files.index, target, &duplicate)) {
-        if (auto damaged = CheckIndexPointers(files, target, index)) {
-            index.Clear();
-            sink.ShowText(LoadFaultText(*damaged));
-            fault = std::move(damaged);
-            return false;
-        }
+    if (!index.Load(files.index, target, &duplicate)) {
+        LoadFault twice;
+        twice.kind = LoadFaultKind::IndexNumberTwice;
+        twice.path = PathText(files.indexPath);
+        twice.number = duplicate.number;
+        twice.firstOffset = duplicate.firstPosition - 1;
+        twice.secondOffset = duplicate.secondPosition - 1;
+        sink.ShowText(LoadFaultText(twice));
+        fault = std::move(twice);
+        return false;
+    }
+    LoadFault refused;
+    if (index.Count() == 0) {
+        refused.kind = LoadFaultKind::IndexFileEmpty;
+        refused.path = PathText(files.indexPath);
+    } else if (files.description.Length() == 0) {
+        refused.kind = LoadFaultKind::DescriptionFileEmpty;
+        refused.path = PathText(files.descriptionPath);
+    } else {
+        // A tail shorter than a record: the whole records before it are used.
+        const auto partRecord = [&](const BinaryFile& file, std::int64_t size,
+                                    const std::filesystem::path& path) {
+            if (file.Length() % size == 0) return;
+            damage.Note(DamageKind::PartRecordAtEnd, PathText(path),
+                        file.Length() - file.Length() % size, file.Length(), {}, 0);
+        };
+        partRecord(files.index, kIndexRecordSize, files.indexPath);
+        partRecord(files.description, kParRecordSize, files.descriptionPath);
         return true;
     }
-    LoadFault twice;
-    twice.kind = LoadFaultKind::IndexNumberTwice;
-    twice.path = PathText(files.indexPath);
-    twice.number = duplicate.number;
-    twice.firstOffset = duplicate.firstPosition - 1;
-    twice.secondOffset = duplicate.secondPosition - 1;
-    sink.ShowText(LoadFaultText(twice));
-    fault = std::move(twice);
+    index.Clear();
+    sink.ShowText(LoadFaultText(refused));
+    fault = std::move(refused);
     return false;
 }
 

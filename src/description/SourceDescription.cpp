@@ -9,17 +9,19 @@ namespace paramorph {
 bool SourceDescription::OpenSourceDescriptionFiles(const DescriptionFileSet& files,
                                                    MessageSink& sink) {
     lastFault_.reset();
+    damage_.Clear();
     return files_.Open(files, sink);
 }
 
 void SourceDescription::OpenSourceDescriptionBytes(const DescriptionFileSet& files,
                                                    DescriptionBytes bytes) {
     lastFault_.reset();
+    damage_.Clear();
     files_.OpenBytes(files, std::move(bytes));
 }
 
 bool SourceDescription::LoadSourceIndex(MessageSink& sink) {
-    return detail::LoadIndex(files_, false, index_, sink, lastFault_);
+    return detail::LoadIndex(files_, false, index_, sink, lastFault_, damage_);
 }
 
 bool SourceDescription::LoadSourceParameters(ColKR3Set& colKR3, MessageSink& sink) {
@@ -27,11 +29,12 @@ bool SourceDescription::LoadSourceParameters(ColKR3Set& colKR3, MessageSink& sin
     std::vector<int> lines;
     LoadFault fault;
     const bool ok = detail::LoadParameterLines(
-        files_, index_, loaded, lines, fault,
-        [this](CParameterKR3& record, const DefaultLine& line, const CZZZElement& element) {
-            record.SetIdentity(line.number, line.index);
-            record.SetSDefault(line.defaultText);
-            Describe(record, element);
+        files_, index_, loaded, lines, fault, damage_,
+        [this](CParameterKR3& record, int number, int index, const std::string& defaultText,
+               const CZZZElement* element) {
+            record.SetIdentity(number, index);
+            record.SetSDefault(defaultText);
+            if (element != nullptr) Describe(record, *element, &damage_);
         },
         [](CParameterKR3&, CParameterKR3&) {});
     if (!ok) {
@@ -39,6 +42,7 @@ bool SourceDescription::LoadSourceParameters(ColKR3Set& colKR3, MessageSink& sin
         lastFault_ = std::move(fault);
         return false;
     }
+    damage_.Report(sink);
     colKR3 = std::move(loaded);
     return true;
 }
@@ -46,14 +50,25 @@ bool SourceDescription::LoadSourceParameters(ColKR3Set& colKR3, MessageSink& sin
 bool SourceDescription::DescribeSourceParameter(CParameterKR3& record) const {
     const CZZZElement* element = index_.Find(record.number());
     if (element == nullptr) return false;
-    Describe(record, *element);
+    Describe(record, *element, nullptr);
     return true;
 }
 
-void SourceDescription::Describe(CParameterKR3& record, const CZZZElement& element) const {
+void SourceDescription::Describe(CParameterKR3& record, const CZZZElement& element,
+                                 DescriptionDamage* damage) const {
+    // What lies beyond the end of its file keeps its initial value, and the record is marked.
+    const auto beyondEnd = [&](const BinaryFile& file, const std::filesystem::path& path,
+                               std::int64_t position) {
+        record.SetDescriptionDamaged(true);
+        if (damage != nullptr)
+            damage->Note(DamageKind::BeyondEnd, PathText(path), position - 1, file.Length(),
+                         std::to_string(element.number()));
+    };
     record.SetText(std::string());
     if (const auto field = ReadTextField(files_.text, element.ptrParText())) {
         record.SetText(DecodeSourceName(*field));
+    } else {
+        beyondEnd(files_.text, files_.textPath, element.ptrParText());
     }
     if (const auto par = ReadParRecord(files_.description, element.ptrPPP())) {
         const auto attrWord = static_cast<std::int16_t>(par->AttrWord);
@@ -61,6 +76,8 @@ void SourceDescription::Describe(CParameterKR3& record, const CZZZElement& eleme
         record.SetIsIndexed(IsBitSet(attrWord, attr::kIndexed));
         record.SetDimension(UnitText(static_cast<std::uint8_t>(par->quantityCode),
                                      static_cast<std::uint8_t>(par->conversionCode)));
+    } else {
+        beyondEnd(files_.description, files_.descriptionPath, element.ptrPPP());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "description/DescriptionDamage.h"
 #include "description/DescriptionFileSet.h"
 #include "description/DescriptionFiles.h"
 #include "description/LoadFault.h"
@@ -27,17 +28,20 @@ public:
     // only names them in messages.
     void OpenSourceDescriptionBytes(const DescriptionFileSet& files, DescriptionBytes bytes);
 
-    // Builds SourceIndex from the index file. False only when the index file lists a parameter
-    // number twice (one message through `sink`).
+    // Builds SourceIndex from the index file. False (one message through `sink`) when the index
+    // file lists a parameter number twice or nothing can be described (detail::LoadIndex).
     bool LoadSourceIndex(MessageSink& sink);
 
     // Builds a new set from the default file and the descriptions and, on success, moves it into
-    // `colKR3` (replacing what it held). On a malformed default file one message names the file and
-    // the line, the result is false and `colKR3` is left untouched.
+    // `colKR3` (replacing what it held). Damaged description files do not stop it: the records
+    // whose description or default came from a damaged part are marked (DescriptionDamaged) and
+    // each damaged file is named once, in one report through `sink` (LastDamage). Only a default
+    // file without a parameter line gives false, with one message; `colKR3` is then untouched.
     bool LoadSourceParameters(ColKR3Set& colKR3, MessageSink& sink);
 
     // Name, read-only flag, indexed flag and unit of one record, found by its number in
-    // SourceIndex. False when the index does not list the number (the record is left as it was).
+    // SourceIndex; the record is marked when a part lies beyond the end of its file. False when
+    // the index does not list the number (the record is left as it was).
     bool DescribeSourceParameter(CParameterKR3& record) const;
 
     void CloseSourceDescriptionFiles();
@@ -45,13 +49,17 @@ public:
     const ZZZIndex& SourceIndex() const { return index_; }
     // What the last refused load found wrong (not set for a missing file).
     const std::optional<LoadFault>& LastFault() const { return lastFault_; }
+    // What the last load found damaged (empty when the files were whole).
+    const DescriptionDamage& LastDamage() const { return damage_; }
 
 private:
-    void Describe(CParameterKR3& record, const CZZZElement& element) const;
+    void Describe(CParameterKR3& record, const CZZZElement& element,
+                  DescriptionDamage* damage) const;
 
     DescriptionFiles files_;
     ZZZIndex index_;
     std::optional<LoadFault> lastFault_;
+    DescriptionDamage damage_;
 };
 
 // Open, index, parameters and close in one call. `colKR3` is replaced only on success.

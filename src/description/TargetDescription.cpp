@@ -25,6 +25,7 @@ bool IsFixedSourceKey(const std::string& key) { return key == "0.0" || key == "1
 bool TargetDescription::OpenTargetDescriptionFiles(const DescriptionFileSet& files,
                                                    MessageSink& sink) {
     lastFault_.reset();
+    damage_.Clear();
     CloseTargetDescriptionFiles();
     // A fresh value-text access per load: records of an earlier set keep theirs, so a handle can
     // never lead them into a text file of another language or version.
@@ -37,6 +38,7 @@ bool TargetDescription::OpenTargetDescriptionFiles(const DescriptionFileSet& fil
 void TargetDescription::OpenTargetDescriptionBytes(const DescriptionFileSet& files,
                                                    DescriptionBytes bytes) {
     lastFault_.reset();
+    damage_.Clear();
     CloseTargetDescriptionFiles();
     textFiles_ = std::make_shared<TargetTextFiles>(files.TextPath());
     files_.OpenBytes(files, std::move(bytes));
@@ -44,7 +46,7 @@ void TargetDescription::OpenTargetDescriptionBytes(const DescriptionFileSet& fil
 }
 
 bool TargetDescription::LoadTargetIndex(MessageSink& sink) {
-    return detail::LoadIndex(files_, true, index_, sink, lastFault_);
+    return detail::LoadIndex(files_, true, index_, sink, lastFault_, damage_);
 }
 
 bool TargetDescription::LoadTargetParameters(TargetParameterSet& set, MessageSink& sink) {
@@ -53,11 +55,12 @@ bool TargetDescription::LoadTargetParameters(TargetParameterSet& set, MessageSin
     std::vector<int> lines;
     LoadFault fault;
     bool ok = detail::LoadParameterLines(
-        files_, index_, loaded.ColKR4, lines, fault,
-        [this](CParameterKR4& record, const DefaultLine& line, const CZZZElement& element) {
-            record.SetIdentity(line.number, line.index);
-            Describe(record, element);
-            record.SetSDefault(line.defaultText);
+        files_, index_, loaded.ColKR4, lines, fault, damage_,
+        [this](CParameterKR4& record, int number, int index, const std::string& defaultText,
+               const CZZZElement* element) {
+            record.SetIdentity(number, index);
+            if (element != nullptr) Describe(record, *element, &damage_);
+            record.SetSDefault(defaultText);
         },
         [](CParameterKR4& record, CParameterKR4& zero) {
             // "Highest index loaded + 1": the lines come in rising order, so this is the last one.
@@ -71,6 +74,7 @@ bool TargetDescription::LoadTargetParameters(TargetParameterSet& set, MessageSin
             if ((record.IsBinectorOut() || record.IsConnectorOut()) &&
                 IsFixedSourceKey(record.key())) {
                 fault.kind = LoadFaultKind::CollidesWithFixedSource;
+                fault.path = PathText(files_.defaultPath);
                 fault.line = lines[i];
                 fault.number = record.number();
                 fault.index = record.index();
@@ -85,6 +89,7 @@ bool TargetDescription::LoadTargetParameters(TargetParameterSet& set, MessageSin
         lastFault_ = std::move(fault);
         return false;
     }
+    damage_.Report(sink);
     BuildBinectorSources(loaded.ColKR4, loaded.BinectorSources);
     BuildConnectorSources(loaded.ColKR4, loaded.ConnectorSources);
     set = std::move(loaded);
@@ -94,17 +99,42 @@ bool TargetDescription::LoadTargetParameters(TargetParameterSet& set, MessageSin
 bool TargetDescription::DescribeTargetParameter(CParameterKR4& record) const {
     const CZZZElement* element = index_.Find(record.number());
     if (element == nullptr) return false;
-    Describe(record, *element);
+    Describe(record, *element, nullptr);
     return true;
 }
 
-void TargetDescription::Describe(CParameterKR4& record, const CZZZElement& element) const {
+void TargetDescription::Describe(CParameterKR4& record, const CZZZElement& element,
+                                 DescriptionDamage* damage) const {
+    // What lies beyond the end of its file keeps its initial value, and the record is marked;
+    // the text file is noted once per record, at the first position the record needs beyond its
+    // end.
+    std::optional<std::int64_t> textOutside;
+    const auto textBeyondEnd = [&](std::int64_t position) {
+        if (!textOutside || position < *textOutside) textOutside = position;
+    };
+    const auto note = [&](DamageKind kind, const BinaryFile& file,
+                          const std::filesystem::path& path, std::int64_t position) {
+        record.SetDescriptionDamaged(true);
+        if (damage != nullptr)
+            damage->Note(kind, PathText(path), position - 1, file.Length(),
+                         std::to_string(element.number()));
+    };
+    const auto noteTexts = [&] {
+        if (textOutside) note(DamageKind::BeyondEnd, files_.text, files_.textPath, *textOutside);
+    };
+
     record.SetText(std::string());
     if (const auto field = ReadTextField(files_.text, element.ptrParText())) {
         record.SetText(DecodeTextField(*field));
+    } else {
+        textBeyondEnd(element.ptrParText());
     }
     const auto par = ReadParRecord(files_.description, element.ptrPPP());
-    if (!par) return;
+    if (!par) {
+        note(DamageKind::BeyondEnd, files_.description, files_.descriptionPath, element.ptrPPP());
+        noteTexts();
+        return;
+    }
     const int typeCode = par->TypeCode();
     const auto attrWord = static_cast<std::int16_t>(par->AttrWord);
     const auto linkWord = static_cast<std::int16_t>(par->LinkWord);
@@ -132,6 +162,10 @@ void TargetDescription::Describe(CParameterKR4& record, const CZZZElement& eleme
     record.SetIsConnectorOut(IsBitSet(linkWord, link::kConnectorOut));
 
     const bool textsPresent = IsBitSet(attrWord, attr::kTextsPresent);
+    if (textsPresent && record.isIndexed() && par->IndexTextCount < 0) {
+        note(DamageKind::IndexTextCount, files_.description, files_.descriptionPath,
+             element.ptrPPP() + 4);
+    }
     if (textsPresent && record.isIndexed() && record.index() < par->IndexTextCount) {
         record.SetIndexText(std::string());
         if (record.key() == "947.7" || record.key() == "949.7") {
@@ -141,6 +175,8 @@ void TargetDescription::Describe(CParameterKR4& record, const CZZZElement& eleme
                                           kTextSlotSize * static_cast<std::int64_t>(record.index());
             if (const auto field = ReadTextField(files_.text, position)) {
                 record.SetIndexText(DecodeTextField(*field));
+            } else {
+                textBeyondEnd(position);
             }
         }
     }
@@ -160,11 +196,16 @@ void TargetDescription::Describe(CParameterKR4& record, const CZZZElement& eleme
             record.SetParType2(ParType2BitField);
             record.SetNumberOfEnumLines(2 * HighestBit(par->upperLimitInteger) + 2);
         }
+        if (const auto outside = detail::FirstSlotOutside(files_.text, element.ptrFirstEnumText(),
+                                                          record.numberOfEnumLines())) {
+            textBeyondEnd(*outside);
+        }
     }
 
     record.GetDisplayType();
     record.SetDimension(UnitText(static_cast<std::uint8_t>(par->quantityCode),
                                  static_cast<std::uint8_t>(par->conversionCode)));
+    noteTexts();
 }
 
 void TargetDescription::BuildBinectorSources(const ColKR4Set& colKR4, SourceList& binectorSources) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "description/DescriptionDamage.h"
 #include "description/DescriptionFileSet.h"
 #include "description/DescriptionFiles.h"
 #include "description/LoadFault.h"
@@ -44,16 +45,21 @@ public:
     // names them in messages, and TargetTextFilePath is its text path as usual.
     void OpenTargetDescriptionBytes(const DescriptionFileSet& files, DescriptionBytes bytes);
 
-    // Builds TargetIndex. False only when the index file lists a parameter number twice.
+    // Builds TargetIndex. False (one message) when the index file lists a parameter number twice
+    // or nothing can be described (detail::LoadIndex).
     bool LoadTargetIndex(MessageSink& sink);
 
     // Builds a new set (records, index counts, both source lists) and, on success, moves it into
-    // `set`, replacing everything it held. On a malformed default file one message names the file
-    // and the line, the result is false and `set` is left untouched.
+    // `set`, replacing everything it held. Damaged description files do not stop it: the records
+    // whose description or default came from a damaged part are marked (DescriptionDamaged) and
+    // each damaged file is named once, in one report through `sink` (LastDamage). A default file
+    // without a parameter line, or a parameter 0 or 1 that is a binector or connector output,
+    // gives false with one message naming the file and line; `set` is then untouched.
     bool LoadTargetParameters(TargetParameterSet& set, MessageSink& sink);
 
     // All description attributes of one record, found by its number in TargetIndex (the default is
-    // written by the caller afterwards). False when the index does not list the number.
+    // written by the caller afterwards); the record is marked when a part it needs lies beyond the
+    // end of its file. False when the index does not list the number.
     bool DescribeTargetParameter(CParameterKR4& record) const;
 
     // The two fixed entries and then every binector (connector) output of the set, in set order.
@@ -76,6 +82,8 @@ public:
 
     const ZZZIndex& TargetIndex() const { return index_; }
     const std::optional<LoadFault>& LastFault() const { return lastFault_; }
+    // What the last load found damaged (empty when the files were whole).
+    const DescriptionDamage& LastDamage() const { return damage_; }
 
     // CloseTargetDescriptionFiles, OpenTargetDescriptionFiles, LoadTargetIndex and
     // LoadTargetParameters in one call; the files stay open afterwards as after the single steps.
@@ -86,13 +94,15 @@ public:
                                 MessageSink& sink, TargetParameterSet& set);
 
 private:
-    void Describe(CParameterKR4& record, const CZZZElement& element) const;
+    void Describe(CParameterKR4& record, const CZZZElement& element,
+                  DescriptionDamage* damage) const;
 
     DescriptionFiles files_;
     ZZZIndex index_;
     std::shared_ptr<TargetTextFiles> textFiles_;
     std::int16_t textHandle_ = 0;  // the loader's handle of the text file in textFiles_
     std::optional<LoadFault> lastFault_;
+    DescriptionDamage damage_;
 };
 
 }  // namespace paramorph

@@ -45,8 +45,8 @@ bool NamesFamily(std::string_view deviceTypeLine) {
 
 void ReportCannotOpen(MessageSink& messages, const std::string& pathText,
                       const std::error_code& error) {
+    // The fixed text runs straight into the path, as the commissioning tools' users know it.
     std::string text{kCannotOpen};
-    text += ' ';
     text += pathText;
     if (error) {
         text += ": ";
@@ -286,7 +286,9 @@ void ReadSourceLines(DnlLineReader& reader, std::string_view sourceName, ColKR3S
         } else {
             record->RefuseSValue(VisibleText(raw));
         }
-        if (record->BadValue()) {
+        // A record whose description is damaged counts as bad for the conversion, but its file
+        // was named when the description was loaded: this line is not at fault.
+        if (record->BadValue() && !record->DescriptionDamaged()) {
             badValues.Add([&] {
                 const std::string_view values[] = {sourceName, lineText, record->SValue(), key};
                 return messages.FormatMessage(kMessageBadSourceValue, values);

@@ -37,7 +37,15 @@ public:
     const std::string& SValue() const { return sValue_; }
     void SetSValue(std::string_view text);
 
-    bool BadValue() const { return badValue_; }
+    // True when the value could not be read, and also when the record's description or default
+    // came from a damaged description file (DescriptionDamaged): a value read by an unsure
+    // description feeds no conversion.
+    bool BadValue() const { return badValue_ || descriptionDamaged_; }
+
+    // Set by the loader: the record's description or default came from a damaged part of a
+    // description file (or the file lacked it). Not part of the value: TakeValueOf leaves it.
+    bool DescriptionDamaged() const { return descriptionDamaged_; }
+    void SetDescriptionDamaged(bool v) { descriptionDamaged_ = v; }
 
     // For readers that refuse a value text before the record sees it (one that does not fit the
     // format, or holds control characters): SValue keeps `text` (trimmed), Value becomes empty
@@ -99,6 +107,7 @@ private:
     bool badValue_ = false;
     bool isDefault_ = false;
     bool readOnly_ = false;
+    bool descriptionDamaged_ = false;
 };
 
 }  // namespace paramorph

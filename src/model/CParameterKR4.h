@@ -64,6 +64,11 @@ public:
 
     bool BadValue() const { return badValue_; }
 
+    // Set by the loader: the record's description or default came from a damaged part of a
+    // description file (or the file lacked it), so whatever it holds needs attention.
+    bool DescriptionDamaged() const { return descriptionDamaged_; }
+    void SetDescriptionDamaged(bool v) { descriptionDamaged_ = v; }
+
     const ParValue& Default() const { return default_; }
     void SetDefault(ParValue value);
     const std::string& SDefault() const { return sDefault_; }
@@ -226,6 +231,7 @@ private:
     bool isConnectorIn_ = false;
     bool isBinectorOut_ = false;
     bool isConnectorOut_ = false;
+    bool descriptionDamaged_ = false;
 };
 
 }  // namespace paramorph

@@ -39,7 +39,7 @@ struct VersionFixture : ::testing::Test {
 
 TEST_F(VersionFixture, TargetCandidatesUpTo100WithTheHighestPreselected) {
     for (auto name : {"kr4s_010.set", "kr4s_012.set", "kr4s_100.set", "kr4s_101.set",
-                      "kr4s_105.set", "kr4s_011.zzz", "kr4v_020.set"}) {
+                      "kr4s_105.set", "kr4s_011.eng", "kr4v_020.set"}) {
         Target(name);
     }
     EXPECT_EQ(context->FindTargetVersion("kr4s_", false), std::optional<std::string>("100"));
@@ -52,6 +52,24 @@ TEST_F(VersionFixture, TargetCandidatesUpTo100WithTheHighestPreselected) {
     host.versionAnswers = {"012"};
     EXPECT_EQ(context->FindTargetVersion("kr4s_", false), std::optional<std::string>("012"));
     EXPECT_EQ(context->TargetVersion(), "012");
+}
+
+// A version whose default file is missing, a folder or a device is still installed: the newest
+// is chosen and its load names the file, instead of an older version taken without a word.
+TEST_F(VersionFixture, AVersionWithoutAUsableDefaultFileIsStillAVersion) {
+    Target("kr4s_010.set");
+    Target("kr4s_012.zzz");
+    Target("kr4s_012.ppp");
+    EXPECT_EQ(context->VersionCandidates(context->TargetFolder(), "kr4s_", LastTargetVersion),
+              (std::vector<std::string>{"010", "012"}));
+    folder.MakeFolder("Kr4s/kr4s_014.set");
+    EXPECT_EQ(context->VersionCandidates(context->TargetFolder(), "kr4s_", LastTargetVersion),
+              (std::vector<std::string>{"010", "012", "014"}));
+#ifndef _WIN32
+    std::filesystem::create_symlink("/dev/zero", folder.path() / "Kr4s" / "kr4s_016.set");
+    EXPECT_EQ(context->VersionCandidates(context->TargetFolder(), "kr4s_", LastTargetVersion),
+              (std::vector<std::string>{"010", "012", "014", "016"}));
+#endif
 }
 
 TEST_F(VersionFixture, OnlyListedVersionsCanBeChosen) {

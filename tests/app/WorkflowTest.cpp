@@ -762,6 +762,16 @@ TEST_F(WorkflowTest, LanguageChangeWithOtherParametersAsksAndConvertsAgain) {
     ASSERT_NE(p1200, std::string::npos) << lines;
     lines.erase(p1200 + 1, lines.find('\n', p1200 + 1) - p1200);
     std::ofstream(set, std::ios::binary | std::ios::trunc) << lines;
+    // The index file no longer lists it either (else the default file would be a cut one).
+    const std::filesystem::path zzz = inst->TargetFolder() / "kr4s_012.zzz";
+    std::string index = ReadAll(zzz);
+    for (std::size_t at = 0; at + 18 <= index.size(); at += 18) {
+        if (index[at] == '\xB0' && index[at + 1] == '\x04') {  // 1200
+            index.erase(at, 18);
+            break;
+        }
+    }
+    std::ofstream(zzz, std::ios::binary | std::ios::trunc) << index;
 
     host.unsavedAnswers = {UnsavedAnswer::Cancel};
     EXPECT_FALSE(workflow->ChangeLanguage(0));

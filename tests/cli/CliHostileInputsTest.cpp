@@ -151,11 +151,14 @@ const Case kCases[] = {
      false},
     {"DescriptionCutShort",
      [](const fs::path& folder) { fs::resize_file(folder / kKr4s / "kr4s_012.ppp", 2610); },
-     1,
-     {"kr4s_012.ppp: the file is 2610 bytes long, which is not a whole number of 26-byte "
-      "records"},
+     0,
+     // The load goes on; the file is named, and the parameters it lost need attention.
+     {"kr4s_012.ppp, byte 2600: the file ends inside a record (2610 bytes long)",
+      "kr4s_012.ppp, byte 2600: the file is 2610 bytes long, but parameter 2280 is described "
+      "from this byte on",
+      ": Warning: P2280.0 (PI proportional gain): description file damaged"},
      "",
-     false},
+     true},
     {"PtrPPPPastTheEnd",
      [](const fs::path& folder) {
          std::string index = ReadBytes(folder / kKr4s / "kr4s_012.zzz");
@@ -164,10 +167,12 @@ const Case kCases[] = {
          index[4] = index[5] = '\0';
          Write(folder / kKr4s / "kr4s_012.zzz", index);
      },
-     1,
-     {"kr4s_012.zzz, record at byte 0 (parameter 3): ptrPPP = 2678 lies outside kr4s_012.ppp"},
+     0,
+     {"kr4s_012.ppp, byte 2678: the file is 2678 bytes long, but parameter 3 is described from "
+      "this byte on",
+      ": Warning: P3.0 (User access level): description file damaged"},
      "",
-     false},
+     true},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }

@@ -95,7 +95,15 @@ protected:
         WriteBytes(files_.TextPath(), text);
         WriteBytes(files_.DefaultPath(), set);
         ASSERT_TRUE(loader_.LoadTargetSet(files_, sink_, set_));
-        ASSERT_EQ(sink_.Count(), 0u);
+        // The index file's tail is named (it may be a cut record); it touches no parameter.
+        ASSERT_EQ(sink_.Count(), 1u);
+        ASSERT_EQ(loader_.LastDamage().Entries().size(), 1u);
+        const DamageEntry& tail = loader_.LastDamage().Entries()[0];
+        EXPECT_EQ(tail.kind, DamageKind::PartRecordAtEnd);
+        EXPECT_EQ(tail.path, PathText(files_.IndexPath()));
+        EXPECT_EQ(tail.place, 72);
+        EXPECT_EQ(tail.count, 0u);
+        for (const CParameterKR4& record : set_.ColKR4) EXPECT_FALSE(record.DescriptionDamaged());
     }
 
     CParameterKR4& Record(const char* key) { return *set_.ColKR4.Find(key); }

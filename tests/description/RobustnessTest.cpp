@@ -1,7 +1,9 @@
 // Broken description files must never crash a load: every truncation and random damage of a valid
-// set either loads (and the set is sound) or is refused with exactly one message.
+// set either loads (the set is sound, the damage named in one report, and what a cut binary file
+// left unmarked is as the whole file gave it) or is refused with exactly one message.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 #include "description/SourceDescription.h"
@@ -58,9 +60,27 @@ value 1 B
 value 2 C
 )";
 
-// Loads the damaged files as target and as source and checks what came out.
+// Everything the description files gave a target record.
+std::string Facts(CParameterKR4& record) {
+    std::string facts = record.text() + "|" + record.IndexText() + "|" + record.SDefault() + "|" +
+                        std::to_string(record.DataType()) + "|" + record.SLowerLimitText() + "|" +
+                        record.SUpperLimitText() + "|" + std::to_string(record.ReadOnly()) + "|" +
+                        std::to_string(record.isIndexed()) + "|" + record.dimension() + "|" +
+                        std::to_string(record.ParType2()) + "|" +
+                        std::to_string(record.numberOfEnumLines()) + "|" +
+                        std::to_string(record.indexCount()) + "|";
+    for (const CEnumBitText& line : record.GetEnumBitTexts()) facts += line.Text1 + "/";
+    return facts;
+}
+
+using FactsByKey = std::map<std::string, std::string>;
+
+// Loads the damaged files as target and as source and checks what came out: a refusal is one
+// message; a load names the damage in one report when it marked a record. With `intact` (the
+// facts of the whole files), every record that is not marked must be as the whole files gave it.
 void LoadAndCheck(const DescriptionFileSet& target, const DescriptionFileSet& source,
-                  const std::string& what) {
+                  const std::string& what, const FactsByKey* intact = nullptr,
+                  FactsByKey* facts = nullptr) {
     {
         RecordingSink sink;
         TargetDescription loader;
@@ -71,11 +91,19 @@ void LoadAndCheck(const DescriptionFileSet& target, const DescriptionFileSet& so
             EXPECT_EQ(sink.Count(), 1u) << what;
             EXPECT_EQ(set.ColKR4.Count(), 0u) << what;
         } else {
-            EXPECT_EQ(sink.Count(), 0u) << what;
+            EXPECT_EQ(sink.Count(), loader.LastDamage().Empty() ? 0u : 1u) << what;
             for (CParameterKR4& record : set.ColKR4) {
                 EXPECT_EQ(record.key(),
                           std::to_string(record.number()) + "." + std::to_string(record.index()))
                     << what;
+                if (record.DescriptionDamaged()) {
+                    EXPECT_FALSE(loader.LastDamage().Empty()) << what << " " << record.key();
+                } else if (intact != nullptr) {
+                    const auto it = intact->find(record.key());
+                    ASSERT_NE(it, intact->end()) << what << " " << record.key();
+                    EXPECT_EQ(Facts(record), it->second) << what << " " << record.key();
+                }
+                if (facts != nullptr) (*facts)[record.key()] = Facts(record);
                 // Value texts are read after the files were closed, from the damaged text file.
                 const auto lines = record.GetEnumBitTexts();
                 EXPECT_LE(lines.size(),
@@ -89,11 +117,19 @@ void LoadAndCheck(const DescriptionFileSet& target, const DescriptionFileSet& so
     }
     {
         RecordingSink sink;
+        SourceDescription loader;
         ColKR3Set set;
-        if (!LoadSourceSet(source, sink, set)) {
+        const bool ok = loader.OpenSourceDescriptionFiles(source, sink) &&
+                        loader.LoadSourceIndex(sink) && loader.LoadSourceParameters(set, sink);
+        if (!ok) {
             EXPECT_EQ(sink.Count(), 1u) << what;
         } else {
-            EXPECT_EQ(sink.Count(), 0u) << what;
+            EXPECT_EQ(sink.Count(), loader.LastDamage().Empty() ? 0u : 1u) << what;
+            for (const CParameterKR3& record : set) {
+                if (record.DescriptionDamaged()) {
+                    EXPECT_FALSE(loader.LastDamage().Empty()) << what;
+                }
+            }
         }
     }
 }
@@ -109,7 +145,8 @@ protected:
 
     // Loads from a fresh folder in which one file is replaced by `bytes` (the others are links to
     // the intact files: rewriting files in place would make the file system flush every round).
-    void LoadDamaged(std::size_t file, const std::string& bytes, const std::string& what) {
+    void LoadDamaged(std::size_t file, const std::string& bytes, const std::string& what,
+                     const FactsByKey* intact = nullptr) {
         const auto folder = dir_ / ("round" + std::to_string(round_++));
         std::filesystem::create_directory(folder);
         for (std::size_t i = 0; i < paths_.size(); ++i) {
@@ -122,7 +159,7 @@ protected:
         }
         DescriptionFileSet target = target_;
         target.folder = folder;
-        LoadAndCheck(target, target, paths_[file].filename().string() + " " + what);
+        LoadAndCheck(target, target, paths_[file].filename().string() + " " + what, intact);
         std::filesystem::remove_all(folder);
     }
 
@@ -134,13 +171,18 @@ protected:
 };
 
 TEST_F(Robustness, EveryTruncationOfEveryFile) {
-    LoadAndCheck(target_, target_, "intact");
+    FactsByKey intact;
+    LoadAndCheck(target_, target_, "intact", nullptr, &intact);
     for (std::size_t file = 0; file < paths_.size(); ++file) {
         const std::string& original = originals_[file];
+        // A cut binary file leaves every record it does not mark as it was; a default file cut at
+        // a line end cannot always be told from a shorter one, so only the rest is checked there.
+        const bool binary = paths_[file].extension() != ".set";
         // Every length near the record boundaries, and a stride through the rest.
         for (std::size_t length = 0; length < original.size();
              length += (length % 34 < 3 || length < 80) ? 1 : 7) {
-            LoadDamaged(file, original.substr(0, length), "cut to " + std::to_string(length));
+            LoadDamaged(file, original.substr(0, length), "cut to " + std::to_string(length),
+                        binary ? &intact : nullptr);
             if (HasFatalFailure()) return;
         }
     }
@@ -210,7 +252,7 @@ TEST(RobustnessInMemory, RandomDamageToAllFiles) {
         loader.OpenTargetDescriptionBytes(files, bytes);
         TargetParameterSet set;
         if (loader.LoadTargetIndex(sink) && loader.LoadTargetParameters(set, sink)) {
-            ASSERT_EQ(sink.Count(), 0u) << round;
+            ASSERT_EQ(sink.Count(), loader.LastDamage().Empty() ? 0u : 1u) << round;
             for (CParameterKR4& record : set.ColKR4) {
                 const auto lines = record.GetEnumBitTexts();
                 ASSERT_LE(lines.size(),
@@ -227,7 +269,7 @@ TEST(RobustnessInMemory, RandomDamageToAllFiles) {
         ColKR3Set sourceSet;
         const bool loaded =
             source.LoadSourceIndex(sink) && source.LoadSourceParameters(sourceSet, sink);
-        ASSERT_EQ(sink.Count(), loaded ? 0u : 1u) << round;
+        ASSERT_EQ(sink.Count(), loaded && source.LastDamage().Empty() ? 0u : 1u) << round;
     }
 }
 
