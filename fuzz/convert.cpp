@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "convert/CConvert.h"
@@ -24,8 +25,10 @@
 #include "files/SourceDnlFile.h"
 #include "files/TargetDnlFile.h"
 #include "files/TargetFileSaver.h"
+#include "model/CLogInfo.h"
 #include "model/Locale.h"
 #include "model/TextHelpers.h"
+#include "model/ValueFormat.h"
 
 #ifndef PARAMORPH_SAMPLES_DIR
 #error "PARAMORPH_SAMPLES_DIR names the sample installation"
@@ -100,6 +103,33 @@ struct WorkingSets {
     }
 };
 
+// The source keys whose line in `bytes` gives a value as written: a parameter line (number and
+// index in their columns) whose value field holds something and nothing runs on past it. Read
+// here on its own, without the reader under test, from the plain split of the input.
+std::vector<bool> KeysReadAsWritten(std::string_view bytes, const ColKR3Set& set) {
+    std::vector<bool> read(set.Count(), false);
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    for (const std::string_view line : SplitLines(bytes)) {
+        if (line.empty() || line.front() == ';') continue;
+        const auto number = ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth);
+        const auto index = ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth);
+        if (!number || !index) continue;
+        const std::size_t position = set.PositionOf(ParameterKey(*number, *index));
+        if (position == set.Count()) continue;
+        const bool holdsValue =
+            !TrimSpaces(ColumnText(line, kDnlValueColumn, kDnlValueWidth)).empty();
+        const bool runsOn = !TrimSpaces(TextAfterValueField(line)).empty();
+        // The last line of a key decides, as in the reader.
+        read[position] = holdsValue && !runsOn;
+    }
+    return read;
+}
+
+struct TargetResult {
+    int status;
+    std::string value;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -126,11 +156,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadSourceLines(values, "source.dnl", colKR3, sink);
 
     ColKR4Set& colKR4 = working.target;
-    {
+    const auto convert = [&] {
         CConvert engine;
         engine.SetColKR3(&colKR3);
         engine.SetColKR4(&colKR4);
         engine.ConvertKR4S();
+    };
+    convert();
+
+    // A value marked converted comes from values that were read: give every source value the
+    // input did not give as written another value and convert again; a target converted the
+    // first time must come out the same, else it was computed from a value that was not read.
+    {
+        std::vector<TargetResult> first;
+        first.reserve(colKR4.Count());
+        for (const CParameterKR4& record : colKR4)
+            first.push_back({record.loginfo().ParType(), record.SValue()});
+        const std::vector<bool> read = KeysReadAsWritten(bytes, colKR3);
+        for (std::size_t p = 0; p < colKR3.Count(); ++p) {
+            CParameterKR3& record = colKR3.At(p);
+            fuzz::Expect(read[p] || record.BadValue(),
+                         "a source value not given as written is not marked bad", record.key());
+            if (!read[p] || record.BadValue()) record.SetSValue("3");
+        }
+        WorkingSets::RestoreRecords(samples.target.ColKR4, colKR4);
+        convert();
+        for (std::size_t p = 0; p < colKR4.Count(); ++p) {
+            const int status = first[p].status;
+            if (status != ParTypeConverted && status != ParTypeCopied) continue;
+            const CParameterKR4& record = colKR4.At(p);
+            fuzz::Expect(record.loginfo().ParType() == status && record.SValue() == first[p].value,
+                         "a target marked converted depends on a source value that was not read",
+                         record.key());
+        }
+        // The sources as the input gave them, for the files below.
+        WorkingSets::RestoreRecords(samples.source, colKR3);
+        WorkingSets::RestoreRecords(samples.target.ColKR4, colKR4);
+        DnlLineReader again;
+        again.OpenBytes(bytes);
+        fuzz::CountingSink quiet;
+        ReadSourceLines(again, "source.dnl", colKR3, quiet);
+        convert();
     }
 
     std::tm moment{};
@@ -162,6 +228,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Expect(ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth) == record.number() &&
                          ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth) == record.index(),
                      "a target line does not name its record", line);
+        // The value field is never overrun: a text wider than it leaves it blank.
+        if (record.number() <= 9999 && record.index() <= 999)
+            fuzz::Expect(line.size() == kDnlValueColumn - 1 + kDnlValueWidth,
+                         "a target line is not 28 characters long", line);
     }
     return 0;
 }

@@ -282,7 +282,19 @@ std::optional<std::vector<FileProblem>> CheckTargetFile(const std::filesystem::p
         return std::nullopt;
     }
     std::vector<FileProblem> problems;
-    std::unordered_set<std::string> seen;
+    // Problems that can repeat once per line whatever the set holds: the first kMaxListed of
+    // each are listed, the rest counted, so that memory stays bounded whatever the file's size.
+    std::vector<std::size_t> perReason(static_cast<std::size_t>(kLastProblemReason) + 1, 0);
+    const auto add = [&](FileProblem problem) {
+        if (++perReason[static_cast<std::size_t>(problem.reason)] <= kMaxListedFileProblems)
+            problems.push_back(std::move(problem));
+    };
+    // Keys seen so far: a number of four digits and an index of three give at most 10^7 keys,
+    // one bit each.
+    constexpr std::size_t kKeySpace = 10'000'000;
+    std::vector<bool> seen(kKeySpace, false);
+    std::vector<bool> recordSeen(set.Count(), false);
+    constexpr std::size_t kLineLength = kDnlValueColumn - 1 + kDnlValueWidth;
     std::string line;
     while (reader.Next(line)) {
         const std::size_t lineNumber = reader.LineNumber();
@@ -291,25 +303,47 @@ std::optional<std::vector<FileProblem>> CheckTargetFile(const std::filesystem::p
             ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth);
         const std::optional<std::int32_t> index =
             ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth);
-        if (!number || !index || reader.LineWasCut() || line.size() < kDnlValueColumn - 1 ||
+        if (!number || !index || *number < 0 || *index < 0 || line.size() < kDnlValueColumn - 1 ||
             line[kDnlNumberWidth] != '|' || ColumnText(line, 9, 4) != "|00|") {
-            problems.push_back({lineNumber, {}, line, ProblemReason::UnreadableLine});
+            add({lineNumber, {}, line.substr(0, kMaxShownLine), ProblemReason::UnreadableLine});
             continue;
         }
         const std::string key = ParameterKey(*number, *index);
-        const std::string value(TrimSpaces(line.size() >= kDnlValueColumn
-                                               ? std::string_view(line).substr(kDnlValueColumn - 1)
-                                               : std::string_view()));
-        if (!seen.insert(key).second) {
-            problems.push_back({lineNumber, key, value, ProblemReason::DuplicateKey});
+        const std::string_view whole =
+            TrimSpaces(std::string_view(line).substr(kDnlValueColumn - 1));
+        const std::size_t keyId =
+            static_cast<std::size_t>(*number) * 1000 + static_cast<std::size_t>(*index);
+        if (keyId < kKeySpace) {
+            if (seen[keyId]) {
+                add({lineNumber, key, std::string(whole.substr(0, kMaxShownLine)),
+                     ProblemReason::DuplicateKey});
+                continue;
+            }
+            seen[keyId] = true;
+        }
+        const std::size_t position = set.PositionOf(key);
+        if (position == set.Count()) {
+            add({lineNumber, key, std::string(whole.substr(0, kMaxShownLine)),
+                 ProblemReason::UnknownParameter});
             continue;
         }
-        CParameterKR4* record = set.Find(key);
-        if (record == nullptr) {
-            problems.push_back({lineNumber, key, value, ProblemReason::UnknownParameter});
+        recordSeen[position] = true;
+        CParameterKR4* record = &set.At(position);
+        // Every line of a written file fills the value field: the value is right-aligned, so
+        // a shorter line lost the end of its value.
+        if (line.size() < kLineLength || reader.LineWasCut()) {
+            add({lineNumber, key, std::string(whole.substr(0, kMaxShownLine)),
+                 reader.LineWasCut() ? ProblemReason::ValueTooWide
+                                     : ProblemReason::IncompleteLine});
+            continue;
+        }
+        if (!TrimSpaces(TextAfterValueField(line)).empty()) {
+            add({lineNumber, key, std::string(whole.substr(0, kMaxShownLine)),
+                 ProblemReason::ValueTooWide});
             continue;
         }
         if (record->ReadOnly()) continue;
+        const std::string value(TrimSpaces(ColumnText(line, kDnlValueColumn, kDnlValueWidth)));
         ParValue asValue = ParValue::Text(value);
         std::optional<ParValue> parsed;
         std::string normalised;
@@ -327,7 +361,19 @@ std::optional<std::vector<FileProblem>> CheckTargetFile(const std::filesystem::p
         }
         if (const std::optional<ProblemReason> reason =
                 ValueProblem(*record, asValue, set, enumTextKnown))
-            problems.push_back({lineNumber, key, value, *reason});
+            add({lineNumber, key, value, *reason});
+    }
+    // A whole file holds every parameter of its description set.
+    for (std::size_t position = 0; position < recordSeen.size(); ++position) {
+        if (recordSeen[position]) continue;
+        add({0, set.At(position).key(), {}, ProblemReason::MissingParameter});
+    }
+    for (std::size_t reason = 0; reason < perReason.size(); ++reason) {
+        if (perReason[reason] <= kMaxListedFileProblems) continue;
+        FileProblem more;
+        more.reason = static_cast<ProblemReason>(reason);
+        more.notListed = perReason[reason] - kMaxListedFileProblems;
+        problems.push_back(std::move(more));
     }
     return problems;
 }

@@ -89,11 +89,19 @@ std::vector<NotCarriedOver> FindNotCarriedOver(const ColKR3Set& set,
 
 // One problem of a target DNL file that was already written.
 struct FileProblem {
-    std::size_t line = 0;  // 1-based line number in the file
+    std::size_t line = 0;  // 1-based line number in the file; 0 for a parameter the file lacks
     std::string key;       // "1082.0"; empty for a line that cannot be read
     std::string value;     // the value text as the line holds it (the line for a bad line)
     ProblemReason reason = ProblemReason::UnreadableLine;
+    // Not 0: this entry lists nothing itself but stands for that many further problems of its
+    // reason (only the first kMaxListedFileProblems of each reason are listed).
+    std::size_t notListed = 0;
 };
+
+// How many problems of one reason a check of a written file lists; the rest are counted.
+inline constexpr std::size_t kMaxListedFileProblems = 100;
+// How much of a line or value a problem keeps.
+inline constexpr std::size_t kMaxShownLine = 80;
 
 // What the header of a target DNL file says about the drive it is meant for.
 struct TargetFileHeader {
@@ -108,8 +116,12 @@ bool ReadTargetFileHeader(const std::filesystem::path& file, TargetFileHeader& h
 
 // Checks every line of a target DNL file against a target set: comment lines and empty
 // lines are passed over; a line without number, index and the "|00|" field is unreadable;
-// a key the set lacks is unknown; a key given again is a duplicate; the value of a writable
-// record is checked as ValueProblem does. nullopt when the file cannot be opened (`error`
+// a key given again is a duplicate; a key the set lacks is unknown; a line that ends before
+// column 28 is cut short; a value that runs on past column 28 is too wide; the value of a
+// writable record is checked as ValueProblem does; then every parameter of the set the file
+// does not hold is missing (a whole file holds them all). Of each reason the first
+// kMaxListedFileProblems are listed, then one entry counts the rest (`notListed`); memory
+// stays bounded whatever the file's size. nullopt when the file cannot be opened (`error`
 // says why).
 std::optional<std::vector<FileProblem>> CheckTargetFile(const std::filesystem::path& file,
                                                         const ColKR4Set& set, std::string& error);

@@ -510,9 +510,13 @@ int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
             } else if (std::optional<std::vector<FileProblem>> problems =
                            CheckTargetFile(fs::path(file), set->ColKR4, error)) {
                 for (const FileProblem& p : *problems) {
-                    checked.problems.push_back({p.line, p.key, std::string(ReasonKey(p.reason)),
-                                                context.GetText(ReasonMessage(p.reason)),
-                                                Cp1252ToUtf8(p.value)});
+                    std::string reasonText = context.GetText(ReasonMessage(p.reason));
+                    // The count of the problems of a reason beyond those listed.
+                    if (p.notListed != 0) reasonText += ": " + MoreLinesText(context, p.notListed);
+                    std::optional<std::size_t> line;
+                    if (p.line != 0) line = p.line;
+                    checked.problems.push_back({line, p.key, std::string(ReasonKey(p.reason)),
+                                                std::move(reasonText), Cp1252ToUtf8(p.value)});
                 }
             } else {
                 cannotCheck("cannot open", "Can't open file " + file + ": " + error);

@@ -127,11 +127,13 @@ void frmInputValue::ShowValues(CParameterKR4* objPar) {
         label->setText(unit);
 }
 
+int frmInputValue::KeptDecimals(int dataType) {
+    return dataType == FormatInteger ? 0 : DecimalsOfFormat(dataType);
+}
+
 std::optional<std::string> frmInputValue::RoundedText(int dataType, const std::string& typed) {
-    // Decimals the value keeps: none for integers, 1 to 5 for the decimal formats.
-    int kept = -1;
-    if (dataType == 1) kept = 0;
-    if (dataType >= 2 && dataType <= 6) kept = dataType - 1;
+    // Decimals the value keeps: none for integers, those of its format for decimal numbers.
+    const int kept = KeptDecimals(dataType);
     if (kept < 0) return std::nullopt;
     const std::string text(TrimSpaces(typed));
     if (text.find_first_of("eE") != std::string::npos) return std::nullopt;
@@ -156,7 +158,7 @@ bool frmInputValue::ValidateNewValue() {
     if (const auto rounded = RoundedText(objPar_->DataType(), typed)) {
         txtNewValue_->setText(QString::fromStdString(*rounded));
         txtNewValue_->selectAll();
-        const int kept = objPar_->DataType() == 1 ? 0 : objPar_->DataType() - 1;
+        const int kept = KeptDecimals(objPar_->DataType());
         lblFaultText_->setText(kept == 0 ? UiText(MsgRoundedWhole)
                                          : UiText(MsgRoundedDecimals, QString::number(kept)));
         return false;

@@ -34,6 +34,9 @@ public:
     QPushButton* cmdAccept() const { return cmdAccept_; }
     QPushButton* cmdCancel() const { return cmdCancel_; }
 
+    // Decimals a value of format `dataType` keeps: 0 for integers, those of a decimal format
+    // (formats 2 to 6 and 9 to 11), -1 for other formats.
+    static int KeptDecimals(int dataType);
     // The value the parameter would keep for `typed` when that has more decimals than a
     // value of `dataType` keeps and rounding changes it; nullopt otherwise.
     static std::optional<std::string> RoundedText(int dataType, const std::string& typed);

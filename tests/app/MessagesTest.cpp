@@ -94,7 +94,7 @@ TEST(MessageTable, TextsThatMatterByteForByte) {
         int n;
         const char* text;
     } cases[] = {
-        {LanguageEnglish, 62, "Cannot open file |1. No conversion possible!"},
+        {LanguageEnglish, 62, "Cannot open file  |1. No conversion possible!"},
         {LanguageGerman, 62, "Kann Datei |1 nicht öffnen. Keine Konvertierung möglich!"},
         {LanguageEnglish, 59, " |1 is not a KORVEL 3 dnl. No conversion possible!"},
         {LanguageEnglish, 150, "KORVEL 3  Standard parameter"},

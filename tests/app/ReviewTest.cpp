@@ -132,6 +132,26 @@ const Case kCases[] = {
      ParTypeDefault,
      ParValue::Int32(7),
      std::nullopt},
+    {"a text wider than its field",
+     {.number = 1070, .format = TargetFormat::Text, .def = "0:0"},
+     ParTypeUserInput,
+     ParValue::Text("12345678901234567"),
+     ProblemReason::ValueTooWide},
+    {"a text that just fits",
+     {.number = 1070, .format = TargetFormat::Text, .def = "0:0"},
+     ParTypeUserInput,
+     ParValue::Text("1234567890123456"),
+     std::nullopt},
+    {"a read-only value wider than its field",
+     {.number = 1070, .format = TargetFormat::Text, .def = "0:0", .readOnly = true},
+     ParTypeReadOnly,
+     ParValue::Text("12345678901234567"),
+     ProblemReason::ValueTooWide},
+    {"a number beyond its limits and its field",
+     {.number = 1082, .decimals = 2, .lower = "0", .upper = "650", .def = "50.00"},
+     ParTypeUserInput,
+     ParValue::Float64(7777777777777777.0),
+     ProblemReason::Limits},
 };
 
 INSTANTIATE_TEST_SUITE_P(Review, RecordProblems, ::testing::ValuesIn(kCases));
@@ -151,6 +171,12 @@ TEST(Review, AWaitingTargetFedByAnUnreadableSourceSaysSo) {
     EXPECT_EQ(problems[0].key, "1120.0");
     EXPECT_EQ(ReasonKey(problems[0].reason), "bad source value");
     EXPECT_EQ(ReasonKey(problems[1].reason), "not converted");
+
+    // A default taken in its place (Accept defaults) is no conversion of the unread value.
+    fedByBad.SetValue(ParValue::Int32(7));
+    fedByBad.loginfo().SetParType(ParTypeDefault);
+    ASSERT_TRUE(RecordProblem(fedByBad, f.kr4).has_value());
+    EXPECT_EQ(ReasonKey(*RecordProblem(fedByBad, f.kr4)), "bad source value");
 
     // Once the target has a value (the user decided), the source no longer matters.
     fedByBad.SetValue(ParValue::Int32(3));
@@ -258,7 +284,7 @@ TEST(Review, CheckTargetFileFindsEveryKindOfLineProblem) {
         const char* reason;
     };
     const Expected expected[] = {
-        {4, "1082.0", "limits"},       {5, "3.0", "message"},
+        {4, "1082.0", "limits"},       {5, "3.0", "value too wide"},
         {7, "1070.0", "reference"},    {9, "4711.0", "unknown parameter"},
         {10, "20.0", "duplicate key"}, {11, "", "unreadable line"},
     };
@@ -274,6 +300,103 @@ TEST(Review, CheckTargetFileFindsEveryKindOfLineProblem) {
 
     EXPECT_FALSE(CheckTargetFile(dir / "missing.dnl", f.kr4, error));
     EXPECT_FALSE(error.empty());
+}
+
+// A file is whole when it holds a complete line for every parameter of its description set:
+// empty, header-only, cut or shortened files are not "no problems".
+TEST(Review, CheckTargetFileFindsFilesThatAreNotWhole) {
+    ConvertFixture f;
+    f.Target({.number = 1082, .decimals = 2, .lower = "0", .upper = "650", .def = "50.00"});
+    f.Target({.number = 3, .lower = "0", .upper = "4"});
+    f.Target({.number = 19}).SetReadOnly(true);
+    const std::string header = ";Device type:\tKORVEL 4 Standard\r\n";
+    const std::string line1082 = "1082|000|00|           50.00\r\n";
+    const std::string line3 = "0003|000|00|               1\r\n";
+    const std::string line19 = "0019|000|00|              12\r\n";
+    struct Expected {
+        std::size_t line;
+        const char* key;
+        const char* reason;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<Expected> expected;
+    };
+    const Case cases[] = {
+        {"whole", header + line1082 + line3 + line19, {}},
+        {"whole without line ends at the end",
+         line1082 + line3 + "0019|000|00|              12",
+         {}},
+        {"empty",
+         "",
+         {{0, "1082.0", "missing parameter"},
+          {0, "3.0", "missing parameter"},
+          {0, "19.0", "missing parameter"}}},
+        {"header only",
+         header,
+         {{0, "1082.0", "missing parameter"},
+          {0, "3.0", "missing parameter"},
+          {0, "19.0", "missing parameter"}}},
+        {"blank lines only",
+         "\r\n   \r\n\r\n",
+         {{0, "1082.0", "missing parameter"},
+          {0, "3.0", "missing parameter"},
+          {0, "19.0", "missing parameter"}}},
+        {"cut in the middle of a value",
+         header + line1082 + "0003|000|00|    ",
+         {{3, "3.0", "incomplete line"}, {0, "19.0", "missing parameter"}}},
+        {"one line deleted", header + line1082 + line19, {{0, "3.0", "missing parameter"}}},
+        {"a value one digit too wide",
+         header + "1082|000|00|           50.000\r\n" + line3 + line19,
+         {{2, "1082.0", "value too wide"}}},
+        {"a read-only line cut short",
+         line1082 + line3 + "0019|000|00|   1\r\n",
+         {{3, "19.0", "incomplete line"}}},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path file = dir / "target.dnl";
+        WriteFile(file, c.text);
+        std::string error;
+        const std::optional<std::vector<FileProblem>> problems =
+            CheckTargetFile(file, f.kr4, error);
+        ASSERT_TRUE(problems) << error;
+        ASSERT_EQ(problems->size(), c.expected.size());
+        for (std::size_t i = 0; i < problems->size(); ++i) {
+            const FileProblem& p = (*problems)[i];
+            EXPECT_EQ(p.line, c.expected[i].line);
+            EXPECT_EQ(p.key, c.expected[i].key);
+            EXPECT_EQ(ReasonKey(p.reason), c.expected[i].reason);
+        }
+    }
+}
+
+// A file of a million repeated or foreign lines: every reason lists its first problems and
+// counts the rest, so that the result stays small whatever the file's size.
+TEST(Review, CheckTargetFileListsTheFirstProblemsOfEachReasonAndCountsTheRest) {
+    ConvertFixture f;
+    f.Target({.number = 3, .lower = "0", .upper = "4"});
+    std::string text = "0003|000|00|               1\r\n";
+    constexpr std::size_t kRepeats = 100'000;
+    for (std::size_t i = 0; i < kRepeats; ++i) {
+        text += "0003|000|00|               2\r\n";  // given again
+        text += "9999|" + std::to_string(100 + i % 900) + "|00|               1\r\n";  // unknown
+    }
+    testsupport::TempDir dir;
+    WriteFile(dir / "big.dnl", text);
+    std::string error;
+    const std::optional<std::vector<FileProblem>> problems =
+        CheckTargetFile(dir / "big.dnl", f.kr4, error);
+    ASSERT_TRUE(problems) << error;
+    ASSERT_EQ(problems->size(), 2 * kMaxListedFileProblems + 2);
+    const FileProblem& duplicates = (*problems)[problems->size() - 2];
+    EXPECT_EQ(duplicates.reason, ProblemReason::UnknownParameter);
+    EXPECT_EQ(duplicates.notListed, 900 - kMaxListedFileProblems);
+    const FileProblem& moreDuplicates = (*problems)[problems->size() - 1];
+    EXPECT_EQ(moreDuplicates.reason, ProblemReason::DuplicateKey);
+    EXPECT_EQ(moreDuplicates.notListed, kRepeats + (kRepeats - 900) - kMaxListedFileProblems);
 }
 
 TEST(Review, ReasonKeysAndMessagesAreDistinct) {

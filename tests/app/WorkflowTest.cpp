@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "WorkflowFixture.h"
 
@@ -789,6 +790,32 @@ TEST_F(WorkflowTest, LanguageChangeWithOtherParametersAsksAndConvertsAgain) {
     EXPECT_EQ(Target("1120.0").loginfo().ParType(), ParTypeCopied);
     EXPECT_EQ(Snapshot(*workflow), kTargetShown);
     EXPECT_TRUE(workflow->HasUnsavedChanges());
+}
+
+// The source values are carried over to the set in the new language by key: the description
+// files may have changed on disk since the file was read (here the default file lists its
+// parameters in another order), and no value may land on another parameter.
+TEST_F(WorkflowTest, LanguageChangeCarriesSourceValuesOverByKey) {
+    StartAndOpen();
+    std::map<std::string, std::string> before;
+    for (const CParameterKR3& record : *workflow->ColKR3()) before[record.key()] = record.SValue();
+    ASSERT_GT(before.size(), 2u);
+    std::filesystem::path set;
+    for (const auto& entry : std::filesystem::directory_iterator(inst->SourceFolder()))
+        if (entry.path().extension() == ".set") set = entry.path();
+    ASSERT_FALSE(set.empty());
+    std::string lines = ReadAll(set);
+    const std::size_t firstEnd = lines.find('\n');
+    ASSERT_NE(firstEnd, std::string::npos);
+    std::string first = lines.substr(0, firstEnd + 1);
+    lines.erase(0, firstEnd + 1);
+    if (!lines.empty() && lines.back() != '\n') lines += "\r\n";
+    lines += first;
+    std::ofstream(set, std::ios::binary | std::ios::trunc) << lines;
+
+    ASSERT_TRUE(workflow->ChangeLanguage(0));
+    EXPECT_EQ(context->TextExtension(), ".deu");
+    for (const auto& [key, value] : before) EXPECT_EQ(Source(key).SValue(), value) << key;
 }
 
 TEST_F(WorkflowTest, LanguageChangeWithoutAFileOnlyChangesCaptions) {

@@ -65,20 +65,26 @@ TEST_F(CliEndToEnd, ConvertsABatchIntoAnOutputFolder) {
     EXPECT_EQ(run.out, "motor.dnl -> out/motor.dnl\npump.dnl -> out/pump.dnl\n");
     // The source names a parameter the description lacks: reported, and the file is still done.
     // Then one warning per target value that needs attention.
-    EXPECT_EQ(run.err,
-              "motor.dnl: motor.dnl, line 17: DNL file read contains unexpected PNO = 999.0 !\n"
-              "motor.dnl: Warning: P702.0 = Setting on KR4 not possible (Function DI2): rule "
-              "message instead of a value\n"
-              "motor.dnl: Warning: P703.0 = Illegal Setting of KR3-Parameter P53 (Function DI3): "
-              "rule message instead of a value\n"
-              "motor.dnl: Warning: P1200.0 (Flying restart): waiting for a decision\n"
-              "motor.dnl: Warning: P2000.0 (Reference speed): waiting for a decision\n"
-              "motor.dnl: Warning: P2000.1 (Reference speed): waiting for a decision\n"
-              "motor.dnl: Warning: P2000.2 (Reference speed): waiting for a decision\n"
-              "pump.dnl: Warning: P1200.0 (Flying restart): waiting for a decision\n"
-              "pump.dnl: Warning: P2000.0 (Reference speed): waiting for a decision\n"
-              "pump.dnl: Warning: P2000.1 (Reference speed): waiting for a decision\n"
-              "pump.dnl: Warning: P2000.2 (Reference speed): waiting for a decision\n");
+    EXPECT_EQ(
+        run.err,
+        "motor.dnl, line 17: DNL file read contains unexpected PNO = 999.0 !\n"
+        "motor.dnl: Warning: P702.0 = Setting on KR4 not possible (Function DI2): rule "
+        "message instead of a value\n"
+        "motor.dnl: Warning: P703.0 = Illegal Setting of KR3-Parameter P53 (Function DI3): "
+        "rule message instead of a value\n"
+        "motor.dnl: Warning: P1200.0 (Flying restart): waiting for a decision\n"
+        "motor.dnl: Warning: P2000.0 (Reference speed): waiting for a decision\n"
+        "motor.dnl: Warning: P2000.1 (Reference speed): waiting for a decision\n"
+        "motor.dnl: Warning: P2000.2 (Reference speed): waiting for a decision\n"
+        "pump.dnl gives no value for 4 parameters of its description; what depends on them waits "
+        "for a decision: P4.0, P9.0, P52.0, P53.0\n"
+        "pump.dnl: Warning: P702.0 (Function DI2): source value could not be read\n"
+        "pump.dnl: Warning: P703.0 (Function DI3): source value could not be read\n"
+        "pump.dnl: Warning: P1130.0 (Initial rounding up): source value could not be read\n"
+        "pump.dnl: Warning: P1200.0 (Flying restart): waiting for a decision\n"
+        "pump.dnl: Warning: P2000.0 (Reference speed): waiting for a decision\n"
+        "pump.dnl: Warning: P2000.1 (Reference speed): waiting for a decision\n"
+        "pump.dnl: Warning: P2000.2 (Reference speed): waiting for a decision\n");
     ExpectFile("out/motor.dnl", "motor.dnl");
     ExpectFile("out/motor.log", "motor.log");
     ExpectFile("out/pump.dnl", "pump.dnl");
@@ -90,13 +96,12 @@ TEST_F(CliEndToEnd, GermanWithDefaultsForWhatTheConversionLeftOpen) {
         Run({"convert", "--language", "deu", "--defaults", "-o", "motor4.dnl", "motor.dnl"});
     EXPECT_EQ(run.status, 0) << run.err;
     // The warnings speak the interface language; the rule messages stay as the rules wrote them.
-    EXPECT_EQ(
-        run.err,
-        "motor.dnl: motor.dnl, Zeile 17: Gelesene DNL-Datei enthaelt unerwartete PNR = 999.0 !\n"
-        "motor.dnl: Warnung: P702.0 = Setting on KR4 not possible (Funktion DE2): "
-        "Regelmeldung statt eines Wertes\n"
-        "motor.dnl: Warnung: P703.0 = Illegal Setting of KR3-Parameter P53 (Funktion DE3): "
-        "Regelmeldung statt eines Wertes\n");
+    EXPECT_EQ(run.err,
+              "motor.dnl, Zeile 17: Gelesene DNL-Datei enthaelt unerwartete PNR = 999.0 !\n"
+              "motor.dnl: Warnung: P702.0 = Setting on KR4 not possible (Funktion DE2): "
+              "Regelmeldung statt eines Wertes\n"
+              "motor.dnl: Warnung: P703.0 = Illegal Setting of KR3-Parameter P53 (Funktion DE3): "
+              "Regelmeldung statt eines Wertes\n");
     ExpectFile("motor4.dnl", "motor4-deu-defaults.dnl");
     ExpectFile("motor4.log", "motor4-deu-defaults.log");
 }
@@ -105,8 +110,11 @@ TEST_F(CliEndToEnd, DefaultsOnlyWithJsonSummary) {
     const RunResult run =
         Run({"convert", "--defaults-only", "--json", "--target-version", "010", "pump.dnl"});
     EXPECT_EQ(run.status, 0) << run.err;
-    // Nothing was converted: every source value that differs from its default is lost.
+    // Nothing was converted: every source value that differs from its default is lost. The
+    // file has no lines for four parameters of its description.
     EXPECT_EQ(run.err,
+              "pump.dnl gives no value for 4 parameters of its description; what depends on them "
+              "waits for a decision: P4.0, P9.0, P52.0, P53.0\n"
               "pump.dnl: Not carried over: P1.0 = 3 (Default: 0) Control mode\n"
               "pump.dnl: Not carried over: P2.0 = 2.00 (Default: 10.00) Ramp-up time\n"
               "pump.dnl: Not carried over: P3.0 = 8.5 (Default: 10.0) Ramp-down time\n"
@@ -133,8 +141,8 @@ TEST_F(CliEndToEnd, RefusedSourcesDoNotStopTheOthers) {
               "vector.dnl: Conversion for KORVEL-Vector not possible with this version (will "
               "follow later)!\n"
               "empty.dnl: KORVEL 3 parameter file empty.dnl is empty!\n"
-              "missing.dnl: Can't open file missing.dnl: No such file or directory\n"
-              "motor.dnl: motor.dnl, line 17: DNL file read contains unexpected PNO = 999.0 !\n"
+              "missing.dnl: Can't open filemissing.dnl: No such file or directory\n"
+              "motor.dnl, line 17: DNL file read contains unexpected PNO = 999.0 !\n"
               "motor.dnl: Warning: P702.0 = Setting on KR4 not possible (Function DI2): rule "
               "message instead of a value\n"
               "motor.dnl: Warning: P703.0 = Illegal Setting of KR3-Parameter P53 (Function DI3): "
@@ -181,6 +189,12 @@ TEST_F(CliEndToEnd, NeverWritesOverASource) {
         run.err,
         "pump.dnl: the target file pump_kr4.dnl would replace the source file pump_kr4.dnl; the "
         "source is not converted.\n"
+        "pump_kr4.dnl gives no value for 4 parameters of its description; what depends on "
+        "them waits for a decision: P4.0, P9.0, P52.0, P53.0\n"
+        "pump_kr4.dnl: Warning: P702.0 (Function DI2): source value could not be read\n"
+        "pump_kr4.dnl: Warning: P703.0 (Function DI3): source value could not be read\n"
+        "pump_kr4.dnl: Warning: P1130.0 (Initial rounding up): source value could not be "
+        "read\n"
         "pump_kr4.dnl: Warning: P1200.0 (Flying restart): waiting for a decision\n"
         "pump_kr4.dnl: Warning: P2000.0 (Reference speed): waiting for a decision\n"
         "pump_kr4.dnl: Warning: P2000.1 (Reference speed): waiting for a decision\n"
@@ -216,7 +230,7 @@ TEST_F(CliEndToEnd, VersionNotInstalledRefusesTheSource) {
     EXPECT_EQ(run.status, 1);
     const std::string folder = PortableSeparators((dir_ / "tessaro/sys/device/Kr4s").string());
     EXPECT_EQ(run.err,
-              "motor.dnl: motor.dnl, line 17: DNL file read contains unexpected PNO = 999.0 !\n"
+              "motor.dnl, line 17: DNL file read contains unexpected PNO = 999.0 !\n"
               "motor.dnl: KORVEL 4 Standard version 1.1 is not installed in " +
                   folder + " (installed: 1.0, 1.2).\n");
     EXPECT_FALSE(Exists("out/m.dnl"));

@@ -68,7 +68,7 @@ const Case kCases[] = {
     {"OverflowingDecimal",
      Value(37, "1e309"),
      0,
-     {"conveyor.dnl: conveyor.dnl, line 37: the value \"1e309\" of parameter 41.0" + kBadValue},
+     {"conveyor.dnl, line 37: the value \"1e309\" of parameter 41.0" + kBadValue},
      "1e309",
      true},
     {"NotANumber",
@@ -86,7 +86,8 @@ const Case kCases[] = {
     {"TwentyDigits",
      Value(62, "12345678901234567890"),
      0,
-     {"conveyor.dnl, line 62: the value \"1234567890123456\" of parameter 82.0" + kBadValue},
+     {"conveyor.dnl, line 62: the value \"12345678901234567890\" of parameter 82.0 runs past "
+      "its 16-character field and is not used."},
      "1234567890123456",
      true},
     {"DecimalComma",
@@ -112,7 +113,7 @@ const Case kCases[] = {
          Write(folder / "conveyor.dnl", Sample() + "0045|000|00|               3\r\n");
      },
      0,
-     {"conveyor.dnl: conveyor.dnl, line 91: parameter 45.0 is given a second time (first in "
+     {"conveyor.dnl, line 91: parameter 45.0 is given a second time (first in "
       "line 41); the value of line 91 is used."},
      "",
      true},
@@ -237,6 +238,7 @@ TEST(CliHostileWarnings, EachKindListsTwentyLinesAndCountsTheRest) {
     TempDir dir;
     fs::copy(kSamples / "install", dir / "install", fs::copy_options::recursive);
     fs::copy_file(kSamples / "tessaro.reg", dir / "tessaro.reg");
+    // Every value but r112 unreadable: most targets wait for a source value that was not read.
     std::string dnl = Sample();
     for (std::size_t start = 0; start < dnl.size();) {
         const std::size_t end = std::min(dnl.find("\r\n", start), dnl.size());
@@ -246,17 +248,20 @@ TEST(CliHostileWarnings, EachKindListsTwentyLinesAndCountsTheRest) {
         start = end + 2;
     }
     Write(dir / "conveyor.dnl", dnl);
+    // The rule branches as they are: 82 rule messages stand where values belong.
+    fs::copy_file(kSamples / "dnl" / "rule-branches.dnl", dir / "rule-branches.dnl");
 
-    const RunResult run = RunCliIn(dir.Path(), {"convert", "--registry", "tessaro.reg", "--json",
-                                                "-o", "out.dnl", "conveyor.dnl"});
-    ASSERT_EQ(run.status, 0) << run.err;
     const struct {
+        const char* source;
         const char* jsonReason;
         const char* text;
-    } kinds[] = {{"not converted", "waiting for a decision"},
-                 {"bad source value", "source value could not be read"}};
+    } kinds[] = {{"conveyor.dnl", "bad source value", "source value could not be read"},
+                 {"rule-branches.dnl", "message", "rule message instead of a value"}};
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.text);
+        const RunResult run = RunCliIn(dir.Path(), {"convert", "--registry", "tessaro.reg",
+                                                    "--json", "-o", "out.dnl", kind.source});
+        ASSERT_EQ(run.status, 0) << run.err;
         std::size_t inJson = 0;
         const std::string jsonKey = std::string("\"reason\": \"") + kind.jsonReason + "\"";
         for (std::size_t at = run.out.find(jsonKey); at != std::string::npos;
@@ -266,19 +271,21 @@ TEST(CliHostileWarnings, EachKindListsTwentyLinesAndCountsTheRest) {
 
         std::size_t listed = 0;
         std::istringstream lines(run.err);
+        const std::string prefix = std::string(kind.source) + ": Warning: P";
         for (std::string line; std::getline(lines, line);) {
-            if (line.starts_with("conveyor.dnl: Warning: P") &&
-                line.ends_with(std::string("): ") + kind.text))
+            if (line.starts_with(prefix) && line.ends_with(std::string("): ") + kind.text))
                 ++listed;
             EXPECT_EQ(line.find(" =  ("), std::string::npos) << line;
         }
         EXPECT_EQ(listed, 20u);
-        const std::string more = "conveyor.dnl: Warning: " + std::string(kind.text) + ": … and " +
+        const std::string more = std::string(kind.source) + ": Warning: " + kind.text + ": … and " +
                                  std::to_string(inJson - 20) + " more lines like this.\n";
         EXPECT_NE(run.err.find(more), std::string::npos) << more << "in:\n" << run.err;
+        // The value pass summarises its own report the same way.
+        if (std::string_view(kind.source) == "conveyor.dnl") {
+            EXPECT_NE(run.err.find("… and "), std::string::npos) << run.err;
+        }
     }
-    // The value pass summarises its own report the same way.
-    EXPECT_NE(run.err.find("conveyor.dnl: … and "), std::string::npos) << run.err;
 }
 
 // A registry path that is no registry file ends the run with one message naming it, never with

@@ -90,8 +90,9 @@ TEST_F(CliReview, CheckFindsTheProblemsOfWrittenFiles) {
     RunResult run = Run({"convert", "--defaults", "-o", "motor4.dnl", "motor.dnl"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::string clean = ReadBytes(dir_ / "motor4.dnl");
-    Replace(clean, "0702|000|00|Setting on KR4 not possible\r\n", Line(702, 0, "12"));
-    Replace(clean, "0703|000|00|Illegal Setting of KR3-Parameter P53\r\n", Line(703, 0, "9"));
+    // The rule messages do not fit the value field: their fields are left blank.
+    Replace(clean, Line(702, 0, ""), Line(702, 0, "12"));
+    Replace(clean, Line(703, 0, ""), Line(703, 0, "9"));
     WriteBytes(dir_ / "clean.dnl", clean);
 
     std::string damaged = clean;
@@ -119,14 +120,12 @@ TEST_F(CliReview, CheckFindsTheProblemsOfWrittenFiles) {
         "  ]}\n"
         "]}\n");
 
-    // The converted file itself still holds the rule messages; in German.
+    // The converted file itself has no value where the rules left their messages; in German.
     run = Run({"check", "--language", "deu", "motor4.dnl"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
-              "motor4.dnl:11: P702.0 = Setting on KR4 not possible: Regelmeldung statt eines "
-              "Wertes\n"
-              "motor4.dnl:12: P703.0 = Illegal Setting of KR3-Parameter P53: Regelmeldung statt "
-              "eines Wertes\n");
+              "motor4.dnl:11: P702.0: wartet auf eine Entscheidung\n"
+              "motor4.dnl:12: P703.0: wartet auf eine Entscheidung\n");
 
     // A KORVEL 3 file is not checked against a KORVEL 4 description: one clear message.
     run = Run({"check", "motor.dnl"});
@@ -151,6 +150,53 @@ TEST_F(CliReview, CheckUsageErrors) {
         const RunResult run = Run(args);
         EXPECT_EQ(run.status, 2) << args.size();
         EXPECT_EQ(run.out, "");
+    }
+}
+
+// A source line damaged in one place: the value is not read, the file and line are named, the
+// target fed by it (P1120 is a copy of P2) waits for a decision, --strict refuses the target
+// also after --defaults, and nothing is marked converted from it.
+TEST_F(CliReview, DamagedSourceLinesLeaveTheirTargetsWaiting) {
+    const std::string original = ReadBytes(dir_ / "motor.dnl");
+    const std::string line2 = Line(2, 0, "12.50");
+    struct Case {
+        const char* what;
+        std::string replacement;  // for the line of P2 (line 9)
+        const char* warning;      // what standard error says about it
+    };
+    const Case cases[] = {
+        {"a letter in the number", "0O02|000|00|           12.50\r\n",
+         "motor.dnl, line 9: this line cannot be read as a parameter line"},
+        {"a blank value", Line(2, 0, ""), "motor.dnl, line 9: the value \"\" of parameter 2.0"},
+        {"the line deleted", "", "motor.dnl gives no value for 1 parameters of its description"},
+        {"a value too wide", "0002|000|00|          125.000\r\n",
+         "motor.dnl, line 9: the value \"125.000\" of parameter 2.0 runs past its 16-character "
+         "field"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string damaged = original;
+        Replace(damaged, line2, c.replacement);
+        WriteBytes(dir_ / "p2.dnl", damaged);
+        fs::remove(dir_ / "p2_kr4.dnl");
+
+        RunResult run = Run({"convert", "--defaults", "--strict", "-o", "p2_kr4.dnl", "p2.dnl"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_FALSE(fs::exists(dir_ / "p2_kr4.dnl"));
+        std::string expected = c.warning;
+        expected.replace(0, std::string_view("motor.dnl").size(), "p2.dnl");
+        EXPECT_NE(run.err.find(expected), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("p2.dnl: Warning: P1120.0"), std::string::npos) << run.err;
+
+        run = Run({"convert", "--json", "-o", "p2_kr4.dnl", "p2.dnl"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("{\"key\": \"1120.0\", \"status\": 0, \"value\": \"\", \"name\": "
+                               "\"Ramp-up time\", \"reason\": \"bad source value\"}"),
+                  std::string::npos)
+            << run.out;
+        const std::string log = ReadBytes(dir_ / "p2_kr4.log");
+        EXPECT_NE(log.find("\r\nNC: P1120.0 "), std::string::npos) << log;
+        EXPECT_EQ(log.find("C : P1120.0 "), std::string::npos) << log;
     }
 }
 

@@ -127,7 +127,8 @@ TEST_F(CliSamples, P1000WithoutACodeWaitsForItsDefaultAtEveryIndex) {
         std::vector<std::string> options;
         std::string value;  // the value field of P1000 at every index
     } cases[] = {
-        {"converted", {}, "Illegal Setting of KR3-Parameter P6"},
+        // The message does not fit the value field, which is left blank.
+        {"converted", {}, "                "},
         {"with defaults", {"--defaults"}, "               2"},
     };
     for (const Case& c : cases) {

@@ -234,14 +234,14 @@ TEST(OpenSourceFile, CannotOpenShowsTheFixedTextWithThePath) {
     ASSERT_EQ(sink.entries.size(), 1u);
     EXPECT_EQ(sink.entries[0].number, -1);
     EXPECT_EQ(sink.entries[0].value,
-              "Can't open file " + missing.string() + ": No such file or directory");
+              "Can't open file" + missing.string() + ": No such file or directory");
 
     sink.entries.clear();
     result = OpenSourceFile(folder.Path(), sink);  // a folder
     EXPECT_EQ(result.outcome, SourceFileOutcome::CannotOpen);
     ASSERT_EQ(sink.entries.size(), 1u);
     EXPECT_EQ(sink.entries[0].value,
-              "Can't open file " + folder.Path().string() + ": Is a directory");
+              "Can't open file" + folder.Path().string() + ": Is a directory");
 }
 
 // Whatever a file holds, the pass ends with success or exactly one message.

@@ -248,7 +248,7 @@ TEST(ReadSourceValues, FileGoneBetweenThePassesChangesNoRecord) {
     EXPECT_FALSE(ReadSourceValues(folder / "gone.dnl", set, sink));
     ASSERT_EQ(sink.entries.size(), 1u);
     EXPECT_EQ(sink.entries[0].value,
-              "Can't open file " + (folder / "gone.dnl").string() + ": No such file or directory");
+              "Can't open file" + (folder / "gone.dnl").string() + ": No such file or directory");
     for (const CParameterKR3& record : set) EXPECT_TRUE(record.SValue().empty()) << record.key();
 }
 

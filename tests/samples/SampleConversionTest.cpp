@@ -370,9 +370,11 @@ TEST(SampleConversionResults, PumpWithoutHeaderNeedsQuickCommissioning) {
                            {640, "120.0", K},
                            {1110, "1", C},
                            {304, "0", K}});
-    // Command source USS: the panel's and the terminals' inputs keep their loaded values.
+    // Command source USS: no rule writes the panel's and the terminals' inputs, so they are not
+    // marked converted: they keep their empty values and wait for a decision.
     for (int number : {840, 1113, 1055, 1035, 1036}) {
-        EXPECT_EQ(sample.At(number).loginfo().ParType(), C) << number;
+        EXPECT_EQ(sample.At(number).loginfo().ParType(), ParTypeNotConverted) << number;
+        EXPECT_TRUE(sample.At(number).UserInputRequested()) << number;
         EXPECT_EQ(sample.At(number).SValue(), "") << number;
     }
 }
@@ -423,14 +425,17 @@ TEST(SampleConversionResults, RuleBranchesShowTheirMessagesAndGaps) {
                            {2280, "See application note on using PI loop", C},
                            {2271, "See application note on using PI loop", C}});
     // Gaps: the display selection 5 has no counterpart and waits for the user; P1000 stops at
-    // the message in P0701; P0610 and the inputs behind the illegal P0700 keep their values.
+    // the message in P0701; P0610 and the inputs behind the illegal P0700 get no value, so they
+    // are not marked converted but wait for a decision.
     EXPECT_EQ(sample.At(5).loginfo().ParType(), ParTypeNotConverted);
     EXPECT_TRUE(sample.At(5).UserInputRequested());
     EXPECT_EQ(sample.At(1000).SValue(), "");
     EXPECT_TRUE(sample.At(1000).UserInputRequested());
+    EXPECT_EQ(sample.At(1000).loginfo().ParType(), ParTypeNotConverted);
     for (int number : {610, 1113, 1055, 1035, 1036}) {
         EXPECT_EQ(sample.At(number).SValue(), "") << number;
-        EXPECT_EQ(sample.At(number).loginfo().ParType(), C) << number;
+        EXPECT_EQ(sample.At(number).loginfo().ParType(), ParTypeNotConverted) << number;
+        EXPECT_TRUE(sample.At(number).UserInputRequested()) << number;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "app/MessageTable.h"
 #include "model/CLogInfo.h"
 #include "model/CParameterKR4.h"
+#include "model/ValueFormat.h"
 #include "support/TempDir.h"
 #include "ui/Picture.h"
 #include "ui/QtHost.h"
@@ -74,6 +75,8 @@ private slots:
     void inputValueRefusalsKeepTheRecord();
     void inputValueAcceptThenCancelKeepsTheValue();
     void inputValueEmptyTextFollowsTheRecord();
+    void inputValueRoundsToTheDecimalsOfEveryFormat_data();
+    void inputValueRoundsToTheDecimalsOfEveryFormat();
     void selectLanguagePreselectsAndApplies();
     void selectLanguageCancelChangesNothing();
     void driveInfoEntries();
@@ -189,6 +192,47 @@ void tst_Dialogs::inputValueAcceptThenCancelKeepsTheValue() {
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(record->SValue(), std::string("12.35"));
     QCOMPARE(receiver.received.size(), std::size_t{2});
+}
+
+// The rounding notice knows the decimals of every decimal format, also those with 0, 6 and 7
+// decimals (format codes 9 to 11), which round like the others.
+void tst_Dialogs::inputValueRoundsToTheDecimalsOfEveryFormat_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("rounded");  // empty: no notice, the value is taken as typed
+    QTest::addColumn<int>("kept");
+    QTest::newRow("integer") << int(FormatInteger) << "12"
+                             << "" << 0;
+    QTest::newRow("2 decimals") << int(FormatDecimal1 + 1) << "1.005"
+                                << "1.01" << 2;
+    QTest::newRow("2 decimals, fits") << int(FormatDecimal1 + 1) << "1.50"
+                                      << "" << 2;
+    QTest::newRow("0 decimals") << int(FormatDecimal0) << "7.4"
+                                << "7" << 0;
+    QTest::newRow("6 decimals") << int(FormatDecimal6) << "1.1234567"
+                                << "1.123457" << 6;
+    QTest::newRow("6 decimals, fits") << int(FormatDecimal6) << "1.123456"
+                                      << "" << 6;
+    QTest::newRow("7 decimals") << int(FormatDecimal7) << "0.123456789"
+                                << "0.1234568" << 7;
+    QTest::newRow("text") << int(FormatText) << "1.23"
+                          << "" << -1;
+}
+
+void tst_Dialogs::inputValueRoundsToTheDecimalsOfEveryFormat() {
+    QFETCH(int, format);
+    QFETCH(QString, typed);
+    QFETCH(QString, rounded);
+    QFETCH(int, kept);
+    QCOMPARE(frmInputValue::KeptDecimals(format), kept);
+    const std::optional<std::string> result =
+        frmInputValue::RoundedText(format, typed.toStdString());
+    if (rounded.isEmpty()) {
+        QVERIFY(!result.has_value());
+    } else {
+        QVERIFY(result.has_value());
+        QCOMPARE(QString::fromStdString(*result), rounded);
+    }
 }
 
 void tst_Dialogs::inputValueEmptyTextFollowsTheRecord() {
