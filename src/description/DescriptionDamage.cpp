@@ -1,5 +1,6 @@
 #include "description/DescriptionDamage.h"
 
+#include <span>
 #include <string_view>
 
 namespace paramorph {
@@ -33,9 +34,16 @@ void DescriptionDamage::Report(MessageSink& sink) const {
         const std::string place = std::to_string(entry.place);
         const std::string length = std::to_string(entry.length);
         const std::string count = std::to_string(entry.count);
-        const std::string_view values[] = {entry.path, place, length, entry.parameter, count};
-        lines.push_back(
-            sink.FormatMessage(kMessageFirstDamage + static_cast<int>(entry.kind), values));
+        // A default-file line the index file does not list may as well mean that the index
+        // file lost its record: that message names the index file beside it too.
+        std::string indexFile = entry.path;
+        if (indexFile.size() > 4 && indexFile.ends_with(".set"))
+            indexFile.replace(indexFile.size() - 4, 4, ".zzz");
+        const std::string_view values[] = {entry.path,      place, length,
+                                           entry.parameter, count, indexFile};
+        const std::size_t used = entry.kind == DamageKind::NotInIndex ? 6 : 5;
+        lines.push_back(sink.FormatMessage(kMessageFirstDamage + static_cast<int>(entry.kind),
+                                           std::span<const std::string_view>(values, used)));
     }
     sink.ShowLines(lines);
 }

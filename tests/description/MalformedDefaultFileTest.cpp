@@ -160,6 +160,13 @@ TEST(MalformedDefaultFile, IsLoadedAsFarAsItCanBeWithOneReportAndTheDamagedRecor
                           " | " + PathText(files.DefaultPath()) + " | " +
                           std::to_string(entry.place) + " | 0 | " + entry.parameter + " | " +
                           std::to_string(entry.count);
+                // A line the index file does not list names the index file too: it may be the
+                // one that lost the record.
+                if (entry.kind == DamageKind::NotInIndex) {
+                    std::filesystem::path index = files.DefaultPath();
+                    index.replace_extension(".zzz");
+                    report += " | " + PathText(index);
+                }
             }
             EXPECT_EQ(sink.texts[0], report);
         }
