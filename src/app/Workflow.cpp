@@ -242,7 +242,8 @@ bool Workflow::LoadSourceFile(const std::string& path) {
 }
 
 std::unique_ptr<ColKR3Set> Workflow::LoadSourceSet(int driveLine, const std::string& sourceFile,
-                                                   const std::string& textExtension) {
+                                                   const std::string& textExtension,
+                                                   bool readValues) {
     DescriptionFileSet files;
     files.folder = PathFromUtf8(context_.SourceFolder());
     files.prefix = std::string(AppContext::SourceNamePart(driveLine));
@@ -251,6 +252,7 @@ std::unique_ptr<ColKR3Set> Workflow::LoadSourceSet(int driveLine, const std::str
 
     auto fresh = std::make_unique<ColKR3Set>();
     if (!cache_.LoadSourceSet(files, host(), *fresh)) return nullptr;
+    if (!readValues) return fresh;
     // A source that cannot be read again has no values: stop as for a refused file (the
     // reader has said why), rather than show and convert a set of description defaults.
     if (!ReadSourceValues(PathFromUtf8(sourceFile), *fresh, host())) return nullptr;
@@ -560,7 +562,9 @@ bool Workflow::ChangeLanguage(int position) {
     // Both sets in the new language first; the current ones stay until everything is there.
     std::unique_ptr<ColKR3Set> source;
     if (sourceLoaded_ && colKR3_) {
-        source = LoadSourceSet(driveLine_, sourceFile_, extension);
+        // The file's values were read (and their problems reported) at Open: the set in the
+        // new language takes them over below.
+        source = LoadSourceSet(driveLine_, sourceFile_, extension, false);
         if (!source) return false;
     }
     std::unique_ptr<TargetParameterSet> target;
@@ -589,15 +593,13 @@ bool Workflow::ChangeLanguage(int position) {
         target_ = std::move(target);
     }
     if (source) {
-        if (keep) {
-            // By key: the description files may have changed on disk since the file was read.
-            // A parameter the earlier set did not have got no value from the file.
-            for (CParameterKR3& record : *source) {
-                if (const CParameterKR3* earlier = colKR3_->Find(record.key()))
-                    record.TakeValueOf(*earlier);
-                else
-                    record.RefuseSValue({});
-            }
+        // The values read at Open, by key: the description files may have changed on disk
+        // since the file was read. A parameter the earlier set did not have got no value.
+        for (CParameterKR3& record : *source) {
+            if (const CParameterKR3* earlier = colKR3_->Find(record.key()))
+                record.TakeValueOf(*earlier);
+            else
+                record.RefuseSValue({});
         }
         retiredSource = std::move(colKR3_);
         ShowSourceSide(std::move(source));

@@ -192,10 +192,12 @@ private:
     void ApplyLanguageTexts();
     // Open after the question: checks and loads; commits only a file that passed.
     bool LoadSourceFile(const std::string& path);
-    // A source set of the current device folders with the values of `sourceFile`, its
-    // description texts in the language of `textExtension`; nullptr after a failure.
+    // A source set of the current device folders with the values of `sourceFile` (without
+    // values when `readValues` is false), its description texts in the language of
+    // `textExtension`; nullptr after a failure.
     std::unique_ptr<ColKR3Set> LoadSourceSet(int driveLine, const std::string& sourceFile,
-                                             const std::string& textExtension);
+                                             const std::string& textExtension,
+                                             bool readValues = true);
     // Makes `fresh` the shown source set: grids, menus, line captions.
     void ShowSourceSide(std::unique_ptr<ColKR3Set> fresh);
     // Builds a new target set (version choice included); nullptr after a failure.

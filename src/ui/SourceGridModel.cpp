@@ -1,6 +1,7 @@
 #include "ui/SourceGridModel.h"
 
 #include "ui/GridColours.h"
+#include "ui/UiText.h"
 
 namespace paramorph {
 
@@ -36,13 +37,27 @@ int SourceGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+namespace {
+// "source value could not be read"
+constexpr int kMessageSourceValueUnread = 1107;
+}  // namespace
+
 QVariant SourceGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() >= ColumnCount) return {};
     const CParameterKR3* record = Record(index.row());
     if (!record) return {};
+    // A value that was not read as written (an unreadable line, a blank or too wide value, a
+    // parameter the file lacks, a damaged description) feeds no conversion: its cell says so.
+    const bool unread = index.column() == 1 && record->BadValue();
     switch (role) {
-        case Qt::DisplayRole:
         case Qt::ToolTipRole:
+            if (unread) {
+                const QString value = QString::fromStdString(record->SValue());
+                const QString reason = UiText(kMessageSourceValueUnread);
+                return value.isEmpty() ? reason : value + QStringLiteral(": ") + reason;
+            }
+            [[fallthrough]];
+        case Qt::DisplayRole:
             switch (index.column()) {
                 case 0:
                     return record->isIndexed() ? QString::fromStdString(record->key())
@@ -58,6 +73,7 @@ QVariant SourceGridModel::data(const QModelIndex& index, int role) const {
             // A traced row shows it in its number and name cells.
             if ((index.column() == 0 || index.column() == 3) && trace_.contains(record))
                 return ColourTrace;
+            if (unread) return ColourProblem;
             return record->ReadOnly() ? ColourLightYellow : ColourLightGreen;
         case Qt::ForegroundRole:
             return QColor(

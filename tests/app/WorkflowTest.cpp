@@ -509,6 +509,7 @@ TEST_F(WorkflowTest, OpenThatStopsAfterAConversionChangesNothing) {
 
 // A source file that cannot be read again when its values are loaded: the load stops with
 // the reader's message instead of showing (and converting) a set without the file's values.
+// A language change does not read the file again: it carries the values read at Open over.
 TEST_F(WorkflowTest, SourceThatCannotBeReadAgainStopsTheLoad) {
     struct Case {
         const char* name;
@@ -524,22 +525,20 @@ TEST_F(WorkflowTest, SourceThatCannotBeReadAgainStopsTheLoad) {
         std::filesystem::remove(workflow->SourceFile());
         host.ClearRecords();
         if (c.throughLanguageChange) {
-            // The language change cannot load the new language's sets: the work stays as it was.
-            const ColKR4Set* target = workflow->ColKR4();
-            workflow->ChangeLanguage(1);
-            EXPECT_EQ(workflow->ColKR3(), loaded);
-            EXPECT_EQ(workflow->ColKR4(), target);
+            EXPECT_TRUE(workflow->ChangeLanguage(1));
             EXPECT_EQ(Source("2.0").SValue(), "12.50");
+            EXPECT_FALSE(Source("2.0").BadValue());
             EXPECT_TRUE(workflow->Menu().Usable(M::mnuStoreAt));
+            EXPECT_TRUE(host.messages.empty());
         } else {
             EXPECT_FALSE(workflow->LoadSourceSide());
             EXPECT_EQ(workflow->ColKR3(), loaded);  // the loaded values stay
             EXPECT_EQ(Source("2.0").SValue(), "12.50");
+            ASSERT_EQ(host.messages.size(), 1u);
+            // The reader's message names the file.
+            EXPECT_EQ(host.messages[0].text.rfind("Can't open file", 0), 0u);
+            EXPECT_NE(host.messages[0].text.find(workflow->SourceFile()), std::string::npos);
         }
-        ASSERT_EQ(host.messages.size(), 1u);
-        // The reader's message names the file.
-        EXPECT_EQ(host.messages[0].text.rfind("Can't open file", 0), 0u);
-        EXPECT_NE(host.messages[0].text.find(workflow->SourceFile()), std::string::npos);
         EXPECT_EQ(host.busyDepth, 0);
     }
 }

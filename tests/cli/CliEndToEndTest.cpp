@@ -65,26 +65,26 @@ TEST_F(CliEndToEnd, ConvertsABatchIntoAnOutputFolder) {
     EXPECT_EQ(run.out, "motor.dnl -> out/motor.dnl\npump.dnl -> out/pump.dnl\n");
     // The source names a parameter the description lacks: reported, and the file is still done.
     // Then one warning per target value that needs attention.
-    EXPECT_EQ(
-        run.err,
-        "motor.dnl, line 17: DNL file read contains unexpected PNO = 999.0 !\n"
-        "motor.dnl: Warning: P702.0 = Setting on KR4 not possible (Function DI2): rule "
-        "message instead of a value\n"
-        "motor.dnl: Warning: P703.0 = Illegal Setting of KR3-Parameter P53 (Function DI3): "
-        "rule message instead of a value\n"
-        "motor.dnl: Warning: P1200.0 (Flying restart): waiting for a decision\n"
-        "motor.dnl: Warning: P2000.0 (Reference speed): waiting for a decision\n"
-        "motor.dnl: Warning: P2000.1 (Reference speed): waiting for a decision\n"
-        "motor.dnl: Warning: P2000.2 (Reference speed): waiting for a decision\n"
-        "pump.dnl gives no value for 4 parameters of its description; what depends on them waits "
-        "for a decision: P4.0, P9.0, P52.0, P53.0\n"
-        "pump.dnl: Warning: P702.0 (Function DI2): source value could not be read\n"
-        "pump.dnl: Warning: P703.0 (Function DI3): source value could not be read\n"
-        "pump.dnl: Warning: P1130.0 (Initial rounding up): source value could not be read\n"
-        "pump.dnl: Warning: P1200.0 (Flying restart): waiting for a decision\n"
-        "pump.dnl: Warning: P2000.0 (Reference speed): waiting for a decision\n"
-        "pump.dnl: Warning: P2000.1 (Reference speed): waiting for a decision\n"
-        "pump.dnl: Warning: P2000.2 (Reference speed): waiting for a decision\n");
+    EXPECT_EQ(run.err,
+              "motor.dnl, line 17: DNL file read contains unexpected PNO = 999.0 !\n"
+              "motor.dnl: Warning: P702.0 = Setting on KR4 not possible (Function DI2): rule "
+              "message instead of a value\n"
+              "motor.dnl: Warning: P703.0 = Illegal Setting of KR3-Parameter P53 (Function DI3): "
+              "rule message instead of a value\n"
+              "motor.dnl: Warning: P1200.0 (Flying restart): waiting for a decision\n"
+              "motor.dnl: Warning: P2000.0 (Reference speed): waiting for a decision\n"
+              "motor.dnl: Warning: P2000.1 (Reference speed): waiting for a decision\n"
+              "motor.dnl: Warning: P2000.2 (Reference speed): waiting for a decision\n"
+              "pump.dnl gives no value for 4 of the parameters of its description; what depends on "
+              "them waits "
+              "for a decision: P4.0, P9.0, P52.0, P53.0\n"
+              "pump.dnl: Warning: P702.0 (Function DI2): source value could not be read\n"
+              "pump.dnl: Warning: P703.0 (Function DI3): source value could not be read\n"
+              "pump.dnl: Warning: P1130.0 (Initial rounding up): source value could not be read\n"
+              "pump.dnl: Warning: P1200.0 (Flying restart): waiting for a decision\n"
+              "pump.dnl: Warning: P2000.0 (Reference speed): waiting for a decision\n"
+              "pump.dnl: Warning: P2000.1 (Reference speed): waiting for a decision\n"
+              "pump.dnl: Warning: P2000.2 (Reference speed): waiting for a decision\n");
     ExpectFile("out/motor.dnl", "motor.dnl");
     ExpectFile("out/motor.log", "motor.log");
     ExpectFile("out/pump.dnl", "pump.dnl");
@@ -112,13 +112,14 @@ TEST_F(CliEndToEnd, DefaultsOnlyWithJsonSummary) {
     EXPECT_EQ(run.status, 0) << run.err;
     // Nothing was converted: every source value that differs from its default is lost. The
     // file has no lines for four parameters of its description.
-    EXPECT_EQ(run.err,
-              "pump.dnl gives no value for 4 parameters of its description; what depends on them "
-              "waits for a decision: P4.0, P9.0, P52.0, P53.0\n"
-              "pump.dnl: Not carried over: P1.0 = 3 (Default: 0) Control mode\n"
-              "pump.dnl: Not carried over: P2.0 = 2.00 (Default: 10.00) Ramp-up time\n"
-              "pump.dnl: Not carried over: P3.0 = 8.5 (Default: 10.0) Ramp-down time\n"
-              "pump.dnl: Not carried over: P51.0 = 0 (Default: 1) Function DI1\n");
+    EXPECT_EQ(
+        run.err,
+        "pump.dnl gives no value for 4 of the parameters of its description; what depends on them "
+        "waits for a decision: P4.0, P9.0, P52.0, P53.0\n"
+        "pump.dnl: Not carried over: P1.0 = 3 (Default: 0) Control mode\n"
+        "pump.dnl: Not carried over: P2.0 = 2.00 (Default: 10.00) Ramp-up time\n"
+        "pump.dnl: Not carried over: P3.0 = 8.5 (Default: 10.0) Ramp-down time\n"
+        "pump.dnl: Not carried over: P51.0 = 0 (Default: 1) Function DI1\n");
     ExpectBytes(run.out, "pump-defaults.json");
     // Without -o or --output-dir the target lies beside its source.
     ExpectFile("pump_kr4.dnl", "pump_kr4.dnl");
@@ -189,7 +190,7 @@ TEST_F(CliEndToEnd, NeverWritesOverASource) {
         run.err,
         "pump.dnl: the target file pump_kr4.dnl would replace the source file pump_kr4.dnl; the "
         "source is not converted.\n"
-        "pump_kr4.dnl gives no value for 4 parameters of its description; what depends on "
+        "pump_kr4.dnl gives no value for 4 of the parameters of its description; what depends on "
         "them waits for a decision: P4.0, P9.0, P52.0, P53.0\n"
         "pump_kr4.dnl: Warning: P702.0 (Function DI2): source value could not be read\n"
         "pump_kr4.dnl: Warning: P703.0 (Function DI3): source value could not be read\n"

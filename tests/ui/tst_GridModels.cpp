@@ -10,6 +10,7 @@
 #include "ui/GridColours.h"
 #include "ui/SourceGridModel.h"
 #include "ui/TargetGridModel.h"
+#include "ui/UiText.h"
 
 using namespace paramorph;
 
@@ -48,6 +49,7 @@ class tst_GridModels : public QObject {
 private slots:
     void sourceRowsShowKeyForIndexedParametersOnly();
     void sourceRowColourFollowsReadOnly();
+    void sourceValueNotReadIsMarked();
     void targetFoldedRowsAndToggle();
     void targetToggleWithMissingIndexKeepsNeighbours();
     void targetToggleIgnoresRowsThatAreNotHeads();
@@ -108,6 +110,27 @@ void tst_GridModels::sourceRowColourFollowsReadOnly() {
         QCOMPARE(model.data(model.index(1, column), Qt::BackgroundRole).value<QColor>(),
                  ColourLightYellow);
     }
+}
+
+// A source value that was not read as written shows as a problem cell whose tooltip says why;
+// the row's other cells keep their colour.
+void tst_GridModels::sourceValueNotReadIsMarked() {
+    ColKR3Set set;
+    for (int i = 0; i < 2; ++i) {
+        auto record = std::make_unique<CParameterKR3>();
+        record->SetIdentity(20 + i, 0);
+        record->SetSDefault("0");
+        record->SetSValue("7");
+        set.Add(std::move(record));
+    }
+    set.At(1).RefuseSValue({});  // the file gave no value
+    SourceGridModel model;
+    model.Fill(&set);
+    QCOMPARE(model.data(model.index(0, 1), Qt::BackgroundRole).value<QColor>(), ColourLightGreen);
+    QCOMPARE(model.data(model.index(1, 1), Qt::BackgroundRole).value<QColor>(), ColourProblem);
+    QCOMPARE(model.data(model.index(1, 3), Qt::BackgroundRole).value<QColor>(), ColourLightGreen);
+    QCOMPARE(model.data(model.index(1, 1), Qt::ToolTipRole).toString(), UiText(1107));
+    QCOMPARE(model.data(model.index(0, 1), Qt::ToolTipRole).toString(), QStringLiteral("7"));
 }
 
 void tst_GridModels::targetFoldedRowsAndToggle() {
