@@ -168,7 +168,8 @@ TEST_F(CliReview, DamagedSourceLinesLeaveTheirTargetsWaiting) {
         {"a letter in the number", "0O02|000|00|           12.50\r\n",
          "motor.dnl, line 9: this line cannot be read as a parameter line"},
         {"a blank value", Line(2, 0, ""), "motor.dnl, line 9: the value \"\" of parameter 2.0"},
-        {"the line deleted", "", "motor.dnl gives no value for 1 of the parameters of its description"},
+        {"the line deleted", "",
+         "motor.dnl gives no value for 1 of the parameters of its description"},
         {"a value too wide", "0002|000|00|          125.000\r\n",
          "motor.dnl, line 9: the value \"125.000\" of parameter 2.0 runs past its 16-character "
          "field"},
