@@ -401,6 +401,15 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, Aft
             if (options.json) Summarise(workflow, problems, lost, summary);
             anyProblem = !problems.empty();
         }
+        // A damaged source description was named when it was loaded; a target converted beside
+        // it is not one to send to a drive unchecked, whether or not a rule reads it.
+        if (const ColKR3Set* sourceSet = workflow.ColKR3()) {
+            for (const CParameterKR3& record : *sourceSet) {
+                if (!record.DescriptionDamaged()) continue;
+                anyProblem = true;
+                break;
+            }
+        }
         if (options.strict && anyProblem) {
             // The target with its problems is not written; files already there stay.
             const std::string refusal = context.GetText(1135);

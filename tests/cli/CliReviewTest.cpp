@@ -233,5 +233,31 @@ TEST_F(CliReview, CheckNamesALogOfAnotherSave) {
     EXPECT_EQ(run.out.find("log mismatch"), std::string::npos) << run.out;
 }
 
+// A damaged source description is named when it is loaded, and --strict refuses a target made
+// beside it even where no rule reads the parameters it marks.
+TEST_F(CliReview, StrictRefusesATargetBesideADamagedSourceDescription) {
+    const std::vector<std::string> args = {"convert",          "--strict", "--defaults-only",
+                                           "--target-version", "010",      "-o",
+                                           "pump4.dnl",        "pump.dnl"};
+    RunResult run = Run(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    fs::remove(dir_ / "pump4.dnl");
+    fs::remove(dir_ / "pump4.log");
+
+    const fs::path ppp = dir_ / "tessaro/sys/device/Krst/krst_012.ppp";
+    ASSERT_TRUE(fs::exists(ppp));
+    // Cut inside the last record: the parameter described there is marked, though no rule of a
+    // conversion that takes the defaults reads it.
+    const std::string bytes = ReadBytes(ppp);
+    WriteBytes(ppp, bytes.substr(0, bytes.size() - 10));
+    run = Run(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("krst_012.ppp"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("The target file was not written because its parameters have problems."),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(dir_ / "pump4.dnl"));
+}
+
 }  // namespace
 }  // namespace paramorph
