@@ -1,5 +1,7 @@
 #include "cli/CliHost.h"
 
+#include "cli/Json.h"
+
 namespace paramorph::cli {
 
 void CliHost::Line(std::string_view text) {
@@ -10,8 +12,9 @@ void CliHost::Line(std::string_view text) {
     }
     messages_.push_back(line);
     // Texts that name the file themselves ("conveyor.dnl, line 10: ...") get no second name.
-    if (!source_.empty() && !line.starts_with(source_)) err_ << source_ << ": ";
-    err_ << line << '\n';
+    // Control characters (in a file name, say) are shown escaped, never sent to the terminal.
+    if (!source_.empty() && !line.starts_with(source_)) err_ << TerminalText(source_) << ": ";
+    err_ << TerminalText(line) << '\n';
     err_.flush();
 }
 

@@ -367,7 +367,7 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, Aft
         }
         if (!refusal.empty()) {
             refusal = text(kMessageNotConverted, refusal);
-            err << source << ": " << refusal << '\n';
+            err << TerminalText(source) << ": " << TerminalText(refusal) << '\n';
             summary.messages.push_back(refusal);
             summary.result = "refused";
             allSaved = false;
@@ -413,7 +413,7 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, Aft
         if (options.strict && anyProblem) {
             // The target with its problems is not written; files already there stay.
             const std::string refusal = context.GetText(1135);
-            err << source << ": " << refusal << '\n';
+            err << TerminalText(source) << ": " << TerminalText(refusal) << '\n';
             summary.result = "not saved";
             summary.messages = host.TakeMessages();
             summary.messages.push_back(refusal);
@@ -432,7 +432,8 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, Aft
         summary.target = workflow.TargetFile();
         summary.log = workflow.LogFile();
         summary.messages = host.TakeMessages();
-        if (!options.json) out << source << " -> " << summary.target << '\n';
+        if (!options.json)
+            out << TerminalText(source) << " -> " << TerminalText(summary.target) << '\n';
         summaries.push_back(std::move(summary));
     }
     host.SetCurrentSource({});

@@ -148,6 +148,26 @@ protected:
     TempDir dir_;
 };
 
+// A file name with a control character reaches the terminal escaped, in every message about
+// the file (the value pass's report, the warnings, the line naming the target).
+TEST_F(CliOutput, ConvertEscapesControlCharactersInFileNames) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names cannot hold control characters";
+#endif
+    std::string bytes = ReadBytes(dir_ / "conveyor.dnl");
+    bytes = WithField(bytes, "0042|000|00|", Field(""));  // a blank value: one report line
+    const std::string name = "line\x1B[31m4.dnl";
+    WriteBytes(dir_ / name, bytes);
+    const RunResult run = Run({"convert", "--registry", "tessaro.reg", "-o", "k4.dnl", name});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(HasControlBytes(run.err)) << run.err;
+    EXPECT_FALSE(HasControlBytes(run.out)) << run.out;
+    EXPECT_NE(run.err.find("line\\x1B[31m4.dnl, line 38: the value \"\" of parameter 42.0"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("line\\x1B[31m4.dnl -> k4.dnl"), std::string::npos) << run.out;
+}
+
 TEST_F(CliOutput, CheckOfHostileValuesGivesValidJsonAndEscapedText) {
     std::string bytes = Converted();
     // A Windows-1252 "ä" with ESC and BEL in one value, NUL and DEL in another.
