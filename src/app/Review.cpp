@@ -257,17 +257,31 @@ bool ReadTargetFileHeader(const std::filesystem::path& file, TargetFileHeader& h
     std::string line;
     constexpr std::string_view kType = ";Device type:";
     constexpr std::string_view kVersion = ";Device version:";
+    constexpr std::int32_t kDriveTypeParameter = 112;
+    bool korvel4 = false;
+    bool inHeader = true;
     while (reader.Next(line)) {
-        if (!IsCommentLine(line)) break;
-        const std::string_view text = line;
-        if (text.starts_with(kType)) {
-            if (text.find("Vector") != std::string_view::npos) header.driveLine = 2;
-        } else if (text.starts_with(kVersion)) {
-            std::string digits;
-            for (const char c : text.substr(kVersion.size())) {
-                if (c >= '0' && c <= '9') digits += c;
+        if (inHeader && IsCommentLine(line)) {
+            const std::string_view text = line;
+            if (text.starts_with(kType)) {
+                if (text.find("Vector") != std::string_view::npos) header.driveLine = 2;
+                if (text.find("KORVEL 3") != std::string_view::npos) header.generation3 = true;
+                if (text.find("KORVEL 4") != std::string_view::npos) korvel4 = true;
+            } else if (text.starts_with(kVersion)) {
+                std::string digits;
+                for (const char c : text.substr(kVersion.size())) {
+                    if (c >= '0' && c <= '9') digits += c;
+                }
+                if (IsVersionText(digits)) header.version = digits;
             }
-            if (IsVersionText(digits)) header.version = digits;
+            continue;
+        }
+        inHeader = false;
+        if (header.generation3 || korvel4) break;
+        if (ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth) == kDriveTypeParameter &&
+            ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth) == 0) {
+            header.generation3 = true;
+            break;
         }
     }
     return true;

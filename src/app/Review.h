@@ -107,10 +107,14 @@ inline constexpr std::size_t kMaxShownLine = 80;
 struct TargetFileHeader {
     int driveLine = 1;    // 2 when the device type names the vector line
     std::string version;  // "104" from ";Device version:<TAB>10.4"; empty when not given
+    // The file is one of a generation-3 drive: its device type names KORVEL 3, or it has no
+    // device type of KORVEL 4 and holds the drive type parameter r112 (index 0).
+    bool generation3 = false;
 };
 
-// Reads the header lines (";" lines before the first parameter line). False when the file
-// cannot be opened; `error` then says why.
+// Reads the header lines (";" lines before the first parameter line), then looks through the
+// parameter lines for r112, keeping nothing of them (memory stays bounded whatever the file's
+// size). False when the file cannot be opened; `error` then says why.
 bool ReadTargetFileHeader(const std::filesystem::path& file, TargetFileHeader& header,
                           std::string& error);
 

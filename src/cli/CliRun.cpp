@@ -498,8 +498,7 @@ int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
         std::string error;
         if (!ReadTargetFileHeader(fs::path(file), header, error)) {
             cannotCheck("cannot open", "Can't open file " + file + ": " + error);
-        } else if (const DnlReadResult read = ReadDnlForCompare(fs::path(file));
-                   read.error == DnlReadError::None && read.content.generation == Generation3) {
+        } else if (header.generation3) {
             // Its version and parameters mean nothing to a KORVEL 4 description.
             cannotCheck("generation 3",
                         ReplacePlaceholder(context.GetText(kMessageCheckGeneration3), "|1", file));

@@ -302,6 +302,34 @@ TEST(Review, CheckTargetFileFindsEveryKindOfLineProblem) {
     EXPECT_FALSE(error.empty());
 }
 
+// Which generation a file to check belongs to, told from its device type or, without one,
+// from the generation-3 drive type parameter r112; nothing of the parameter lines is kept.
+TEST(Review, TargetFileHeaderTellsAGeneration3File) {
+    const struct {
+        const char* what;
+        std::string text;
+        bool generation3;
+    } cases[] = {
+        {"KORVEL 3 device type",
+         ";Device type: \tKORVEL 3 Standard\r\n0003|000|00|               1\r\n", true},
+        {"KORVEL 4 device type with r112",
+         ";Device type:\tKORVEL 4 Standard\r\n0112|000|00|               5\r\n", false},
+        {"no header, r112 last", "0003|000|00|               1\r\n0112|000|00|               5\r\n",
+         true},
+        {"no header, r112 at another index", "0112|001|00|               5\r\n", false},
+        {"no header, no r112", "0003|000|00|               1\r\n", false},
+    };
+    testsupport::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(dir / "f.dnl", c.text);
+        TargetFileHeader header;
+        std::string error;
+        ASSERT_TRUE(ReadTargetFileHeader(dir / "f.dnl", header, error)) << error;
+        EXPECT_EQ(header.generation3, c.generation3);
+    }
+}
+
 // A file is whole when it holds a complete line for every parameter of its description set:
 // empty, header-only, cut or shortened files are not "no problems".
 TEST(Review, CheckTargetFileFindsFilesThatAreNotWhole) {
