@@ -197,8 +197,11 @@ TEST_F(CliOutput, CheckOfHostileValuesGivesValidJsonAndEscapedText) {
     const RunResult text = Run({"check", "--registry", "tessaro.reg", "hostile.dnl"});
     EXPECT_EQ(text.status, 1);
     EXPECT_FALSE(HasControlBytes(text.out)) << text.out;
-    EXPECT_NE(text.out.find("P700.0 = \xC3\xA4\\x1B[31m\\x07: "), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("P701.0 = 1\\x00\\x7F2x: "), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(PortableSeparators("P700.0 = \xC3\xA4\\x1B[31m\\x07: ")),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find(PortableSeparators("P701.0 = 1\\x00\\x7F2x: ")), std::string::npos)
+        << text.out;
 }
 
 TEST_F(CliOutput, CheckWritesNoEqualsSignBeforeAnEmptyValue) {
@@ -244,7 +247,8 @@ TEST_F(CliOutput, DiffOfHostileValuesGivesValidJsonAndEscapedText) {
     const RunResult text = Run({"diff", "conveyor.dnl", "hostile.dnl"});
     EXPECT_EQ(text.status, 1);
     EXPECT_FALSE(HasControlBytes(text.out)) << text.out;
-    EXPECT_NE(text.out.find("1395  \xE2\x86\x92  13\\x1B[2J\xC3\xA4\\x00\n"), std::string::npos)
+    EXPECT_NE(text.out.find(PortableSeparators("1395  \xE2\x86\x92  13\\x1B[2J\xC3\xA4\\x00\n")),
+              std::string::npos)
         << text.out;
 }
 

@@ -215,7 +215,8 @@ TEST_F(CliReview, CheckNamesALogOfAnotherSave) {
     run = Run({"check", "--json", "motor4.dnl"});
     EXPECT_EQ(run.out.find("log mismatch"), std::string::npos) << run.out;
 
-    fs::copy_file(dir_ / "pump4.log", dir_ / "motor4.log", fs::copy_options::overwrite_existing);
+    // Bytes copied by hand: MinGW's copy_file does not replace an existing file.
+    WriteBytes(dir_ / "motor4.log", ReadBytes(dir_ / "pump4.log"));
     run = Run({"check", "--json", "motor4.dnl"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find(mismatch), std::string::npos) << run.out;
