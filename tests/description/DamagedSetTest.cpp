@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "RecordFacts.h"
 #include "description/SourceDescription.h"
 #include "description/TargetDescription.h"
 #include "support/DescriptionFixture.h"
@@ -83,17 +84,7 @@ struct Loaded {
     std::vector<std::string> texts;  // what the sink was told
 };
 
-std::string Facts(CParameterKR4& record) {
-    std::string facts = record.text() + "|" + record.IndexText() + "|" + record.SDefault() + "|" +
-                        std::to_string(record.DataType()) + "|" + record.SLowerLimitText() + "|" +
-                        record.SUpperLimitText() + "|" + std::to_string(record.ReadOnly()) + "|" +
-                        std::to_string(record.isIndexed()) + "|" + record.dimension() + "|" +
-                        std::to_string(record.ParType2()) + "|" +
-                        std::to_string(record.numberOfEnumLines()) + "|" +
-                        std::to_string(record.indexCount()) + "|";
-    for (const CEnumBitText& line : record.GetEnumBitTexts()) facts += line.Text1 + "/";
-    return facts;
-}
+std::string Facts(CParameterKR4& record) { return testing::TargetRecordFacts(record); }
 
 std::string Facts(const CParameterKR3& record) {
     return record.text() + "|" + record.SDefault() + "|" + std::to_string(record.DataType()) + "|" +

@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 
+#include "RecordFacts.h"
 #include "description/SourceDescription.h"
 #include "description/TargetDescription.h"
 #include "support/DescriptionFixture.h"
@@ -60,18 +61,7 @@ value 1 B
 value 2 C
 )";
 
-// Everything the description files gave a target record.
-std::string Facts(CParameterKR4& record) {
-    std::string facts = record.text() + "|" + record.IndexText() + "|" + record.SDefault() + "|" +
-                        std::to_string(record.DataType()) + "|" + record.SLowerLimitText() + "|" +
-                        record.SUpperLimitText() + "|" + std::to_string(record.ReadOnly()) + "|" +
-                        std::to_string(record.isIndexed()) + "|" + record.dimension() + "|" +
-                        std::to_string(record.ParType2()) + "|" +
-                        std::to_string(record.numberOfEnumLines()) + "|" +
-                        std::to_string(record.indexCount()) + "|";
-    for (const CEnumBitText& line : record.GetEnumBitTexts()) facts += line.Text1 + "/";
-    return facts;
-}
+std::string Facts(CParameterKR4& record) { return testing::TargetRecordFacts(record); }
 
 using FactsByKey = std::map<std::string, std::string>;
 
