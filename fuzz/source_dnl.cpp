@@ -101,8 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const CParameterKR3& record : set) {
         fuzz::Expect(fuzz::IsValidUtf8(record.SValue()), "value text is not UTF-8",
                      record.SValue());
-        // Columns 13 to 28: at most 16 characters of Windows-1252, 3 bytes each in UTF-8.
-        fuzz::Expect(record.SValue().size() <= 48, "value text longer than its column",
+        // Columns 13 to 28: at most 16 characters of Windows-1252, 3 bytes each in UTF-8; a
+        // value refused for running on past them shows at most kMaxShownValue characters.
+        const std::size_t most = record.BadValue() ? 3 * kMaxShownValue : 48;
+        fuzz::Expect(record.SValue().size() <= most, "value text longer than its column",
                      record.SValue());
         for (const char c : record.SValue()) {
             fuzz::Expect(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F,

@@ -171,9 +171,14 @@ void TargetDescription::Describe(CParameterKR4& record, const CZZZElement& eleme
         if (record.key() == "947.7" || record.key() == "949.7") {
             record.SetIndexText("?????");
         } else {
-            const std::int64_t position = element.ptrFirstIndexText() +
-                                          kTextSlotSize * static_cast<std::int64_t>(record.index());
-            if (const auto field = ReadTextField(files_.text, position)) {
+            const std::int64_t first = element.ptrFirstIndexText();
+            const std::int64_t position =
+                first + kTextSlotSize * static_cast<std::int64_t>(record.index());
+            // Position 0 stands for an offset that points nowhere (a negative one): the slot of
+            // a higher index must not be taken from the start of the file.
+            if (first <= 0) {
+                textBeyondEnd(first);
+            } else if (const auto field = ReadTextField(files_.text, position)) {
                 record.SetIndexText(DecodeTextField(*field));
             } else {
                 textBeyondEnd(position);
