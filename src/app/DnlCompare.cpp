@@ -26,7 +26,6 @@ constexpr std::size_t kKorvel4FamilyColumn = 15;  // ";Device type:" Tab "KORVEL
 constexpr std::size_t kVersionColumn = 18;
 constexpr std::size_t kVersionWidth = 4;
 constexpr std::size_t kLineLength = kDnlValueColumn + kDnlValueWidth - 1;  // 28
-constexpr std::int32_t kDriveTypeParameter = 112;
 
 bool IsBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });

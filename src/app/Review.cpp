@@ -63,10 +63,6 @@ std::optional<std::uint32_t> BitsOf(const ParValue& value) {
     return static_cast<std::uint32_t>(BitStringToLong(text));
 }
 
-bool ValueIsEmpty(const ParValue& value) {
-    return value.IsEmpty() || (value.IsText() && TrimSpaces(value.TextValue()).empty());
-}
-
 bool FedByBadSource(const CParameterKR4& record) {
     const KR3List* sources = record.loginfo().PeekColKR3Objects();
     if (sources == nullptr) return false;
@@ -140,7 +136,7 @@ bool HoldsMessage(const CParameterKR4& record, const ParValue& value) {
 std::optional<ProblemReason> ValueProblem(const CParameterKR4& record, const ParValue& value,
                                           const ColKR4Set& set, bool enumTextKnown) {
     if (HoldsMessage(record, value)) return ProblemReason::Message;
-    if (ValueIsEmpty(value)) {
+    if (HoldsNoValue(value)) {
         // Nothing to write where the description expects a value.
         if (record.DataType() != FormatNone) return ProblemReason::NotConverted;
         return std::nullopt;
@@ -257,7 +253,6 @@ bool ReadTargetFileHeader(const std::filesystem::path& file, TargetFileHeader& h
     std::string line;
     constexpr std::string_view kType = ";Device type:";
     constexpr std::string_view kVersion = ";Device version:";
-    constexpr std::int32_t kDriveTypeParameter = 112;
     bool korvel4 = false;
     bool inHeader = true;
     while (reader.Next(line)) {
@@ -323,22 +318,21 @@ std::optional<std::vector<FileProblem>> CheckTargetFile(const std::filesystem::p
             continue;
         }
         const std::string key = ParameterKey(*number, *index);
-        const std::string_view whole =
-            TrimSpaces(std::string_view(line).substr(kDnlValueColumn - 1));
+        // The whole value as the line holds it, also where it runs on past its field.
+        const std::string shown(TrimSpaces(std::string_view(line).substr(kDnlValueColumn - 1))
+                                    .substr(0, kMaxShownLine));
         const std::size_t keyId =
             static_cast<std::size_t>(*number) * 1000 + static_cast<std::size_t>(*index);
         if (keyId < kKeySpace) {
             if (seen[keyId]) {
-                add({lineNumber, key, std::string(whole.substr(0, kMaxShownLine)),
-                     ProblemReason::DuplicateKey});
+                add({lineNumber, key, shown, ProblemReason::DuplicateKey});
                 continue;
             }
             seen[keyId] = true;
         }
         const std::size_t position = set.PositionOf(key);
         if (position == set.Count()) {
-            add({lineNumber, key, std::string(whole.substr(0, kMaxShownLine)),
-                 ProblemReason::UnknownParameter});
+            add({lineNumber, key, shown, ProblemReason::UnknownParameter});
             continue;
         }
         recordSeen[position] = true;
@@ -346,14 +340,13 @@ std::optional<std::vector<FileProblem>> CheckTargetFile(const std::filesystem::p
         // Every line of a written file fills the value field: the value is right-aligned, so
         // a shorter line lost the end of its value.
         if (line.size() < kLineLength || reader.LineWasCut()) {
-            add({lineNumber, key, std::string(whole.substr(0, kMaxShownLine)),
+            add({lineNumber, key, shown,
                  reader.LineWasCut() ? ProblemReason::ValueTooWide
                                      : ProblemReason::IncompleteLine});
             continue;
         }
         if (!TrimSpaces(TextAfterValueField(line)).empty()) {
-            add({lineNumber, key, std::string(whole.substr(0, kMaxShownLine)),
-                 ProblemReason::ValueTooWide});
+            add({lineNumber, key, shown, ProblemReason::ValueTooWide});
             continue;
         }
         if (record->ReadOnly()) continue;

@@ -1,5 +1,6 @@
 #include "cli/CliRun.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <ctime>
@@ -404,11 +405,10 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, Aft
         // A damaged source description was named when it was loaded; a target converted beside
         // it is not one to send to a drive unchecked, whether or not a rule reads it.
         if (const ColKR3Set* sourceSet = workflow.ColKR3()) {
-            for (const CParameterKR3& record : *sourceSet) {
-                if (!record.DescriptionDamaged()) continue;
-                anyProblem = true;
-                break;
-            }
+            anyProblem = anyProblem || std::any_of(sourceSet->begin(), sourceSet->end(),
+                                                   [](const CParameterKR3& record) {
+                                                       return record.DescriptionDamaged();
+                                                   });
         }
         if (options.strict && anyProblem) {
             // The target with its problems is not written; files already there stay.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/TextHelpers.h"
+
 namespace paramorph::cli {
 
 namespace {
@@ -55,43 +57,6 @@ void AppendEscape(std::string& out, unsigned value) {
     out += "\\x";
     out += kDigits[(value >> 4) & 0xF];
     out += kDigits[value & 0xF];
-}
-
-// The length of the well-formed UTF-8 sequence at the start of `text` and its code point;
-// 0 when it is not one (stray continuation byte, overlong form, surrogate, beyond U+10FFFF,
-// cut short).
-std::size_t Utf8Sequence(std::string_view text, char32_t& codePoint) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned lead = byte(0);
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-        codePoint = lead;
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-        least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-        least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-        least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (byte(i) & 0x3F);
-    }
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-    codePoint = value;
-    return length;
 }
 
 }  // namespace

@@ -245,10 +245,7 @@ void CConvert::LeaveUnconvertedTargetWaiting(int target, bool failed) {
     if (status != ParTypeConverted && status != ParTypeCopied) return;
     if (!failed) {
         if (record->DataType() == FormatNone) return;
-        const ParValue& value = record->Value();
-        const bool empty =
-            value.IsEmpty() || (value.IsText() && TrimSpaces(value.TextValue()).empty());
-        if (!empty) return;
+        if (!HoldsNoValue(record->Value())) return;
     }
     record->SetUserInputRequested(true);
     record->loginfo().SetParType(ParTypeNotConverted);

@@ -20,6 +20,9 @@ inline constexpr std::size_t kDnlIndexWidth = 3;
 inline constexpr std::size_t kDnlValueColumn = 13;
 inline constexpr std::size_t kDnlValueWidth = 16;
 
+// The generation-3 drive type parameter r112 (5: standard line, 6: vector line).
+inline constexpr std::int32_t kDriveTypeParameter = 112;
+
 // The family name that a generation-3 device type line carries from column 16 on.
 inline constexpr std::string_view kFamilyName = "KORVEL";
 

@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::string_view kCannotOpen = "Can't open file";
 
-constexpr std::int32_t kDriveTypeParameter = 112;
 constexpr std::int32_t kR112Standard = 5;
 constexpr std::int32_t kR112Vector = 6;
 constexpr std::size_t kHeaderLineCount = 7;

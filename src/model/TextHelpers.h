@@ -2,6 +2,7 @@
 
 // Small text functions shared by the layers: line splitting, UTF-8 encoding, ASCII case.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,11 @@ std::vector<std::string_view> SplitLines(std::string_view text);
 
 // Appends the UTF-8 form of the code point `cp` (one to four bytes; `cp` is at most 0x10FFFF).
 void AppendUtf8(std::string& out, char32_t cp);
+
+// The length of the well-formed UTF-8 sequence at the start of `text` (1 to 4) with its code
+// point in `codePoint`; 0 when it is none (stray continuation byte, overlong form, surrogate,
+// beyond U+10FFFF, cut short, or `text` empty).
+std::size_t Utf8Sequence(std::string_view text, char32_t& codePoint);
 
 // The text with the ASCII letters A-Z lowered; every other byte (UTF-8 included) unchanged,
 // whatever the C locale of the process.

@@ -253,6 +253,10 @@ bool IsNumericFormat(int dataType) {
     return dataType == FormatInteger || DecimalsOfFormat(dataType) >= 0;
 }
 
+bool HoldsNoValue(const ParValue& value) {
+    return value.IsEmpty() || (value.IsText() && TrimSpaces(value.TextValue()).empty());
+}
+
 std::string_view TrimSpaces(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};

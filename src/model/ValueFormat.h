@@ -117,4 +117,7 @@ std::string ParRefText(const CParameterKR4& record, bool alwaysIndex);
 // Leading and trailing spaces removed (only the blank, as the records trim).
 std::string_view TrimSpaces(std::string_view text);
 
+// No value at all: empty, or a text of blanks only.
+bool HoldsNoValue(const ParValue& value);
+
 }  // namespace paramorph
