@@ -461,7 +461,7 @@ std::string Workflow::ProposedTargetFile() const {
     if (!targetFile_.empty()) return targetFile_;
     if (sourceFile_.empty()) return {};
     // Beside the source file: its name with "_kr4" before the extension.
-    const std::filesystem::path source(sourceFile_);
+    const std::filesystem::path source = PathFromUtf8(sourceFile_);
     std::filesystem::path proposed = source.parent_path() / source.stem();
     proposed += "_kr4.dnl";
     return PathText(proposed);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -20,6 +21,12 @@ namespace paramorph {
 namespace {
 QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Qt's file dialogs take and give paths with "/"; the rest of the program, the log and the
+// messages use the system's own separator ("\" on Windows).
+std::string FromDialogPath(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdString();
 }
 }  // namespace
 
@@ -65,21 +72,22 @@ void QtHost::ShowError(std::string_view text) {
 std::string QtHost::GetOpenFileName(std::string_view filter) {
     const QString path =
         QFileDialog::getOpenFileName(owner_, QString(), QString(), QtFilter(filter));
-    return path.toStdString();
+    return FromDialogPath(path);
 }
 
 std::string QtHost::GetSaveFileName(std::string_view filter, std::string_view initialName) {
-    QFileDialog dialog(owner_, QString(), ToQString(initialName), QtFilter(filter));
+    const QString initial = QDir::fromNativeSeparators(ToQString(initialName));
+    QFileDialog dialog(owner_, QString(), initial, QtFilter(filter));
     dialog.setObjectName(QStringLiteral("dlgSaveTarget"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // A name typed without extension is saved as a DNL file; the dialog adds the extension
     // before it asks whether an existing file is to be replaced.
     dialog.setDefaultSuffix(QStringLiteral("dnl"));
-    if (!initialName.empty()) dialog.selectFile(ToQString(initialName));
+    if (!initial.isEmpty()) dialog.selectFile(initial);
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? std::string() : files.front().toStdString();
+    return files.isEmpty() ? std::string() : FromDialogPath(files.front());
 }
 
 std::string QtHost::ChooseVersion(VersionKind kind, const std::vector<std::string>& candidates,

@@ -21,6 +21,7 @@
 #include "app/AppContext.h"
 #include "app/Host.h"
 #include "app/Workflow.h"
+#include "model/Utf8Path.h"
 #include "ui/UiText.h"
 #include "ui/frmParamorph.h"
 
@@ -246,7 +247,7 @@ std::unique_ptr<frmCompare> BuildCompareWindow(Workflow& workflow, const std::st
                                   workflow.TargetHeader(), workflow.DriveLine());
         description = std::make_unique<TargetSetDescription>(*workflow.ColKR4());
     } else if (workflow.ColKR3() != nullptr) {
-        DnlReadResult source = ReadDnlForCompare(std::filesystem::path(workflow.SourceFile()));
+        DnlReadResult source = ReadDnlForCompare(PathFromUtf8(workflow.SourceFile()));
         if (source.error != DnlReadError::None) {
             host.ShowText(ReadErrorText(context, source));
             return nullptr;
@@ -257,7 +258,7 @@ std::unique_ptr<frmCompare> BuildCompareWindow(Workflow& workflow, const std::st
         return nullptr;
     }
 
-    DnlReadResult there = ReadDnlForCompare(std::filesystem::path(otherPath));
+    DnlReadResult there = ReadDnlForCompare(PathFromUtf8(otherPath));
     if (there.error != DnlReadError::None) {
         host.ShowText(ReadErrorText(context, there));
         return nullptr;

@@ -21,6 +21,7 @@
 #include "app/Workflow.h"
 #include "files/Clock.h"
 #include "model/Locale.h"
+#include "model/Utf8Path.h"
 #include "support/TempDir.h"
 #include "support/UiFixture.h"
 #include "ui/DesktopSession.h"
@@ -50,6 +51,7 @@ private slots:
     void sourceFileAgainstTheSecondConveyor();
     void filesThatCannotBeComparedAreNamed();
     void targetSetAgainstItsSavedFile();
+    void folderAndFileNamesWithUmlauts();
 
 private:
     // Runs File > Compare with... answering the file dialog with `path`; the compare window,
@@ -91,7 +93,7 @@ bool CompareTest::CompareWith(const std::filesystem::path& path,
     auto* compare = window.findChild<QAction*>(QStringLiteral("mnuCompare"));
     emit window.findChild<QMenu*>(QStringLiteral("mnuFile"))->aboutToShow();
     if (compare == nullptr || !compare->isEnabled()) return false;
-    host_.openAnswers.push_back(path.string());
+    host_.openAnswers.push_back(Utf8FromPath(path));
     bool opened = false;
     // Watches for the window while the command runs; stopped when it returns, so that a
     // refused file leaves nothing waiting for a later dialog.
@@ -220,6 +222,30 @@ void CompareTest::targetSetAgainstItsSavedFile() {
     QCOMPARE(host_.messages.size(), before + 1);
     QVERIFY(QString::fromStdString(host_.messages.back().text)
                 .contains("Files of different drive generations are not compared"));
+}
+
+void CompareTest::folderAndFileNamesWithUmlauts() {
+    // Engineers name plants and drives in their language; on Windows such names must not pass
+    // through the system's 8-bit code page on their way to the files.
+    const std::filesystem::path folder = dir_.Path() / u8"Pr\u00fcfstand \u00dc";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(kSamples / "dnl/conveyor.dnl", folder / u8"F\u00f6rderband 3.dnl");
+    std::filesystem::copy_file(kSamples / "dnl/conveyor-line4.dnl",
+                               folder / u8"F\u00f6rderband 4.dnl");
+    Workflow& workflow = desktop_->workflow();
+    QVERIFY(workflow.OpenFile(Utf8FromPath(folder / u8"F\u00f6rderband 3.dnl")));
+    QCOMPARE(QString::fromStdString(workflow.ProposedTargetFile()),
+             QString::fromStdString(Utf8FromPath(folder / u8"F\u00f6rderband 3_kr4.dnl")));
+    bool checked = false;
+    QVERIFY(CompareWith(folder / u8"F\u00f6rderband 4.dnl", [&checked](frmCompare* window) {
+        QCOMPARE(window->windowTitle(),
+                 QStringLiteral("Compare F\u00f6rderband 3.dnl with F\u00f6rderband 4.dnl"));
+        QCOMPARE(window->StatusLine()->currentMessage(),
+                 QStringLiteral("4 changed, 0 only here, 0 only there, 79 equal; header lines "
+                                "that differ: 2"));
+        checked = true;
+    }));
+    QVERIFY(checked);
 }
 
 QTEST_MAIN(CompareTest)

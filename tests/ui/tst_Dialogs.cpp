@@ -2,6 +2,7 @@
 // picture and the Qt host's filter conversion, each on its own.
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -361,11 +362,18 @@ void tst_Dialogs::readmeMissingAndPresent() {
     // fonts declare dual spacing, so the fixed-pitch flag is not asked).
     const QFont listFont = german.lstReadme()->font();
     QCOMPARE(listFont.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
-    const QFontMetrics metrics(listFont);
-    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiiiiiiiii")),
-             metrics.horizontalAdvance(QStringLiteral("WWWWWWWWWW")));
-    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("1111111111")),
-             metrics.horizontalAdvance(QStringLiteral("MMMMMMMMMM")));
+    // The offscreen platform on Windows has no fixed font of its own (the one it names is not
+    // there, so the general font stands in); there only the choice of the font is checked.
+    if (QFontInfo(listFont).family() !=
+        QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family()) {
+        const QFontMetrics metrics(listFont);
+        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiiiiiiiii")),
+                 metrics.horizontalAdvance(QStringLiteral("WWWWWWWWWW")));
+        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("1111111111")),
+                 metrics.horizontalAdvance(QStringLiteral("MMMMMMMMMM")));
+    } else {
+        qInfo("not checked here: the letter widths of the fixed font (the platform has none)");
+    }
 
     // Resizing keeps the button inside the window and the list above the button.
     german.show();

@@ -166,8 +166,9 @@ void StatusBarTest::filesAndCountsFollowTheWork() {
              QStringLiteral("Saved to ") +
                  QDir::toNativeSeparators(QString::fromStdString(target.string())));
     // The save dialog started with the proposed name beside the source file.
-    QCOMPARE(session_->host.saveQuestions.back().initialName,
-             (installation_->Root() / "work/pump_kr4.dnl").string());
+    QCOMPARE(QString::fromStdString(session_->host.saveQuestions.back().initialName),
+             QDir::toNativeSeparators(
+                 QString::fromStdString((installation_->Root() / "work/pump_kr4.dnl").string())));
 
     // Deleting the target parameters clears the counts.
     workflow().DeleteTargetParameters();
@@ -208,6 +209,8 @@ void StatusBarTest::saveDialogProposesNameAndAddsExtension() {
     QCOMPARE(proposed, QStringLiteral("pump_kr4.dnl"));
     QCOMPARE(QDir(startFolder).canonicalPath(), QDir(folder).canonicalPath());
     QCOMPARE(QFileInfo(QString::fromStdString(path)).fileName(), saved);
+    // The chosen path comes back with the system's separator, as the log and messages show it.
+    QCOMPARE(QString::fromStdString(path), QDir::toNativeSeparators(QString::fromStdString(path)));
     QCOMPARE(QDir(QFileInfo(QString::fromStdString(path)).absolutePath()).canonicalPath(),
              QDir(folder).canonicalPath());
 }
