@@ -22,6 +22,7 @@
 #include "app/Host.h"
 #include "app/Workflow.h"
 #include "model/Utf8Path.h"
+#include "ui/AccessKeys.h"
 #include "ui/UiText.h"
 #include "ui/frmParamorph.h"
 
@@ -100,17 +101,22 @@ frmCompare::frmCompare(CompareResult result, const QString& here, const QString&
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setWordWrap(false);
+    // Tab leaves the table for the controls below it; the arrow keys move within it.
+    table_->setTabKeyNavigation(false);
 
-    differencesOnly_ = new QCheckBox(UiText(m::DifferencesOnly), this);
+    // Each control has an access key of its own in every language.
+    const QStringList captions =
+        WithAccessKeys({UiText(m::DifferencesOnly), UiText(m::Copy), UiText(m::Close)});
+    differencesOnly_ = new QCheckBox(captions[0], this);
     differencesOnly_->setObjectName(QStringLiteral("chkDifferencesOnly"));
     differencesOnly_->setChecked(true);
     connect(differencesOnly_, &QCheckBox::toggled, this, &frmCompare::Fill);
 
-    copy_ = new QPushButton(UiText(m::Copy), this);
+    copy_ = new QPushButton(captions[1], this);
     copy_->setObjectName(QStringLiteral("cmdCopy"));
     copy_->setAutoDefault(false);
     connect(copy_, &QPushButton::clicked, this, &frmCompare::CopySelectedRows);
-    close_ = new QPushButton(UiText(m::Close), this);
+    close_ = new QPushButton(captions[2], this);
     close_->setObjectName(QStringLiteral("cmdClose"));
     close_->setDefault(true);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);

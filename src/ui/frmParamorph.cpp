@@ -404,9 +404,11 @@ void frmParamorph::OnWorkflowEvent(WorkflowEvent event) {
             break;
         case WorkflowEvent::SourceGridFilled:
             sourceModel_->Fill(workflow_.ColKR3());
+            filledGrid_ = gridKR3_;
             break;
         case WorkflowEvent::TargetGridFilled:
             FillTargetGrid();
+            filledGrid_ = gridKR4_;
             statusBar()->clearMessage();
             UpdateStatusBar();
             break;
@@ -694,11 +696,23 @@ void frmParamorph::closeEvent(QCloseEvent* event) {
 
 // --- menu commands ----------------------------------------------------------------------
 
-void frmParamorph::mnuOpen_Click() { workflow_.Open(); }
+void frmParamorph::FocusFilledGrid(const std::function<void()>& command) {
+    filledGrid_ = nullptr;
+    command();
+    // The work goes on in the grid the command filled: the source grid after Open, the target
+    // grid after Convert and Accept defaults. Otherwise the focus stays where it was.
+    if (filledGrid_ != nullptr && filledGrid_->isVisible())
+        filledGrid_->setFocus(Qt::OtherFocusReason);
+    filledGrid_ = nullptr;
+}
+
+void frmParamorph::mnuOpen_Click() {
+    FocusFilledGrid([this] { workflow_.Open(); });
+}
 
 void frmParamorph::OpenSourceFile(const QString& path) {
     if (!workflow_.Menu().Usable(M::mnuOpen)) return;
-    workflow_.OpenFile(path.toStdString());
+    FocusFilledGrid([this, &path] { workflow_.OpenFile(path.toStdString()); });
 }
 
 void frmParamorph::mnuStore_Click() {
@@ -715,12 +729,15 @@ void frmParamorph::ShowSaved() {
                                                    workflow_.TargetFile()))));
 }
 void frmParamorph::mnuTerminate_Click() { close(); }
-void frmParamorph::mnuConvertKR3_Click() { workflow_.Convert(); }
+void frmParamorph::mnuConvertKR3_Click() {
+    FocusFilledGrid([this] { workflow_.Convert(); });
+}
 void frmParamorph::mnuDefaultKR4_Click() {
     // The changes go into the history before the saved state is looked at again, so that
     // undoing them can reach the saved state.
     holdUndoSync_ = true;
-    const bool done = workflow_.AcceptDefaults();
+    bool done = false;
+    FocusFilledGrid([this, &done] { done = workflow_.AcceptDefaults(); });
     holdUndoSync_ = false;
     SyncUndoHistory();
     if (done) PushTargetChange(workflow_.LastDefaultsChanges(), {});

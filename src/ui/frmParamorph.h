@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -153,6 +154,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Runs a menu command; when it filled a grid, that grid gets the keyboard focus.
+    void FocusFilledGrid(const std::function<void()>& command);
     void BuildMenus();
     void BuildEditMenu();
     // Captions and states of Undo and Redo ("Undo P1120 = 12.50").
@@ -214,6 +217,8 @@ private:
     int undoGeneration_ = 0;     // the workflow's target set the stack belongs to
     bool syncingUndo_ = false;   // the window itself changes the stack's saved state
     bool holdUndoSync_ = false;  // a command is being recorded
+    // Which grid a command filled: the keyboard focus goes there when the command ends.
+    QTableView* filledGrid_ = nullptr;
     // The record an editor is open for, with its value before the latest change.
     struct EditedRecord {
         std::string key;

@@ -2,6 +2,7 @@
 // opened conveyor.dnl against the second conveyor's file, the differences-only toggle, copying
 // rows, refused files, and the target set after Convert against a saved file.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -24,6 +26,7 @@
 #include "model/Utf8Path.h"
 #include "support/TempDir.h"
 #include "support/UiFixture.h"
+#include "ui/AccessKeys.h"
 #include "ui/DesktopSession.h"
 #include "ui/frmCompare.h"
 #include "ui/frmParamorph.h"
@@ -162,6 +165,21 @@ void CompareTest::sourceFileAgainstTheSecondConveyor() {
         table->setFocus();
         QTest::keySequence(table, QKeySequence::Copy);
         QCOMPARE(QApplication::clipboard()->text(), expected);
+
+        // Tab leaves the table for the controls below it, each with an access key of its own.
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != table);
+        QSet<QChar> keys;
+        for (const QAbstractButton* control :
+             {static_cast<QAbstractButton*>(window->chkDifferencesOnly()),
+              static_cast<QAbstractButton*>(window->cmdCopy()),
+              window->findChild<QAbstractButton*>(QStringLiteral("cmdClose"))}) {
+            QVERIFY(control != nullptr);
+            const QChar key = AccessKeyOf(control->text());
+            QVERIFY2(!key.isNull() && !keys.contains(key), qPrintable(control->text()));
+            keys.insert(key);
+        }
         checked = true;
     }));
     QVERIFY(checked);

@@ -64,6 +64,7 @@ private slots:
     void tabMovesBetweenTheGrids();
     void menusHaveAccessKeys();
     void shortcutsRunTheCommands();
+    void focusGoesToTheGridACommandFilled();
 
 private:
     CParameterKR4* Find(const QString& key) const {
@@ -326,6 +327,34 @@ void KeyboardTest::shortcutsRunTheCommands() {
     const std::size_t shellCalls = session_->host.shellOpened.size();
     QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(session_->host.shellOpened.size(), shellCalls);
+}
+
+void KeyboardTest::focusGoesToTheGridACommandFilled() {
+    frmParamorph& window = Window();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const std::string source = installation_->SourceFile().string();
+
+    // Open by its key: the source grid, whichever had the focus.
+    window.TDBGridKR4()->setFocus();
+    session_->host.openAnswers.push_back(source);
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(session_->host.openAnswers.size(), std::size_t{0});
+    QCOMPARE(QApplication::focusWidget(), window.TDBGridKR3());
+    // Convert by its key: the target grid.
+    QTest::keyClick(&window, Qt::Key_F5);
+    QCOMPARE(QApplication::focusWidget(), window.TDBGridKR4());
+    // Accept defaults from the source grid: the target grid.
+    window.TDBGridKR3()->setFocus();
+    QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), window.TDBGridKR4());
+    // A cancelled Open fills nothing: the focus stays where it was.
+    session_->host.openAnswers.push_back("");
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), window.TDBGridKR4());
+    // A file named on the command line opens into the source grid too.
+    window.OpenSourceFile(QString::fromStdString(source));
+    QCOMPARE(QApplication::focusWidget(), window.TDBGridKR3());
 }
 
 QTEST_MAIN(KeyboardTest)
