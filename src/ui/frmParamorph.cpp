@@ -242,9 +242,10 @@ void frmParamorph::BuildMenus() {
     Action(M::mnuConvertKR3)->setShortcut(QKeySequence(Qt::Key_F5));
     Action(M::mnuDefaultKR4)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     Action(M::mnuShowLogFile)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    Action(M::mnuReadMe)->setShortcuts(keys(QKeySequence::HelpContents, "F1"));
     // The shortcuts work while the window has the focus, also when no menu is open.
     for (M item : {M::mnuOpen, M::mnuStore, M::mnuStoreAt, M::mnuTerminate, M::mnuConvertKR3,
-                   M::mnuDefaultKR4, M::mnuShowLogFile}) {
+                   M::mnuDefaultKR4, M::mnuShowLogFile, M::mnuReadMe}) {
         Action(item)->setShortcutContext(Qt::WindowShortcut);
         addAction(Action(item));
     }

@@ -316,6 +316,9 @@ void KeyboardTest::shortcutsRunTheCommands() {
              QKeySequence(Qt::CTRL | Qt::Key_D));
     QCOMPARE(window.Action(MenuItem::mnuShowLogFile)->shortcut(),
              QKeySequence(Qt::CTRL | Qt::Key_L));
+    // F1 shows the readme, as help does in every program.
+    QVERIFY(window.Action(MenuItem::mnuReadMe)->shortcuts().contains(QKeySequence(Qt::Key_F1)));
+    QVERIFY(window.actions().contains(window.Action(MenuItem::mnuReadMe)));
 
     // Convert by its key: a fresh conversion leaves 1200 waiting for input.
     QTest::keyClick(&window, Qt::Key_F5);
