@@ -12,6 +12,7 @@
 
 #include "app/AppContext.h"
 #include "model/MessageNumbers.h"
+#include "ui/AccessKeys.h"
 #include "ui/VersionChoice.h"
 #include "ui/frmLogView.h"
 #include "ui/frmSelectLanguage.h"
@@ -103,14 +104,16 @@ void QtHost::SetUpUnsavedChangesBox(QMessageBox& box, const Host& host) {
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(QStringLiteral("Paramorph"));
     box.setText(QString::fromStdString(host.MessageText(MsgUnsavedChanges)));
-    QPushButton* save = box.addButton(QString::fromStdString(host.MessageText(MsgSaveButton)),
-                                      QMessageBox::AcceptRole);
+    // Each button has an access key of its own in every language.
+    const QStringList captions =
+        WithAccessKeys({QString::fromStdString(host.MessageText(MsgSaveButton)),
+                        QString::fromStdString(host.MessageText(MsgDiscardButton)),
+                        QString::fromStdString(host.MessageText(MsgCancelButton))});
+    QPushButton* save = box.addButton(captions[0], QMessageBox::AcceptRole);
     save->setObjectName(QStringLiteral("cmdSave"));
-    QPushButton* discard = box.addButton(QString::fromStdString(host.MessageText(MsgDiscardButton)),
-                                         QMessageBox::DestructiveRole);
+    QPushButton* discard = box.addButton(captions[1], QMessageBox::DestructiveRole);
     discard->setObjectName(QStringLiteral("cmdDiscard"));
-    QPushButton* cancel = box.addButton(QString::fromStdString(host.MessageText(MsgCancelButton)),
-                                        QMessageBox::RejectRole);
+    QPushButton* cancel = box.addButton(captions[2], QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);

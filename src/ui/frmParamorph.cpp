@@ -1075,12 +1075,15 @@ bool frmParamorph::CheckBeforeSave() {
             context_.GetText(1127), "|1", std::to_string(problems.size() - kShownRows)));
     }
     box.setInformativeText(details.trimmed());
-    QPushButton* review = box.addButton(Caption(context_.GetText(1112)), QMessageBox::ActionRole);
+    // Each button has an access key of its own in every language.
+    const QStringList captions = WithAccessKeys({QString::fromStdString(context_.GetText(1112)),
+                                                 QString::fromStdString(context_.GetText(1113)),
+                                                 QString::fromStdString(context_.GetText(901))});
+    QPushButton* review = box.addButton(captions[0], QMessageBox::ActionRole);
     review->setObjectName(QStringLiteral("cmdReview"));
-    QPushButton* saveAnyway =
-        box.addButton(Caption(context_.GetText(1113)), QMessageBox::AcceptRole);
+    QPushButton* saveAnyway = box.addButton(captions[1], QMessageBox::AcceptRole);
     saveAnyway->setObjectName(QStringLiteral("cmdSaveAnyway"));
-    QPushButton* cancel = box.addButton(Caption(context_.GetText(901)), QMessageBox::RejectRole);
+    QPushButton* cancel = box.addButton(captions[2], QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     box.setDefaultButton(review);
     box.setEscapeButton(cancel);

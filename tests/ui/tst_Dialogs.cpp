@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QtTest>
 #include <memory>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "model/CParameterKR4.h"
 #include "model/ValueFormat.h"
 #include "support/TempDir.h"
+#include "ui/AccessKeys.h"
 #include "ui/Picture.h"
 #include "ui/QtHost.h"
 #include "ui/ValueReceiver.h"
@@ -454,6 +456,20 @@ void tst_Dialogs::qtHostMessageBoxes() {
     QCOMPARE(icon, QMessageBox::Warning);
     QCOMPARE(title, QStringLiteral("Paramorph"));
     QCOMPARE(buttons.size(), 1);
+
+    // The unsaved-changes question: Save, Discard and Cancel, each with a key of its own.
+    {
+        QMessageBox box;
+        QtHost::SetUpUnsavedChangesBox(box, host);
+        QSet<QChar> keys;
+        for (const char* name : {"cmdSave", "cmdDiscard", "cmdCancel"}) {
+            auto* button = box.findChild<QAbstractButton*>(QString::fromLatin1(name));
+            QVERIFY2(button != nullptr, name);
+            const QChar key = AccessKeyOf(button->text());
+            QVERIFY2(!key.isNull() && !keys.contains(key), qPrintable(button->text()));
+            keys.insert(key);
+        }
+    }
 
     // The retry question offers OK and Cancel and reports the answer.
     for (const bool ok : {true, false}) {

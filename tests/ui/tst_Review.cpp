@@ -1,11 +1,13 @@
 // The review of a conversion in the main window: the check before saving, the attention
 // filter and F8, problem marks, search, trace and the values that are not carried over.
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -19,6 +21,7 @@
 #include "model/CParameterKR3.h"
 #include "model/CParameterKR4.h"
 #include "support/TempDir.h"
+#include "ui/AccessKeys.h"
 #include "ui/GridColours.h"
 #include "ui/SourceGridModel.h"
 #include "ui/TargetGridModel.h"
@@ -129,12 +132,23 @@ void tst_Review::saveWithProblemsShowsTheCheck() {
     QVERIFY(!std::filesystem::exists(target));
     QVERIFY(!window.AttentionOnlyAction()->isChecked());
 
-    // Review: the dialog closes, the filter is on and the first problem is selected.
-    OnNextModal([&](QWidget* modal) { Click(modal, "cmdReview"); });
+    // Review: the dialog closes, the filter is on and the first problem is selected. Each of
+    // the three buttons has an access key of its own.
+    QSet<QChar> keys;
+    OnNextModal([&](QWidget* modal) {
+        for (const char* name : {"cmdReview", "cmdSaveAnyway", "cmdCancel"}) {
+            auto* button = modal->findChild<QAbstractButton*>(QString::fromLatin1(name));
+            QVERIFY2(button != nullptr, name);
+            keys.insert(AccessKeyOf(button->text()));
+        }
+        Click(modal, "cmdReview");
+    });
     window.Action(M::mnuStoreAt)->trigger();
     QVERIFY(session.host.saveQuestions.empty());
     QVERIFY(window.AttentionOnlyAction()->isChecked());
     QCOMPARE(CurrentTargetKey(window), problems.front().key);
+    QCOMPARE(keys.size(), 3);
+    QVERIFY(!keys.contains(QChar()));
 
     // Save anyway: the file is written as it is, messages and all.
     session.host.saveAnswers.push_back(target.string());
