@@ -12,6 +12,7 @@
 #include "model/CLogInfo.h"
 #include "model/CParameterKR4.h"
 #include "model/MessageNumbers.h"
+#include "model/ValueFormat.h"
 #include "ui/SelectorSupport.h"
 #include "ui/Twips.h"
 #include "ui/UiText.h"
@@ -105,12 +106,25 @@ void frmSelectEnumValues::ShowEnumValues(CParameterKR4& objPar) {
         item->setData(0, kLineRole, static_cast<qulonglong>(i));
     }
 
-    // Highlight the row of the current value (an empty value counts as 0). This alone does
-    // not choose a line: only a click does.
-    const std::optional<std::int32_t> current = objPar.Value().ToInt32();
-    if (current && *current >= 0 && *current < lvwEnumValues_->topLevelItemCount())
-        SelectAndShow(lvwEnumValues_->topLevelItem(*current));
+    // Highlight the row of the current value. This alone does not choose a line: OK keeps the
+    // value as it is.
+    const int rows = lvwEnumValues_->topLevelItemCount();
+    const auto rowOf = [rows](const ParValue& value) -> std::optional<int> {
+        if (HoldsNoValue(value)) return std::nullopt;
+        const std::optional<std::int32_t> number = value.ToInt32();
+        if (!number || *number < 0 || *number >= rows) return std::nullopt;
+        return *number;
+    };
+    const std::optional<int> current = rowOf(objPar.Value());
+    if (current) SelectAndShow(lvwEnumValues_->topLevelItem(*current));
     filling_ = false;
+    // A value still waiting for a decision: the default's row is highlighted and chosen, so
+    // that OK takes what the list shows. Without a default OK waits for a choice.
+    if (!current && !readOnly) {
+        if (const std::optional<int> fallback = rowOf(objPar.Default()))
+            SelectAndShow(lvwEnumValues_->topLevelItem(*fallback));
+    }
+    cmdOk_->setEnabled(readOnly || current.has_value() || selectedLine_.has_value());
     if (!readOnly) lvwEnumValues_->setFocus();
 }
 
@@ -118,6 +132,7 @@ void frmSelectEnumValues::lvwEnumValues_ItemClick(QTreeWidgetItem* item) {
     if (!item || !objPar_ || objPar_->ReadOnly()) return;
     selectedLine_ = static_cast<std::size_t>(item->data(0, kLineRole).toULongLong());
     cmdAccept_->setEnabled(true);
+    cmdOk_->setEnabled(true);
 }
 
 void frmSelectEnumValues::lvwEnumValues_DblClick(QTreeWidgetItem* item) {

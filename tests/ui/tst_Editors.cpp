@@ -191,6 +191,7 @@ private slots:
     // --- enumeration selector -------------------------------------------------------------
     void enumOpensWithCurrentValueHighlighted();
     void enumOkWithoutClickChangesNothing();
+    void enumWaitingValueOffersItsDefault();
     void enumAcceptStoresClickedLineAndStaysOpen();
     void enumLineZeroStoredWithoutLimitCheck();
     void enumDoubleClickStoresAndCloses();
@@ -276,6 +277,37 @@ void EditorsTest::enumOkWithoutClickChangesNothing() {
     QVERIFY(receiver.calls.empty());
 }
 
+void EditorsTest::enumWaitingValueOffersItsDefault() {
+    FakeValueTexts texts;
+    // A value waiting for a decision: the default's row is highlighted, and Enter takes it.
+    auto waiting = MakeEnumeration(texts, 300, {"Aus", "Hand", "Auto", "Extern"}, ParValue());
+    waiting->loginfo().SetParType(ParTypeNotConverted);
+    waiting->SetDefault(ParValue::Int32(2));
+    RecordingReceiver receiver;
+    frmSelectEnumValues dialog(&receiver);
+    dialog.ShowEnumValues(*waiting);
+    QVERIFY(ShowAndWait(dialog));
+    QTreeWidget* list = dialog.lvwEnumValues();
+    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(list->selectedItems().front(), list->topLevelItem(2));
+    QVERIFY(dialog.cmdOk()->isEnabled());
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(waiting->SValue(), std::string("2"));
+    QCOMPARE(waiting->loginfo().ParType(), ParTypeUserInput);
+    QCOMPARE(receiver.calls.size(), std::size_t(1));
+
+    // Without a value and without a default nothing is chosen: OK waits for a choice.
+    auto bare = MakeEnumeration(texts, 301, {"Aus", "Hand", "Auto", "Extern"}, ParValue());
+    bare->loginfo().SetParType(ParTypeNotConverted);
+    frmSelectEnumValues second(&receiver);
+    second.ShowEnumValues(*bare);
+    QVERIFY(ShowAndWait(second));
+    QVERIFY(!second.cmdOk()->isEnabled());
+    ClickRow(second.lvwEnumValues(), 1);
+    QVERIFY(second.cmdOk()->isEnabled());
+}
+
 void EditorsTest::enumAcceptStoresClickedLineAndStaysOpen() {
     FakeValueTexts texts;
     auto record =
@@ -330,8 +362,8 @@ void EditorsTest::enumDoubleClickStoresAndCloses() {
     frmSelectEnumValues dialog(&receiver);
     dialog.ShowEnumValues(*record);
     QVERIFY(ShowAndWait(dialog));
-    // An empty value counts as 0.
-    QCOMPARE(SelectedRows(dialog.lvwEnumValues()), QList<int>({0}));
+    // An empty value without a default highlights no row: nothing is chosen yet.
+    QCOMPARE(SelectedRows(dialog.lvwEnumValues()), QList<int>());
 
     DoubleClickRow(dialog.lvwEnumValues(), 2);
     QVERIFY(!dialog.isVisible());
