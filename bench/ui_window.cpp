@@ -39,14 +39,17 @@ public:
     }
     void ShowError(std::string_view text) override { ShowMessageBox(text); }
     std::string GetOpenFileName(std::string_view) override { return {}; }
-    std::string GetSaveFileName(std::string_view, std::string_view) override { return {}; }
+    std::string GetSaveFileName(std::string_view, std::string_view,
+                                const SaveNameRefused&) override {
+        return {};
+    }
     std::string ChooseVersion(VersionKind, const std::vector<std::string>&,
                               std::string_view preselected) override {
         return std::string(preselected);
     }
     std::optional<int> ChooseLanguage(int) override { return std::nullopt; }
     UnsavedAnswer AskUnsavedChanges() override { return UnsavedAnswer::Discard; }
-    void OpenWithShell(const std::string&) override {}
+    bool OpenWithShell(const std::string&) override { return false; }
     void BeginBusy() override {}
     void EndBusy() override {}
     void Notify(WorkflowEvent event) override { Forward(event); }

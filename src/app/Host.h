@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -73,9 +74,14 @@ public:
     // Open dialog for an existing file. `filter` in the form "KR3 (*.dnl)|*.dnl|*.*|*.*"
     // (first entry selected). Returns the chosen path, or "" when cancelled.
     virtual std::string GetOpenFileName(std::string_view filter) = 0;
-    // Save dialog starting with `initialName`; asks before an existing file is replaced.
-    // Returns the chosen path, or "" when cancelled.
-    virtual std::string GetSaveFileName(std::string_view filter, std::string_view initialName) = 0;
+    // Says why a name chosen in the save dialog cannot be taken (and returns true), or
+    // returns false for a name that can.
+    using SaveNameRefused = std::function<bool(const std::string& path)>;
+    // Save dialog starting with `initialName`. A name `refused` turns down (when given) is
+    // not taken: the dialog asks again, starting with that name, before it asks whether an
+    // existing file is to be replaced. Returns the chosen path, or "" when cancelled.
+    virtual std::string GetSaveFileName(std::string_view filter, std::string_view initialName,
+                                        const SaveNameRefused& refused) = 0;
 
     // Version dialog: `candidates` are version texts ("010", "012", "100") in ascending
     // order, at least two; `preselected` is one of them (the highest). Returns one of the
@@ -92,9 +98,9 @@ public:
     // the preselected position. The chosen position, or nullopt for Cancel.
     virtual std::optional<int> ChooseLanguage(int current) = 0;
 
-    // Opens a document with the program associated with its type; does not wait, reports
-    // nothing.
-    virtual void OpenWithShell(const std::string& path) = 0;
+    // Opens a document with the program associated with its type; does not wait. False when
+    // no program took it (none is set up for the type); reports nothing itself.
+    virtual bool OpenWithShell(const std::string& path) = 0;
     // Shows the conversion log: by default the program registered for its type opens it.
     virtual void OpenLog(const std::string& path) { OpenWithShell(path); }
 

@@ -460,9 +460,12 @@ bool Workflow::SaveTo(const std::string& path) {
 std::string Workflow::ProposedTargetFile() const {
     if (!targetFile_.empty()) return targetFile_;
     if (sourceFile_.empty()) return {};
-    // Beside the source file: its name with "_kr4" before the extension.
+    // The source file's name with "_kr4" before the extension, in the folder saved to last
+    // (the drives of a plant go to one folder), else beside the source file.
     const std::filesystem::path source = PathFromUtf8(sourceFile_);
-    std::filesystem::path proposed = source.parent_path() / source.stem();
+    const std::filesystem::path folder =
+        lastSaveFolder_.empty() ? source.parent_path() : PathFromUtf8(lastSaveFolder_);
+    std::filesystem::path proposed = folder / source.stem();
     proposed += "_kr4.dnl";
     return PathText(proposed);
 }
@@ -472,7 +475,15 @@ bool Workflow::SaveTarget(bool askForName, const std::string& givenPath) {
     if (path.empty()) {
         path = targetFile_;
         if (path.empty() || askForName) {
-            path = host().GetSaveFileName(kSaveFilter, ProposedTargetFile());
+            // A name that would put the target or its log over the source is refused while
+            // the user chooses it, not after.
+            path = host().GetSaveFileName(
+                kSaveFilter, ProposedTargetFile(), [this](const std::string& chosen) {
+                    const std::optional<std::filesystem::path> over =
+                        FileOverSource(PathFromUtf8(chosen), sourceFile_);
+                    if (over) host().ShowMessage(kMessageSameAsSource, PathText(*over));
+                    return over.has_value();
+                });
             if (path.empty()) return false;
         }
     }
@@ -495,6 +506,7 @@ bool Workflow::SaveTarget(bool askForName, const std::string& givenPath) {
     TargetSaveResult result = WriteTargetFiles(request, clock_, locale_, host());
     if (!result.ok) return false;
     targetFile_ = PathText(result.targetFile);
+    lastSaveFolder_ = PathText(result.targetFile.parent_path());
     logFile_ = PathText(result.logFile);
     unsavedChanges_ = false;
     Set(M::mnuShowLogFile, true);
@@ -543,7 +555,9 @@ void Workflow::ShowLogFile() {
 void Workflow::StartTessaro() {
     if (logFile_.empty()) return;
     ReportLogMismatch(PathFromUtf8(targetFile_), host());
-    host().OpenWithShell(targetFile_);
+    // Where no program is set up for DNL files (no commissioning tool installed), say so
+    // rather than do nothing.
+    if (!host().OpenWithShell(targetFile_)) host().ShowMessage(MsgNoProgramForFile, targetFile_);
 }
 
 void Workflow::Language() {

@@ -93,8 +93,9 @@ public:
     // window shows the target set's problems and the user may go back to review them.
     // False stops the save as if it had been cancelled. Without one, saves go ahead.
     void SetSaveCheck(std::function<bool()> check) { saveCheck_ = std::move(check); }
-    // The name the save dialog starts with: the file saved last, else NAME_kr4.dnl in the
-    // folder of the source file NAME.dnl; empty without a source file.
+    // The name the save dialog starts with: the file this target was saved to, else
+    // NAME_kr4.dnl for the source file NAME.dnl, in the folder of the window's last save (of
+    // any file), else in the source file's folder; empty without a source file.
     std::string ProposedTargetFile() const;
     // Save under a given name without a dialog (the command line).
     bool SaveTo(const std::string& path);
@@ -225,6 +226,8 @@ private:
     bool noHeader_ = false;
     std::string sourceFile_;
     std::string targetFile_;
+    // The folder of the last save in this window, kept when another file is opened.
+    std::string lastSaveFolder_;
     std::string logFile_;
     std::string sourcePrefix_;
     std::string targetPrefix_;

@@ -39,7 +39,9 @@ void CliHost::ShowError(std::string_view text) { Line(text); }
 
 std::string CliHost::GetOpenFileName(std::string_view) { return {}; }
 
-std::string CliHost::GetSaveFileName(std::string_view, std::string_view) { return {}; }
+std::string CliHost::GetSaveFileName(std::string_view, std::string_view, const SaveNameRefused&) {
+    return {};
+}
 
 std::string CliHost::ChooseVersion(VersionKind, const std::vector<std::string>&,
                                    std::string_view preselected) {
@@ -48,6 +50,6 @@ std::string CliHost::ChooseVersion(VersionKind, const std::vector<std::string>&,
 
 std::optional<int> CliHost::ChooseLanguage(int) { return std::nullopt; }
 
-void CliHost::OpenWithShell(const std::string&) {}
+bool CliHost::OpenWithShell(const std::string&) { return false; }
 
 }  // namespace paramorph::cli

@@ -27,14 +27,15 @@ public:
     bool AskRetry(std::string_view text) override;
     void ShowError(std::string_view text) override;
     std::string GetOpenFileName(std::string_view filter) override;
-    std::string GetSaveFileName(std::string_view filter, std::string_view initialName) override;
+    std::string GetSaveFileName(std::string_view filter, std::string_view initialName,
+                                const SaveNameRefused& refused) override;
     std::string ChooseVersion(VersionKind kind, const std::vector<std::string>& candidates,
                               std::string_view preselected) override;
     std::optional<int> ChooseLanguage(int current) override;
     // Each source is saved or reported as not saved before the next one is opened: nothing
     // is kept for later, so the next source goes on.
     UnsavedAnswer AskUnsavedChanges() override { return UnsavedAnswer::Discard; }
-    void OpenWithShell(const std::string& path) override;
+    bool OpenWithShell(const std::string& path) override;
     void BeginBusy() override {}
     void EndBusy() override {}
 

@@ -17,8 +17,6 @@ namespace {
 constexpr std::size_t kTargetBytesPerRecord = 30;
 constexpr std::size_t kLogBytesPerRecord = 110;
 
-// |1: the path. The target is the source file itself: nothing is saved.
-constexpr int kMessageSameAsSource = 1300;
 // |1: the log and the reason. The log could not be saved; the earlier files are unchanged.
 constexpr int kMessageNothingSaved = 1301;
 // |1: the log and the reason, then why the earlier target could not be put back. The target
@@ -200,15 +198,11 @@ TargetSaveResult WriteTargetFiles(const TargetSaveRequest& request, const Clock&
     const std::string dateText = locale.ShortDate(now);
     const std::string timeText = locale.ShortTime(now);
 
-    if (!request.sourceFile.empty()) {
-        const std::filesystem::path source = PathFromText(request.sourceFile);
-        for (const std::filesystem::path& file : {result.targetFile, result.logFile}) {
-            if (SameFile(file, source)) {
-                result.message = PathText(file);
-                messages.ShowMessage(kMessageSameAsSource, result.message);
-                return result;
-            }
-        }
+    if (const std::optional<std::filesystem::path> over =
+            FileOverSource(request.targetFile, request.sourceFile)) {
+        result.message = PathText(*over);
+        messages.ShowMessage(kMessageSameAsSource, result.message);
+        return result;
     }
 
     // Until the end of the save no other save writes into the folder.
@@ -252,6 +246,15 @@ TargetSaveResult WriteTargetFiles(const TargetSaveRequest& request, const Clock&
             messages.FormatMessage(result.ok ? kMessageMismatchReplaced : MsgLogMismatch, values));
     }
     return result;
+}
+
+std::optional<std::filesystem::path> FileOverSource(const std::filesystem::path& targetFile,
+                                                    const std::string& sourceFile) {
+    if (sourceFile.empty()) return std::nullopt;
+    const std::filesystem::path source = PathFromText(sourceFile);
+    for (const std::filesystem::path& file : {targetFile, LogFileName(targetFile)})
+        if (SameFile(file, source)) return file;
+    return std::nullopt;
 }
 
 }  // namespace paramorph

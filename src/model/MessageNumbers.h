@@ -120,4 +120,18 @@ inline constexpr int MsgEditMenu = 1004;
 inline constexpr int MsgUndo = 1005;
 inline constexpr int MsgRedo = 1006;
 
+// Rule messages in the interface language: the illegal setting of a parameter |1, then the
+// fixed texts (see RecogniseStoredMessage), and where a translated text came from.
+inline constexpr int MsgRuleIllegalSetting = 1140;
+inline constexpr int MsgStoredAs = 1147;
+
+// The colour legend: its menu item, its title, its lines.
+inline constexpr int MsgLegendMenu = 1148;
+inline constexpr int MsgLegendTitle = 1149;
+inline constexpr int MsgLegendFirstLine = 1150;
+inline constexpr int MsgLegendLastLine = 1164;
+
+// No program is set up to open the file |1.
+inline constexpr int MsgNoProgramForFile = 1165;
+
 }  // namespace paramorph

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QSet>
 
 namespace paramorph {
@@ -77,6 +78,22 @@ QChar AccessKeyOf(const QString& caption) {
         ++i;  // a doubled "&" is text
     }
     return {};
+}
+
+QList<QPushButton*> AddBoxButtons(QMessageBox& box, std::initializer_list<BoxButton> buttons) {
+    QStringList captions;
+    for (const BoxButton& button : buttons) captions << button.caption;
+    captions = WithAccessKeys(captions);
+    QList<QPushButton*> added;
+    qsizetype i = 0;
+    for (const BoxButton& button : buttons) {
+        QPushButton* pushButton = box.addButton(captions[i++], button.role);
+        pushButton->setObjectName(QString::fromLatin1(button.objectName));
+        if (button.role == QMessageBox::RejectRole) box.setEscapeButton(pushButton);
+        added << pushButton;
+    }
+    if (!added.isEmpty()) box.setDefaultButton(added.front());
+    return added;
 }
 
 }  // namespace paramorph

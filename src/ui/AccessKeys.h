@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QMessageBox>
 #include <QStringList>
+#include <initializer_list>
 
 class QAction;
+class QPushButton;
 
 namespace paramorph {
 
@@ -20,6 +23,17 @@ QString WithoutAccessKeys(const QString& caption);
 // Gives every item of a menu (or of the menu bar: its menus' titles) a key of its own, also
 // items added after the menu was built and captions changed since; submenus likewise.
 void AssignAccessKeys(const QList<QAction*>& actions);
+
+// A button of a message box: its caption (without access key), role and object name.
+struct BoxButton {
+    QString caption;
+    QMessageBox::ButtonRole role;
+    const char* objectName;
+};
+
+// Adds the buttons to the box in the order given, each with an access key of its own in every
+// language; the first is the default button, the one in RejectRole the escape button.
+QList<QPushButton*> AddBoxButtons(QMessageBox& box, std::initializer_list<BoxButton> buttons);
 
 // The access key of a caption made by WithAccessKeys (lower case), or a null character.
 QChar AccessKeyOf(const QString& caption);

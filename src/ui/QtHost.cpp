@@ -76,19 +76,42 @@ std::string QtHost::GetOpenFileName(std::string_view filter) {
     return FromDialogPath(path);
 }
 
-std::string QtHost::GetSaveFileName(std::string_view filter, std::string_view initialName) {
-    const QString initial = QDir::fromNativeSeparators(ToQString(initialName));
-    QFileDialog dialog(owner_, QString(), initial, QtFilter(filter));
-    dialog.setObjectName(QStringLiteral("dlgSaveTarget"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // A name typed without extension is saved as a DNL file; the dialog adds the extension
-    // before it asks whether an existing file is to be replaced.
-    dialog.setDefaultSuffix(QStringLiteral("dnl"));
-    if (!initial.isEmpty()) dialog.selectFile(initial);
-    if (dialog.exec() != QDialog::Accepted) return {};
-    const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? std::string() : FromDialogPath(files.front());
+std::string QtHost::GetSaveFileName(std::string_view filter, std::string_view initialName,
+                                    const SaveNameRefused& refused) {
+    QString initial = QDir::fromNativeSeparators(ToQString(initialName));
+    for (;;) {
+        QFileDialog dialog(owner_, QString(), initial, QtFilter(filter));
+        dialog.setObjectName(QStringLiteral("dlgSaveTarget"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // A name typed without extension is saved as a DNL file.
+        dialog.setDefaultSuffix(QStringLiteral("dnl"));
+        // The question whether to replace a file comes after the name has been checked, so
+        // that a name that is refused anyway (the source file) is not first offered for
+        // replacing.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (!initial.isEmpty()) dialog.selectFile(initial);
+        if (dialog.exec() != QDialog::Accepted) return {};
+        const QStringList files = dialog.selectedFiles();
+        if (files.isEmpty()) return {};
+        const std::string path = FromDialogPath(files.front());
+        initial = files.front();
+        if (refused && refused(path)) continue;
+        if (QFileInfo::exists(files.front()) && !ConfirmReplace(files.front())) continue;
+        return path;
+    }
+}
+
+bool QtHost::ConfirmReplace(const QString& file) {
+    // The file dialog's own question, in the language of its translations.
+    QMessageBox box(
+        QMessageBox::Warning, QStringLiteral("Paramorph"),
+        QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+            .arg(QDir::toNativeSeparators(file)),
+        QMessageBox::Yes | QMessageBox::No, owner_);
+    box.setObjectName(QStringLiteral("dlgConfirmReplace"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 std::string QtHost::ChooseVersion(VersionKind kind, const std::vector<std::string>& candidates,
@@ -104,19 +127,12 @@ void QtHost::SetUpUnsavedChangesBox(QMessageBox& box, const Host& host) {
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(QStringLiteral("Paramorph"));
     box.setText(QString::fromStdString(host.MessageText(MsgUnsavedChanges)));
-    // Each button has an access key of its own in every language.
-    const QStringList captions =
-        WithAccessKeys({QString::fromStdString(host.MessageText(MsgSaveButton)),
-                        QString::fromStdString(host.MessageText(MsgDiscardButton)),
-                        QString::fromStdString(host.MessageText(MsgCancelButton))});
-    QPushButton* save = box.addButton(captions[0], QMessageBox::AcceptRole);
-    save->setObjectName(QStringLiteral("cmdSave"));
-    QPushButton* discard = box.addButton(captions[1], QMessageBox::DestructiveRole);
-    discard->setObjectName(QStringLiteral("cmdDiscard"));
-    QPushButton* cancel = box.addButton(captions[2], QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    box.setDefaultButton(save);
-    box.setEscapeButton(cancel);
+    AddBoxButtons(box, {{QString::fromStdString(host.MessageText(MsgSaveButton)),
+                         QMessageBox::AcceptRole, "cmdSave"},
+                        {QString::fromStdString(host.MessageText(MsgDiscardButton)),
+                         QMessageBox::DestructiveRole, "cmdDiscard"},
+                        {QString::fromStdString(host.MessageText(MsgCancelButton)),
+                         QMessageBox::RejectRole, "cmdCancel"}});
 }
 
 UnsavedAnswer QtHost::UnsavedAnswerOf(const QMessageBox& box) {
@@ -134,8 +150,8 @@ UnsavedAnswer QtHost::AskUnsavedChanges() {
     return UnsavedAnswerOf(box);
 }
 
-void QtHost::OpenWithShell(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+bool QtHost::OpenWithShell(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 void QtHost::OpenLog(const std::string& path) {

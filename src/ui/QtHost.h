@@ -24,12 +24,15 @@ public:
     bool AskRetry(std::string_view text) override;
     void ShowError(std::string_view text) override;
     std::string GetOpenFileName(std::string_view filter) override;
-    std::string GetSaveFileName(std::string_view filter, std::string_view initialName) override;
+    std::string GetSaveFileName(std::string_view filter, std::string_view initialName,
+                                const SaveNameRefused& refused) override;
+    // Asks whether the existing `file` is to be replaced; true for Yes.
+    bool ConfirmReplace(const QString& file);
     std::string ChooseVersion(VersionKind kind, const std::vector<std::string>& candidates,
                               std::string_view preselected) override;
     std::optional<int> ChooseLanguage(int current) override;
     UnsavedAnswer AskUnsavedChanges() override;
-    void OpenWithShell(const std::string& path) override;
+    bool OpenWithShell(const std::string& path) override;
     // The log opens in the program registered for it; where there is none, in a read-only
     // text window of this program.
     void OpenLog(const std::string& path) override;

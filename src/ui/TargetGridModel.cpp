@@ -4,8 +4,10 @@
 #include <QStyle>
 
 #include "model/CLogInfo.h"
+#include "model/MessageNumbers.h"
 #include "ui/GridColours.h"
 #include "ui/UiResources.h"
+#include "ui/UiText.h"
 
 namespace paramorph {
 
@@ -191,7 +193,8 @@ void TargetGridModel::SetCaptions(const QStringList& captions) {
 }
 
 QString TargetGridModel::ValueCellText(const CParameterKR4& record) {
-    return QString::fromStdString(record.SValue() + " " + record.valueText());
+    return StoredMessageCaption(record.SValue()) + QStringLiteral(" ") +
+           QString::fromStdString(record.valueText());
 }
 
 int TargetGridModel::rowCount(const QModelIndex& parent) const {
@@ -205,9 +208,11 @@ int TargetGridModel::columnCount(const QModelIndex& parent) const {
 QVariant TargetGridModel::Background(const CParameterKR4& record, int column, bool headRow) const {
     if (column == ColumnFoldSign && headRow) return ColourSilver;
     if (column == ColumnValue) {
-        // A problem is marked in every kind of row; waiting values keep their own colour.
+        // A problem is marked in every kind of row; waiting values keep their own colour, also
+        // one a rule left empty (it waits for a decision as well).
         const std::optional<ProblemReason> problem = ProblemOf(&record);
-        if (problem && record.loginfo().ParType() != ParTypeNotConverted) return ColourProblem;
+        if (problem && record.loginfo().ParType() != ParTypeNotConverted)
+            return problem == ProblemReason::NotConverted ? ColourLightRed : ColourProblem;
     }
     // A traced row shows it in its number and name cells.
     if ((column == ColumnNumber || column == 6) && trace_.contains(&record)) return ColourTrace;
@@ -248,7 +253,13 @@ QVariant TargetGridModel::data(const QModelIndex& index, int role) const {
                 if (const std::optional<ProblemReason> problem = ProblemOf(record)) {
                     const QString why = reasonTexts_ ? reasonTexts_(*problem)
                                                      : QString::fromLatin1(ReasonKey(*problem));
-                    return ValueCellText(*record).trimmed() + QStringLiteral("\n") + why;
+                    QString tip = ValueCellText(*record).trimmed();
+                    // A rule message shown translated: the text the files hold as well.
+                    const QString stored = QString::fromStdString(record->SValue());
+                    if (*problem == ProblemReason::Message &&
+                        StoredMessageCaption(record->SValue()) != stored)
+                        tip += QStringLiteral("\n") + UiText(MsgStoredAs, stored);
+                    return tip + QStringLiteral("\n") + why;
                 }
             }
             [[fallthrough]];

@@ -1,5 +1,6 @@
 #include "ui/UiText.h"
 
+#include "app/RuleMessages.h"
 #include "model/ValueFormat.h"
 
 namespace paramorph {
@@ -9,9 +10,22 @@ UiTextLookup& Lookup() {
     static UiTextLookup lookup;
     return lookup;
 }
+const void*& LookupOwner() {
+    static const void* owner = nullptr;
+    return owner;
+}
 }  // namespace
 
-void SetUiTextLookup(UiTextLookup lookup) { Lookup() = std::move(lookup); }
+void SetUiTextLookup(UiTextLookup lookup, const void* owner) {
+    Lookup() = std::move(lookup);
+    LookupOwner() = owner;
+}
+
+void ReleaseUiTextLookup(const void* owner) {
+    if (LookupOwner() != owner) return;
+    Lookup() = nullptr;
+    LookupOwner() = nullptr;
+}
 
 QString UiText(int n) {
     const UiTextLookup& lookup = Lookup();
@@ -35,6 +49,11 @@ QString FaultCaption(const std::string& faultText) {
     if (faultText == FaultTextBelowMin) return UiText(MsgValueBelowMin);
     if (faultText == FaultTextInput) return UiText(MsgInputFaulty);
     return QString::fromStdString(faultText);
+}
+
+QString StoredMessageCaption(const std::string& stored) {
+    return QString::fromStdString(
+        LocalisedStoredMessage(stored, [](int n) { return UiText(n).toStdString(); }));
 }
 
 }  // namespace paramorph

@@ -10,7 +10,11 @@ namespace paramorph {
 // current user-interface language. The main window binds it to its workflow's GetText;
 // tests of single dialogs bind a table of their own.
 using UiTextLookup = std::function<std::string(int n)>;
-void SetUiTextLookup(UiTextLookup lookup);
+// `owner` (a window, for instance) may release it later.
+void SetUiTextLookup(UiTextLookup lookup, const void* owner = nullptr);
+// Unbinds the lookup if `owner` bound it last: a window closed after a newer one opened
+// leaves the newer one's texts in place.
+void ReleaseUiTextLookup(const void* owner);
 
 // Message n as a caption; "No text" while nothing is bound.
 QString UiText(int n);
@@ -22,6 +26,10 @@ QString UiText(int n, const QString& value);
 // the command line stay as they are; the windows show them translated. Any other text is
 // shown as it is.
 QString FaultCaption(const std::string& faultText);
+
+// A rule message ("Setting on KR4 not possible") in the interface language; the record keeps
+// the English text, which the files hold. Any other text is shown as it is.
+QString StoredMessageCaption(const std::string& stored);
 
 // Message numbers of the window texts that are not in the classic message list.
 enum UiMessage : int {

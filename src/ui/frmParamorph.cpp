@@ -48,6 +48,8 @@
 #include "model/MessageNumbers.h"
 #include "model/ValueFormat.h"
 #include "ui/AccessKeys.h"
+#include "ui/ElidedLabel.h"
+#include "ui/LegendDialog.h"
 #include "ui/Picture.h"
 #include "ui/QtTranslations.h"
 #include "ui/SourceGridModel.h"
@@ -65,6 +67,7 @@
 #include "ui/frmSelectBitValues.h"
 #include "ui/frmSelectConnector.h"
 #include "ui/frmSelectEnumValues.h"
+#include "ui/review/PreSaveCheck.h"
 
 namespace paramorph {
 
@@ -146,7 +149,7 @@ frmParamorph::frmParamorph(Workflow& workflow, QWidget* parent)
     setAcceptDrops(true);
     programFolder_ = QCoreApplication::applicationDirPath();
     AppContext* context = &context_;
-    SetUiTextLookup([context](int n) { return context->GetText(n); });
+    SetUiTextLookup([context](int n) { return context->GetText(n); }, this);
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralWidget"));
@@ -173,7 +176,7 @@ frmParamorph::frmParamorph(Workflow& workflow, QWidget* parent)
 
 frmParamorph::~frmParamorph() {
     // The captions of dialogs opened later no longer come from this window's context.
-    SetUiTextLookup(nullptr);
+    ReleaseUiTextLookup(this);
     workflow_.SetSaveCheck(nullptr);
     // The undo stack is destroyed with the widgets; its last signals must not reach this
     // window any more.
@@ -410,7 +413,7 @@ void frmParamorph::OnWorkflowEvent(WorkflowEvent event) {
         case WorkflowEvent::TargetGridFilled:
             FillTargetGrid();
             filledGrid_ = gridKR4_;
-            statusBar()->clearMessage();
+            ShowStatusMessage(QString());
             UpdateStatusBar();
             break;
         case WorkflowEvent::TargetGridCleared:
@@ -418,7 +421,7 @@ void frmParamorph::OnWorkflowEvent(WorkflowEvent event) {
             targetModel_->SetTargetEditing(false);
             sourceModel_->SetTrace({});
             UpdateProblemCount();
-            statusBar()->clearMessage();
+            ShowStatusMessage(QString());
             UpdateStatusBar();
             break;
         case WorkflowEvent::LayoutChanged:
@@ -491,6 +494,10 @@ void frmParamorph::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("staStatus"));
     bar->setSizeGripEnabled(true);
+    // The message takes the room the fields leave and shows what does not fit as "…".
+    lblStatusMessage_ = new ElidedLabel(bar);
+    lblStatusMessage_->setObjectName(QStringLiteral("lblStatusMessage"));
+    bar->addWidget(lblStatusMessage_, 1);
     lblStatusSource_ = AddStatusField(QStringLiteral("lblStatusSource"));
     lblStatusTarget_ = AddStatusField(QStringLiteral("lblStatusTarget"));
     lblStatusCounts_ = AddStatusField(QStringLiteral("lblStatusCounts"));
@@ -504,7 +511,9 @@ QLabel* frmParamorph::AddStatusField(const QString& objectName) {
     return field;
 }
 
-void frmParamorph::ShowStatusMessage(const QString& text) { statusBar()->showMessage(text); }
+void frmParamorph::ShowStatusMessage(const QString& text) { lblStatusMessage_->SetFullText(text); }
+
+QString frmParamorph::StatusMessage() const { return lblStatusMessage_->FullText(); }
 
 frmParamorph::StatusCounts frmParamorph::CountStates() const {
     StatusCounts counts;
@@ -837,7 +846,7 @@ void frmParamorph::PutValueToKR4x(CParameterKR4& objPar) {
     int row = gridKR4_->currentIndex().row();
     if (targetModel_->Record(row) != &objPar) row = targetModel_->RowOf(&objPar);
     targetModel_->RefreshRow(row);
-    statusBar()->clearMessage();
+    ShowStatusMessage(QString());
     UpdateStatusBar();
     targetModel_->UpdateProblems();
     UpdateProblemCount();
@@ -994,6 +1003,11 @@ void frmParamorph::BuildReviewMenus() {
                               &frmParamorph::mnuPreviousProblem_Click);
     mnuNotCarriedOver_ =
         add(view, "mnuNotCarriedOver", QKeySequence(), &frmParamorph::mnuNotCarriedOver_Click);
+    view->addSeparator();
+    mnuLegend_ = add(view, "mnuLegend", QKeySequence(), [this] {
+        LegendDialog legend(this);
+        legend.exec();
+    });
 
     lblProblems_ = new QLabel(this);
     lblProblems_->setObjectName(QStringLiteral("lblProblems"));
@@ -1019,6 +1033,7 @@ void frmParamorph::ApplyReviewState() {
     mnuNextProblem_->setText(text(1115));
     mnuPreviousProblem_->setText(text(1116));
     mnuNotCarriedOver_->setText(text(1119));
+    mnuLegend_->setText(text(MsgLegendMenu));
     const bool target = workflow_.ColKR4() != nullptr && workflow_.TargetShown();
     const bool source = workflow_.ColKR3() != nullptr;
     mnuFind_->setEnabled(source || target);
@@ -1042,55 +1057,10 @@ void frmParamorph::UpdateProblemCount() {
 bool frmParamorph::CheckBeforeSave() {
     const std::vector<Problem> problems = workflow_.Problems();
     if (problems.empty()) return true;
-
-    QMessageBox box(this);
-    box.setObjectName(QStringLiteral("frmCheckBeforeSave"));
-    box.setWindowTitle(QStringLiteral("Paramorph"));
-    box.setIcon(QMessageBox::Warning);
-    box.setText(QString::fromStdString(
-        ReplacePlaceholder(context_.GetText(1111), "|1", std::to_string(problems.size()))));
-    QString details;
-    const std::vector<std::size_t> counts = CountByReason(problems);
-    for (std::size_t reason = 0; reason < counts.size(); ++reason) {
-        if (counts[reason] == 0) continue;
-        details += QStringLiteral("%1: %2\n")
-                       .arg(QString::fromStdString(
-                           context_.GetText(ReasonMessage(static_cast<ProblemReason>(reason)))))
-                       .arg(counts[reason]);
-    }
-    details += QLatin1Char('\n');
-    constexpr std::size_t kShownRows = 8;
-    for (std::size_t i = 0; i < problems.size() && i < kShownRows; ++i) {
-        const Problem& p = problems[i];
-        // No " = " before a value that is not there.
-        const QString value = TrimSpaces(p.value).empty()
-                                  ? QString()
-                                  : QStringLiteral(" = ") + QString::fromUtf8(p.value);
-        details += QStringLiteral("P%1%2   %3 (%4)\n")
-                       .arg(QString::fromUtf8(p.key), value, QString::fromUtf8(p.name),
-                            QString::fromStdString(context_.GetText(ReasonMessage(p.reason))));
-    }
-    if (problems.size() > kShownRows) {
-        details += QString::fromStdString(ReplacePlaceholder(
-            context_.GetText(1127), "|1", std::to_string(problems.size() - kShownRows)));
-    }
-    box.setInformativeText(details.trimmed());
-    // Each button has an access key of its own in every language.
-    const QStringList captions = WithAccessKeys({QString::fromStdString(context_.GetText(1112)),
-                                                 QString::fromStdString(context_.GetText(1113)),
-                                                 QString::fromStdString(context_.GetText(901))});
-    QPushButton* review = box.addButton(captions[0], QMessageBox::ActionRole);
-    review->setObjectName(QStringLiteral("cmdReview"));
-    QPushButton* saveAnyway = box.addButton(captions[1], QMessageBox::AcceptRole);
-    saveAnyway->setObjectName(QStringLiteral("cmdSaveAnyway"));
-    QPushButton* cancel = box.addButton(captions[2], QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    box.setDefaultButton(review);
-    box.setEscapeButton(cancel);
-    box.exec();
-
-    if (box.clickedButton() == saveAnyway) return true;
-    if (box.clickedButton() == review) {
+    const PreSaveAnswer answer =
+        AskBeforeSave(this, problems, [this](int n) { return context_.GetText(n); });
+    if (answer == PreSaveAnswer::SaveAnyway) return true;
+    if (answer == PreSaveAnswer::Review) {
         mnuAttentionOnly_->setChecked(true);
         if (targetModel_->rowCount() > 0) SelectTargetRow(0);
         // The first row may be the head of an element with the problem.
@@ -1110,8 +1080,7 @@ void frmParamorph::mnuAttentionOnly_Click(bool on) {
     } else if (targetModel_->rowCount() > 0) {
         SelectTargetRow(0);
     }
-    if (on && targetModel_->rowCount() == 0)
-        statusBar()->showMessage(Caption(context_.GetText(1138)));
+    if (on && targetModel_->rowCount() == 0) ShowStatusMessage(Caption(context_.GetText(1138)));
 }
 
 void frmParamorph::SelectTargetRow(int row) {
@@ -1212,7 +1181,7 @@ bool frmParamorph::FindParameter(const QString& text, bool forward) {
         }
     }
     if (hits.empty()) {
-        statusBar()->showMessage(QString::fromStdString(
+        ShowStatusMessage(QString::fromStdString(
             ReplacePlaceholder(context_.GetText(1124), "|1", text.trimmed().toStdString())));
         return false;
     }
@@ -1368,7 +1337,7 @@ void frmParamorph::TraceFromTarget() {
     if (const std::optional<ProblemReason> problem = targetModel_->ProblemOf(record))
         message += QStringLiteral(" \u2013 ") +
                    QString::fromStdString(context_.GetText(ReasonMessage(*problem)));
-    statusBar()->showMessage(message);
+    ShowStatusMessage(message);
 }
 
 void frmParamorph::TraceFromSource() {
@@ -1391,7 +1360,7 @@ void frmParamorph::TraceFromSource() {
     QString message = (source->ReadOnly() ? QStringLiteral("r") : QStringLiteral("P")) +
                       QString::fromStdString(source->key());
     if (!to.isEmpty()) message += QStringLiteral(" \u2192 ") + to.join(QStringLiteral(", "));
-    statusBar()->showMessage(message);
+    ShowStatusMessage(message);
 }
 
 }  // namespace paramorph

@@ -27,6 +27,7 @@ namespace paramorph {
 
 class AppContext;
 class CParameterKR4;
+class ElidedLabel;
 class Picture;
 class SourceGridModel;
 class TargetGridModel;
@@ -99,6 +100,8 @@ public:
     // and a message on the left ("Saved to ..."). Further fields go to its right end.
     QLabel* AddStatusField(const QString& objectName);
     void ShowStatusMessage(const QString& text);
+    // The whole message, also where the status bar shows only part of it.
+    QString StatusMessage() const;
     QLabel* StatusSourceField() const { return lblStatusSource_; }
     QLabel* StatusTargetField() const { return lblStatusTarget_; }
     QLabel* StatusCountsField() const { return lblStatusCounts_; }
@@ -232,6 +235,7 @@ private:
     QAction* mnuNextProblem_ = nullptr;
     QAction* mnuPreviousProblem_ = nullptr;
     QAction* mnuNotCarriedOver_ = nullptr;
+    QAction* mnuLegend_ = nullptr;
     QLabel* lblProblems_ = nullptr;
     QString findText_;
     // The last search hit: a target or a source record.
@@ -239,6 +243,7 @@ private:
     QLabel* lblStatusSource_ = nullptr;
     QLabel* lblStatusTarget_ = nullptr;
     QLabel* lblStatusCounts_ = nullptr;
+    ElidedLabel* lblStatusMessage_ = nullptr;
     bool columnsDirty_ = true;
     std::vector<int> contentsKR3_;
     std::vector<int> contentsKR4_;

@@ -357,6 +357,63 @@ TEST_F(WorkflowTest, OpeningALogOfAnotherSaveSaysSo) {
     EXPECT_EQ(host.shellOpened, (std::vector<std::string>{log, log, target}));
 }
 
+// Save As onto the source file (or with the log onto it) is turned down while the name is
+// chosen: the dialog asks again, the check before the save runs once, and the source stays.
+TEST_F(WorkflowTest, SaveAsOntoTheSourceIsRefusedInTheDialog) {
+    // A source named "motor.log": the target "motor.txt" would put its log over it.
+    ASSERT_TRUE(Start());
+    inst->AddStandardVersions();
+    const std::string renamedSource = inst->File("work/motor.log", SourceDnl());
+    ASSERT_TRUE(workflow->OpenFile(renamedSource));
+    ASSERT_TRUE(workflow->Convert());
+    int checks = 0;
+    workflow->SetSaveCheck([&checks] {
+        ++checks;
+        return true;
+    });
+    const std::string before = ReadAll(renamedSource);
+    const std::string logOverSource = (inst->folder / "work/motor.txt").string();
+    const std::string target = (inst->folder / "work/motor_kr4.dnl").string();
+    host.messages.clear();
+    host.saveQuestions.clear();
+    host.saveAnswers = {renamedSource, logOverSource, target};
+    ASSERT_TRUE(workflow->SaveAs());
+    EXPECT_EQ(checks, 1);
+    ASSERT_EQ(host.saveQuestions.size(), 3u);
+    // Each new question starts with the name just refused.
+    EXPECT_EQ(host.saveQuestions[1].initialName, renamedSource);
+    EXPECT_EQ(host.saveQuestions[2].initialName, logOverSource);
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_NE(host.messages[0].text.find(renamedSource), std::string::npos)
+        << host.messages[0].text;
+    EXPECT_NE(host.messages[1].text.find(renamedSource), std::string::npos)
+        << host.messages[1].text;
+    EXPECT_EQ(ReadAll(renamedSource), before);
+    EXPECT_EQ(workflow->TargetFile(), target);
+}
+
+// The next drive's Save As starts in the folder the last one was saved to; Start Tessaro
+// where no program opens DNL files says so.
+TEST_F(WorkflowTest, SaveAsStartsInTheLastSaveFolderAndStartWithoutProgramSaysSo) {
+    StartAndOpen();
+    ASSERT_TRUE(workflow->Convert());
+    inst->folder.MakeFolder("out");
+    ASSERT_TRUE(workflow->SaveTo((inst->folder / "out/motor4.dnl").string()));
+    const std::string second = inst->File("work/pump.dnl", SourceDnl());
+    ASSERT_TRUE(workflow->OpenFile(second));
+    EXPECT_EQ(workflow->ProposedTargetFile(), (inst->folder / "out/pump_kr4.dnl").string());
+
+    ASSERT_TRUE(workflow->Convert());
+    ASSERT_TRUE(workflow->SaveTo((inst->folder / "out/pump4.dnl").string()));
+    host.messages.clear();
+    host.shellOpens = false;
+    workflow->StartTessaro();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].number, MsgNoProgramForFile);
+    EXPECT_NE(host.messages[0].text.find((inst->folder / "out/pump4.dnl").string()),
+              std::string::npos);
+}
+
 TEST_F(WorkflowTest, CancelledSaveWritesNothingAndChangesNothing) {
     StartAndOpen();
     ASSERT_TRUE(workflow->Convert());

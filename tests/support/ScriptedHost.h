@@ -42,6 +42,7 @@ public:
     std::vector<int> languageQuestions;  // preselected positions
     int unsavedQuestions = 0;            // AskUnsavedChanges calls
     std::vector<std::string> shellOpened;
+    bool shellOpens = true;  // false: no program is set up for the documents opened
     std::vector<WorkflowEvent> events;
     int busyDepth = 0;  // BeginBusy minus EndBusy
     int busyCalls = 0;  // BeginBusy calls
@@ -77,9 +78,16 @@ public:
         openFilters.emplace_back(filter);
         return Next(openAnswers);
     }
-    std::string GetSaveFileName(std::string_view filter, std::string_view initialName) override {
+    std::string GetSaveFileName(std::string_view filter, std::string_view initialName,
+                                const SaveNameRefused& refused) override {
         saveQuestions.push_back({std::string(filter), std::string(initialName)});
-        return Next(saveAnswers);
+        std::string name = Next(saveAnswers);
+        // A refused name sends the user back into the dialog, as the real one does.
+        while (!name.empty() && refused && refused(name)) {
+            saveQuestions.push_back({std::string(filter), name});
+            name = Next(saveAnswers);
+        }
+        return name;
     }
     std::string ChooseVersion(VersionKind kind, const std::vector<std::string>& candidates,
                               std::string_view preselected) override {
@@ -103,7 +111,10 @@ public:
         languageAnswers.pop_front();
         return answer;
     }
-    void OpenWithShell(const std::string& path) override { shellOpened.push_back(path); }
+    bool OpenWithShell(const std::string& path) override {
+        shellOpened.push_back(path);
+        return shellOpens;
+    }
     void BeginBusy() override {
         ++busyDepth;
         ++busyCalls;

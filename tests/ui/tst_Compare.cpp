@@ -252,8 +252,10 @@ void CompareTest::folderAndFileNamesWithUmlauts() {
                                folder / u8"F\u00f6rderband 4.dnl");
     Workflow& workflow = desktop_->workflow();
     QVERIFY(workflow.OpenFile(Utf8FromPath(folder / u8"F\u00f6rderband 3.dnl")));
-    QCOMPARE(QString::fromStdString(workflow.ProposedTargetFile()),
-             QString::fromStdString(Utf8FromPath(folder / u8"F\u00f6rderband 3_kr4.dnl")));
+    // The name beside the source, or in the folder of an earlier save of this window.
+    const QFileInfo proposed(QString::fromStdString(workflow.ProposedTargetFile()));
+    QCOMPARE(proposed.fileName(), QStringLiteral("F\u00f6rderband 3_kr4.dnl"));
+    QVERIFY2(proposed.absoluteDir().exists(), qPrintable(proposed.absolutePath()));
     bool checked = false;
     QVERIFY(CompareWith(folder / u8"F\u00f6rderband 4.dnl", [&checked](frmCompare* window) {
         QCOMPARE(window->windowTitle(),

@@ -3,11 +3,14 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "model/CLogInfo.h"
 #include "model/ParameterSet.h"
+#include "model/ValueFormat.h"
 #include "ui/GridColours.h"
+#include "ui/LegendDialog.h"
 #include "ui/SourceGridModel.h"
 #include "ui/TargetGridModel.h"
 #include "ui/UiText.h"
@@ -56,6 +59,7 @@ private slots:
     void targetRefillKeepsFoldState();
     void targetCellColours_data();
     void targetCellColours();
+    void legendSaysWhatTheGridsPaint();
     void targetValueCellText();
     void targetFoldSignAndLockedRoles();
     void modelsPassTheModelTester();
@@ -267,6 +271,78 @@ void tst_GridModels::targetCellColours() {
     QCOMPARE(model.data(model.index(0, TargetGridModel::ColumnFoldSign), Qt::BackgroundRole)
                  .value<QColor>(),
              otherColour);
+}
+
+// Every colour the grids paint is the one of the legend line that says what it means.
+void tst_GridModels::legendSaysWhatTheGridsPaint() {
+    auto legendColour = [](int message) {
+        for (const LegendLine& line : LegendLines())
+            if (line.message == message) return line.colour;
+        return QColor(Qt::transparent);  // no such line: never a cell colour
+    };
+    ColKR4Set set;
+    struct Case {
+        int status;
+        ParValue value;
+        int displayType;
+        int legendValue;  // the line of the value cell
+        int legendName;   // the line of the number and name cells
+    };
+    const std::vector<Case> cases = {
+        {ParTypeConverted, ParValue::Int32(5), DisplayTypePlain, 1151, 1158},
+        {ParTypeNotConverted, ParValue(), DisplayTypeBinectorIn, 1152, 1159},
+        // A rule left it empty: it waits as well.
+        {ParTypeConverted, ParValue(), DisplayTypeConnectorIn, 1152, 1160},
+        {ParTypeUserInput, ParValue::Int32(5), DisplayTypePlain, 1153, 1158},
+        {ParTypeDefault, ParValue::Int32(5), DisplayTypePlain, 1154, 1158},
+        {ParTypeConverted, ParValue::Int32(900), DisplayTypePlain, 1155, 1158},  // above 100
+        {ParTypeConverted, ParValue::Int32(5), DisplayTypeReadOnly, 1156, 1156},
+    };
+    int number = 100;
+    for (const Case& c : cases) {
+        CParameterKR4& record = AddKR4(set, number++, 0, false);
+        record.SetDataType(FormatInteger);
+        record.SetLowerLimit(ParValue::Int32(0));
+        record.SetUpperLimit(ParValue::Int32(100));
+        record.SetValue(c.value);
+        record.loginfo().SetParType(c.status);
+        record.SetDisplayType(c.displayType);
+    }
+    TargetGridModel model;
+    model.Fill(&set);
+    for (int row = 0; row < static_cast<int>(cases.size()); ++row) {
+        const Case& c = cases[static_cast<std::size_t>(row)];
+        QCOMPARE(model.data(model.index(row, TargetGridModel::ColumnValue), Qt::BackgroundRole)
+                     .value<QColor>(),
+                 legendColour(c.legendValue));
+        QCOMPARE(model.data(model.index(row, TargetGridModel::ColumnNumber), Qt::BackgroundRole)
+                     .value<QColor>(),
+                 legendColour(c.legendName));
+        // The warning sign where the legend shows one.
+        const bool sign =
+            std::any_of(LegendLines().begin(), LegendLines().end(), [&](const LegendLine& line) {
+                return line.message == c.legendValue && line.warningSign;
+            });
+        QCOMPARE(!model.data(model.index(row, TargetGridModel::ColumnValue), Qt::DecorationRole)
+                      .isNull(),
+                 sign);
+    }
+
+    // The source grid: a value read, a value that could not be.
+    ColKR3Set source;
+    for (int i = 0; i < 2; ++i) {
+        auto record = std::make_unique<CParameterKR3>();
+        record->SetIdentity(20 + i, 0);
+        record->SetSValue("7");
+        source.Add(std::move(record));
+    }
+    source.At(1).RefuseSValue("abc");
+    SourceGridModel sourceModel;
+    sourceModel.Fill(&source);
+    QCOMPARE(sourceModel.data(sourceModel.index(0, 1), Qt::BackgroundRole).value<QColor>(),
+             legendColour(1163));
+    QCOMPARE(sourceModel.data(sourceModel.index(1, 1), Qt::BackgroundRole).value<QColor>(),
+             legendColour(1164));
 }
 
 void tst_GridModels::targetValueCellText() {

@@ -10,13 +10,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
+#include <cctype>
+#include <filesystem>
 #include <functional>
 
 #include "app/AppContext.h"
+#include "app/Registry.h"
+#include "app/Review.h"
+#include "app/RuleMessages.h"
 #include "app/Workflow.h"
 #include "model/CParameterKR4.h"
 #include "model/ParameterSet.h"
@@ -34,6 +40,19 @@ namespace {
 
 QString WithoutMarks(QString text) { return text.remove(QLatin1Char('&')); }
 
+const std::filesystem::path kSamples = PARAMORPH_SAMPLES_DIR;
+
+// The beginnings of the rule messages as the files hold them, in English.
+const QStringList kEnglishRuleMessages = {"Illegal Setting", "Setting on KR4 not possible",
+                                          "Not possible on KR4", "Set Using DIP Switch",
+                                          "See application note"};
+
+bool HoldsEnglishRuleMessage(const QString& text) {
+    for (const QString& message : kEnglishRuleMessages)
+        if (text.contains(message)) return true;
+    return false;
+}
+
 // German texts that must not be seen in another language.
 const QStringList kGermanTexts = {"Wert > Max",  "Wert < Min", "Eingabe fehlerhaft",
                                   "Konnektoren", "Binektoren", "Nummer"};
@@ -48,6 +67,8 @@ private slots:
 
     void everyTextInTheChosenLanguage_data();
     void everyTextInTheChosenLanguage();
+    void ruleMessagesInTheChosenLanguage_data();
+    void ruleMessagesInTheChosenLanguage();
 
 private:
     QString Text(int n) const {
@@ -203,6 +224,85 @@ void LanguagesTest::everyTextInTheChosenLanguage() {
         QVERIFY(!AccessKeyOf(top->text()).isNull());
     }
     QCOMPARE(WithoutMarks(Window().Action(MenuItem::mnuFile)->text()), Text(1));
+}
+
+void LanguagesTest::ruleMessagesInTheChosenLanguage_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("storedAs");  // how a tooltip names the text the files hold
+    QTest::newRow("German") << 0 << QStringLiteral("In der Datei: \u201e");
+    QTest::newRow("English") << 1 << QString();
+    QTest::newRow("Spanish") << 2 << QStringLiteral("En el archivo: \u00ab");
+    QTest::newRow("French") << 3 << QStringLiteral("Dans le fichier : \u00ab ");
+    QTest::newRow("Italian") << 4 << QStringLiteral("Nel file: \u00ab");
+}
+
+// The rules write their messages in English into the files; the grid, its tooltips and the
+// check before a save show them in the interface language, in every language.
+void LanguagesTest::ruleMessagesInTheChosenLanguage() {
+    QFETCH(int, position);
+    QFETCH(QString, storedAs);
+    if (!std::filesystem::exists(kSamples / "dnl/rule-branches.dnl"))
+        QSKIP("the sample installation is not in this tree");
+    std::string error;
+    std::unique_ptr<RegFileRegistry> registry =
+        RegFileRegistry::Load(kSamples / "tessaro.reg", error);
+    QVERIFY2(registry != nullptr, error.c_str());
+    session_ = std::make_unique<uitest::Session>(std::move(registry));
+    QVERIFY(session_->desktop->Start());
+    Workflow& workflow = session_->desktop->workflow();
+    session_->host.languageAnswers = {position};
+    workflow.Language();
+    QVERIFY(workflow.OpenFile((kSamples / "dnl/rule-branches.dnl").string()));
+    QVERIFY(workflow.Convert());
+    const bool english = position == 1;
+
+    // Every rule message of the conversion is one the window knows how to translate.
+    std::vector<const CParameterKR4*> messages;
+    for (const CParameterKR4& record : *workflow.ColKR4())
+        if (RecordProblem(record, *workflow.ColKR4()) == ProblemReason::Message &&
+            !record.SValue().empty() &&
+            !std::isdigit(static_cast<unsigned char>(record.SValue()[0]))) {
+            QVERIFY2(RecogniseStoredMessage(record.SValue()), record.SValue().c_str());
+            messages.push_back(&record);
+        }
+    QVERIFY2(messages.size() >= 50, qPrintable(QString::number(messages.size())));
+
+    // The grid shows each in the language, the tooltip the stored text as well.
+    TargetGridModel* model = Window().TargetModel();
+    model->SetAttentionOnly(true);
+    int shown = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex cell = model->index(row, TargetGridModel::ColumnValue);
+        const QString text = cell.data(Qt::DisplayRole).toString();
+        const QString tip = cell.data(Qt::ToolTipRole).toString();
+        const CParameterKR4* record = model->Record(row);
+        if (!RecogniseStoredMessage(record->SValue())) {
+            QVERIFY2(english || !HoldsEnglishRuleMessage(text), qPrintable(text));
+            continue;
+        }
+        ++shown;
+        const QString stored = QString::fromStdString(record->SValue());
+        if (english) {
+            QCOMPARE(text.trimmed(), stored);
+            continue;
+        }
+        QVERIFY2(!HoldsEnglishRuleMessage(text), qPrintable(text));
+        QVERIFY2(tip.startsWith(text.trimmed()), qPrintable(tip));
+        QVERIFY2(tip.contains(storedAs + stored), qPrintable(tip));
+    }
+    QCOMPARE(shown, static_cast<int>(messages.size()));
+
+    // The check before a save lists them in the language too.
+    QString listed;
+    uitest::OnNextModal([&listed](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        QVERIFY(box != nullptr);
+        listed = box->informativeText();
+        box->reject();
+    });
+    QVERIFY(!workflow.Save());
+    QVERIFY(!listed.isEmpty());
+    QVERIFY2(english == HoldsEnglishRuleMessage(listed), qPrintable(listed));
 }
 
 QTEST_MAIN(LanguagesTest)

@@ -193,11 +193,13 @@ void tst_Review::attentionFilterMarksAndF8() {
     const QModelIndex waiting =
         model.index(RowOfKey(model, "1200.0"), TargetGridModel::ColumnValue);
     QCOMPARE(model.data(waiting, Qt::BackgroundRole).value<QColor>(), ColourLightRed);
-    // A converted value that came out empty is no white cell either.
+    // A converted value that came out empty is no white cell either: it waits for a decision,
+    // in the waiting colour, as its tooltip says.
     CParameterKR4* empty = window.workflow().ColKR4()->Find("1121.0");
     empty->SetValue(ParValue());
     window.PutValueToKR4x(*empty);
-    QCOMPARE(model.data(fine, Qt::BackgroundRole).value<QColor>(), ColourProblem);
+    QCOMPARE(model.data(fine, Qt::BackgroundRole).value<QColor>(), ColourLightRed);
+    QVERIFY(model.data(fine, Qt::ToolTipRole).toString().contains(English(1101)));
     empty->SetValue(ParValue::Float64(3.0));
     window.PutValueToKR4x(*empty);
     QCOMPARE(window.ProblemCountLabel()->text(),
@@ -292,8 +294,8 @@ void tst_Review::searchByNumberAndByWords() {
     QCOMPARE(CurrentTargetKey(window), std::string("1135.0"));
 
     QVERIFY(!window.FindParameter(QStringLiteral("no such words")));
-    QVERIFY2(window.statusBar()->currentMessage().contains(QStringLiteral("no such words")),
-             qPrintable(window.statusBar()->currentMessage()));
+    QVERIFY2(window.StatusMessage().contains(QStringLiteral("no such words")),
+             qPrintable(window.StatusMessage()));
 
     // Ctrl+F opens the search dialog in the Edit menu; Find Next searches.
     QVERIFY(window.FindAction()->shortcuts().contains(QKeySequence(QKeySequence::Find)));
@@ -327,7 +329,7 @@ void tst_Review::traceHighlightsSourcesAndLinkedTargets() {
     window.TDBGridKR4()->setCurrentIndex(target.index(RowOfKey(target, "1120.0"), 0));
     QVERIFY(source.IsTraced(kr3.Find("2.0")));
     QVERIFY(!source.IsTraced(kr3.Find("3.0")));
-    QCOMPARE(window.statusBar()->currentMessage(),
+    QCOMPARE(window.StatusMessage(),
              QStringLiteral("P1120.0 \u2190 P2.0 (") + English(1129) + QLatin1Char(')'));
     const QModelIndex traced = source.index(source.RowOf(kr3.Find("2.0")), 0);
     QCOMPARE(source.data(traced, Qt::BackgroundRole).value<QColor>(), ColourTrace);
@@ -336,13 +338,13 @@ void tst_Review::traceHighlightsSourcesAndLinkedTargets() {
     window.TDBGridKR4()->setCurrentIndex(target.index(RowOfKey(target, "1135.0"), 0));
     QVERIFY(target.IsTraced(kr4.Find("1121.0")));
     QVERIFY(!source.IsTraced(kr3.Find("2.0")));
-    QVERIFY(window.statusBar()->currentMessage().contains(QStringLiteral("\u2190 P1121.0")));
+    QVERIFY(window.StatusMessage().contains(QStringLiteral("\u2190 P1121.0")));
 
     // A source row highlights every target it fed.
     window.TDBGridKR3()->setCurrentIndex(source.index(source.RowOf(kr3.Find("3.0")), 0));
     QVERIFY(target.IsTraced(kr4.Find("1121.0")));
     QVERIFY(!target.IsTraced(kr4.Find("1120.0")));
-    QVERIFY(window.statusBar()->currentMessage().startsWith(QStringLiteral("P3.0 \u2192 ")));
+    QVERIFY(window.StatusMessage().startsWith(QStringLiteral("P3.0 \u2192 ")));
 }
 
 void tst_Review::notCarriedOverListAndLog() {

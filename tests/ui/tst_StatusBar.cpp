@@ -162,9 +162,28 @@ void StatusBarTest::filesAndCountsFollowTheWork() {
     window.mnuStoreAt_Click();
     QVERIFY(std::filesystem::exists(target));
     QCOMPARE(window.StatusTargetField()->text(), QStringLiteral("Target: pump_new.dnl"));
-    QCOMPARE(window.statusBar()->currentMessage(),
+    QCOMPARE(window.StatusMessage(),
              QStringLiteral("Saved to ") +
                  QDir::toNativeSeparators(QString::fromStdString(target.string())));
+    // A narrow window: the message gives way to the fields and shows its start and its end
+    // (the file name) around a "…", the whole text in its tooltip; it never runs under them.
+    window.show();
+    window.resize(1000, window.height());
+    QApplication::processEvents();
+    auto* message = window.findChild<QLabel*>(QStringLiteral("lblStatusMessage"));
+    QVERIFY(message != nullptr);
+    QVERIFY2(message->text().contains(QStringLiteral("\u2026")), qPrintable(message->text()));
+    QVERIFY(message->text().startsWith(QStringLiteral("Sav")));
+    QVERIFY(message->text().endsWith(QStringLiteral(".dnl")));
+    QCOMPARE(message->toolTip(), window.StatusMessage());
+    QVERIFY(message->fontMetrics().horizontalAdvance(message->text()) <= message->width());
+    for (QLabel* field : {window.StatusSourceField(), window.StatusTargetField()})
+        QVERIFY(message->geometry().right() < field->geometry().left());
+    // Wide enough again: the whole text, no tooltip.
+    window.resize(1800, window.height());
+    QApplication::processEvents();
+    QCOMPARE(message->text(), window.StatusMessage());
+    QVERIFY(message->toolTip().isEmpty());
     // The save dialog started with the proposed name beside the source file.
     QCOMPARE(QString::fromStdString(session_->host.saveQuestions.back().initialName),
              QDir::toNativeSeparators(
@@ -173,7 +192,7 @@ void StatusBarTest::filesAndCountsFollowTheWork() {
     // Deleting the target parameters clears the counts.
     workflow().DeleteTargetParameters();
     QVERIFY(!window.StatusCountsField()->isVisibleTo(&window));
-    QVERIFY(window.statusBar()->currentMessage().isEmpty());
+    QVERIFY(window.StatusMessage().isEmpty());
 }
 
 void StatusBarTest::saveDialogProposesNameAndAddsExtension_data() {
@@ -204,8 +223,8 @@ void StatusBarTest::saveDialogProposesNameAndAddsExtension() {
         if (!typed.isEmpty()) name->setText(typed);
         static_cast<QDialog*>(dialog)->accept();  // the file dialog's own accept
     });
-    const std::string path =
-        host.GetSaveFileName("KR4 (*.dnl)|*.dnl|*.*|*.*", (dir.Path() / "pump_kr4.dnl").string());
+    const std::string path = host.GetSaveFileName("KR4 (*.dnl)|*.dnl|*.*|*.*",
+                                                  (dir.Path() / "pump_kr4.dnl").string(), {});
     QCOMPARE(proposed, QStringLiteral("pump_kr4.dnl"));
     QCOMPARE(QDir(startFolder).canonicalPath(), QDir(folder).canonicalPath());
     QCOMPARE(QFileInfo(QString::fromStdString(path)).fileName(), saved);
