@@ -120,6 +120,12 @@ inline constexpr int MsgEditMenu = 1004;
 inline constexpr int MsgUndo = 1005;
 inline constexpr int MsgRedo = 1006;
 
+// Find, in the main window and the log window; |1 is the text looked for.
+inline constexpr int MsgFind = 1117;
+inline constexpr int MsgFindNext = 1122;
+inline constexpr int MsgFindPrevious = 1123;
+inline constexpr int MsgNothingFound = 1124;
+
 // Rule messages in the interface language: the illegal setting of a parameter |1, then the
 // fixed texts (see RecogniseStoredMessage), and where a translated text came from.
 inline constexpr int MsgRuleIllegalSetting = 1140;
@@ -133,5 +139,7 @@ inline constexpr int MsgLegendLastLine = 1164;
 
 // No program is set up to open the file |1.
 inline constexpr int MsgNoProgramForFile = 1165;
+// How many source values are not carried over (|1).
+inline constexpr int MsgNotCarriedOverCount = 1166;
 
 }  // namespace paramorph

@@ -52,10 +52,9 @@ QPixmap Swatch(const LegendLine& line, int height) {
     painter.drawRect(0, 0, width - 1, height - 1);
     if (line.warningSign) {
         const int size = height - 4;
-        painter.drawPixmap(2, 2,
-                           QApplication::style()
-                               ->standardIcon(QStyle::SP_MessageBoxWarning)
-                               .pixmap(size, size));
+        painter.drawPixmap(
+            2, 2,
+            QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
     }
     return picture;
 }

@@ -19,18 +19,6 @@
 
 namespace paramorph {
 
-QString frmInfo::VersionText(int major, int minor, int revision) {
-    QString text = QStringLiteral("%1.%2").arg(major).arg(minor, 2, 10, QLatin1Char('0'));
-    if (revision != 0) text += QStringLiteral(".%1").arg(revision, 4, 10, QLatin1Char('0'));
-    return text;
-}
-
-QString frmInfo::VersionTextOf(const QString& versionString) {
-    const QStringList parts = versionString.split(QLatin1Char('.'));
-    auto part = [&](int i) { return i < parts.size() ? parts[i].toInt() : 0; };
-    return VersionText(part(0), part(1), part(2));
-}
-
 frmInfo::frmInfo(QWidget* parent) : QDialog(parent) {
     InitUiResources();
     setObjectName(QStringLiteral("frmInfo"));
@@ -47,7 +35,8 @@ frmInfo::frmInfo(QWidget* parent) : QDialog(parent) {
     lblParamorph_->setFont(big);
     lblVersionText_ = new QLabel(this);
     lblVersionText_->setObjectName(QStringLiteral("lblVersionText"));
-    lblVersionNr_ = new QLabel(VersionTextOf(QStringLiteral(PARAMORPH_VERSION_STRING)), this);
+    // The version of the build, as paramorph-cli --version and the installer give it.
+    lblVersionNr_ = new QLabel(QStringLiteral(PARAMORPH_VERSION_STRING), this);
     lblVersionNr_->setObjectName(QStringLiteral("lblVersionNr"));
     lblCopyright_ = new QLabel(this);
     lblCopyright_->setObjectName(QStringLiteral("lblCopyright"));

@@ -2,13 +2,17 @@
 
 #include <QDialog>
 
+class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace paramorph {
 
 // A read-only window with the text of the conversion log, for desktops where no program is
-// registered to open it.
+// registered to open it. The keys move a cursor through the text (Ctrl+Home, Ctrl+End, Page
+// Down, ...); Ctrl+F goes to the find field, Enter and F3 find the next match, Shift+F3 the
+// previous one, wrapping round at the ends.
 class frmLogView : public QDialog {
     Q_OBJECT
 public:
@@ -18,12 +22,25 @@ public:
 
     QPlainTextEdit* txtLog() const { return txtLog_; }
     QPushButton* cmdClose() const { return cmdClose_; }
+    QLineEdit* txtFind() const { return txtFind_; }
+    QLabel* lblFindResult() const { return lblFindResult_; }
     // False when the file could not be read.
     bool Loaded() const { return loaded_; }
+
+    // Selects the next (or previous) match of the find field's text after (or before) the
+    // cursor, wrapping round; false, and a message beside the field, when there is none.
+    bool FindInLog(bool forward);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPlainTextEdit* txtLog_;
     QPushButton* cmdClose_;
+    QLineEdit* txtFind_;
+    QPushButton* cmdFindNext_;
+    QPushButton* cmdFindPrevious_;
+    QLabel* lblFindResult_;
     bool loaded_ = false;
 };
 

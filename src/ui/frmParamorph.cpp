@@ -67,6 +67,7 @@
 #include "ui/frmSelectBitValues.h"
 #include "ui/frmSelectConnector.h"
 #include "ui/frmSelectEnumValues.h"
+#include "ui/review/NotCarriedOverDialog.h"
 #include "ui/review/PreSaveCheck.h"
 
 namespace paramorph {
@@ -1263,43 +1264,8 @@ void frmParamorph::mnuFindPrevious_Click() {
 }
 
 void frmParamorph::mnuNotCarriedOver_Click() {
-    const std::vector<NotCarriedOver> list = workflow_.NotCarriedOverList();
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("frmNotCarriedOver"));
-    dialog.setWindowTitle(Caption(context_.GetText(1100)));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* label = new QLabel(Caption(context_.GetText(1125)), &dialog);
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    auto* table = new QTableWidget(static_cast<int>(list.size()), 4, &dialog);
-    table->setObjectName(QStringLiteral("lvwNotCarriedOver"));
-    table->setHorizontalHeaderLabels(
-        {Caption(context_.GetText(154)), Caption(context_.GetText(159)),
-         Caption(context_.GetText(156)), Caption(context_.GetText(158))});
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->verticalHeader()->setVisible(false);
-    for (int row = 0; row < static_cast<int>(list.size()); ++row) {
-        const NotCarriedOver& entry = list[static_cast<std::size_t>(row)];
-        const QString cells[] = {QStringLiteral("P") + QString::fromUtf8(entry.key),
-                                 QString::fromUtf8(entry.name), QString::fromUtf8(entry.value),
-                                 QString::fromUtf8(entry.defaultValue)};
-        for (int column = 0; column < 4; ++column)
-            table->setItem(row, column, new QTableWidgetItem(cells[column]));
-    }
-    table->resizeColumnsToContents();
-    layout->addWidget(table);
-    if (list.empty()) {
-        auto* none = new QLabel(Caption(context_.GetText(1126)), &dialog);
-        layout->addWidget(none);
-    }
-    auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* close =
-        buttons->addButton(Caption(context_.GetText(903)), QDialogButtonBox::RejectRole);
-    close->setObjectName(QStringLiteral("cmdClose"));
-    connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    dialog.resize(640, 400);
+    NotCarriedOverDialog dialog(
+        workflow_.NotCarriedOverList(), [this](int n) { return context_.GetText(n); }, this);
     dialog.exec();
 }
 

@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "model/CLogInfo.h"
 #include "model/CParameterKR4.h"
@@ -87,8 +88,9 @@ void frmSelectEnumValues::ShowEnumValues(CParameterKR4& objPar) {
     selectedLine_.reset();
     cmdAccept_->setEnabled(false);
 
-    lblCurrentValue_->setText(
-        QString::fromStdString("  " + objPar.SValue() + "  " + objPar.valueText()));
+    // A rule message in the interface language.
+    lblCurrentValue_->setText(QStringLiteral("  ") + StoredMessageCaption(objPar.SValue()) +
+                              QStringLiteral("  ") + QString::fromStdString(objPar.valueText()));
     // A read-only enumeration is only shown: greyed list, no OK and no Accept, a Close button.
     const bool readOnly = objPar.ReadOnly();
     SetListViewOnly(lvwEnumValues_, readOnly);
@@ -99,32 +101,42 @@ void frmSelectEnumValues::ShowEnumValues(CParameterKR4& objPar) {
 
     filling_ = true;
     lvwEnumValues_->clear();
+    // Only the values the description names: a number without a text is no value of the
+    // parameter (the review flags it), so it is not offered.
+    std::vector<QTreeWidgetItem*> itemOfNumber;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const QString text = TrimmedText(lines_[i].Text1);
+        if (text.isEmpty()) continue;
         auto* item = new QTreeWidgetItem(lvwEnumValues_);
         item->setText(0, QStringLiteral(" %1").arg(lines_[i].LineNr));
-        item->setText(1, TrimmedText(lines_[i].Text1));
+        item->setText(1, text);
         item->setData(0, kLineRole, static_cast<qulonglong>(i));
+        const int number = lines_[i].LineNr;
+        if (number < 0) continue;
+        if (itemOfNumber.size() <= static_cast<std::size_t>(number))
+            itemOfNumber.resize(static_cast<std::size_t>(number) + 1, nullptr);
+        itemOfNumber[static_cast<std::size_t>(number)] = item;
     }
 
     // Highlight the row of the current value. This alone does not choose a line: OK keeps the
     // value as it is.
-    const int rows = lvwEnumValues_->topLevelItemCount();
-    const auto rowOf = [rows](const ParValue& value) -> std::optional<int> {
-        if (HoldsNoValue(value)) return std::nullopt;
+    const auto rowOf = [&itemOfNumber](const ParValue& value) -> QTreeWidgetItem* {
+        if (HoldsNoValue(value)) return nullptr;
         const std::optional<std::int32_t> number = value.ToInt32();
-        if (!number || *number < 0 || *number >= rows) return std::nullopt;
-        return *number;
+        if (!number || *number < 0 || static_cast<std::size_t>(*number) >= itemOfNumber.size())
+            return nullptr;
+        return itemOfNumber[static_cast<std::size_t>(*number)];
     };
-    const std::optional<int> current = rowOf(objPar.Value());
-    if (current) SelectAndShow(lvwEnumValues_->topLevelItem(*current));
+    QTreeWidgetItem* const current = rowOf(objPar.Value());
+    if (current) SelectAndShow(current);
     filling_ = false;
-    // A value still waiting for a decision: the default's row is highlighted and chosen, so
-    // that OK takes what the list shows. Without a default OK waits for a choice.
+    // A value still waiting for a decision, or one that is none of the listed values: the
+    // default's row is highlighted and chosen, so that OK takes what the list shows. Without a
+    // default OK waits for a choice.
     if (!current && !readOnly) {
-        if (const std::optional<int> fallback = rowOf(objPar.Default()))
-            SelectAndShow(lvwEnumValues_->topLevelItem(*fallback));
+        if (QTreeWidgetItem* fallback = rowOf(objPar.Default())) SelectAndShow(fallback);
     }
-    cmdOk_->setEnabled(readOnly || current.has_value() || selectedLine_.has_value());
+    cmdOk_->setEnabled(readOnly || current != nullptr || selectedLine_.has_value());
     if (!readOnly) lvwEnumValues_->setFocus();
 }
 

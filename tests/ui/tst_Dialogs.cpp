@@ -83,7 +83,6 @@ private slots:
     void selectLanguagePreselectsAndApplies();
     void selectLanguageCancelChangesNothing();
     void driveInfoEntries();
-    void aboutBoxVersionText_data();
     void aboutBoxVersionText();
     void readmeMissingAndPresent();
     void pictureKeepsProportionAndHidesLabelWhenNarrow();
@@ -315,23 +314,11 @@ void tst_Dialogs::driveInfoEntries() {
     QCOMPARE(dialog.cmdOk()->text(), QStringLiteral("OK"));
 }
 
-void tst_Dialogs::aboutBoxVersionText_data() {
-    QTest::addColumn<QString>("version");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("revision 0") << QStringLiteral("1.0.0") << QStringLiteral("1.00");
-    QTest::newRow("revision 3") << QStringLiteral("1.0.3") << QStringLiteral("1.00.0003");
-    QTest::newRow("two-digit minor")
-        << QStringLiteral("2.15.12345") << QStringLiteral("2.15.12345");
-    QTest::newRow("major only") << QStringLiteral("3") << QStringLiteral("3.00");
-}
-
 void tst_Dialogs::aboutBoxVersionText() {
-    QFETCH(QString, version);
-    QFETCH(QString, text);
-    QCOMPARE(frmInfo::VersionTextOf(version), text);
+    // One version everywhere: the build's, as paramorph-cli --version gives it ("0.1.0").
     frmInfo dialog;
-    QCOMPARE(dialog.lblVersionNr()->text(),
-             frmInfo::VersionTextOf(QStringLiteral(PARAMORPH_VERSION_STRING)));
+    QCOMPARE(dialog.lblVersionNr()->text(), QStringLiteral(PARAMORPH_VERSION_STRING));
+    QVERIFY(QStringLiteral(PARAMORPH_VERSION_STRING).count(QLatin1Char('.')) == 2);
     QCOMPARE(dialog.lblCopyright()->text(), Message(LanguageEnglish, 282));
     QCOMPARE(dialog.windowTitle(), Message(LanguageEnglish, 280));
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblParamorph"))->text(),

@@ -192,6 +192,7 @@ private slots:
     void enumOpensWithCurrentValueHighlighted();
     void enumOkWithoutClickChangesNothing();
     void enumWaitingValueOffersItsDefault();
+    void enumOffersOnlyNumbersWithText();
     void enumAcceptStoresClickedLineAndStaysOpen();
     void enumLineZeroStoredWithoutLimitCheck();
     void enumDoubleClickStoresAndCloses();
@@ -306,6 +307,44 @@ void EditorsTest::enumWaitingValueOffersItsDefault() {
     QVERIFY(!second.cmdOk()->isEnabled());
     ClickRow(second.lvwEnumValues(), 1);
     QVERIFY(second.cmdOk()->isEnabled());
+}
+
+// Numbers the description gives no text for are no values of the parameter (the review flags
+// them): the list does not offer them, and a value that is one of them, or a rule's message,
+// opens with the default chosen, so OK gives the parameter a listed value.
+void EditorsTest::enumOffersOnlyNumbersWithText() {
+    FakeValueTexts texts;
+    auto record = MakeEnumeration(texts, 5, {"Aus", "", "Auto", "  ", "Test"}, ParValue::Int32(4));
+    record->SetDefault(ParValue::Int32(2));
+    RecordingReceiver receiver;
+    {
+        frmSelectEnumValues dialog(&receiver);
+        dialog.ShowEnumValues(*record);
+        QVERIFY(ShowAndWait(dialog));
+        QTreeWidget* list = dialog.lvwEnumValues();
+        QCOMPARE(ColumnTexts(list, 0), QStringList({" 0", " 2", " 4"}));
+        QCOMPARE(ColumnTexts(list, 1), QStringList({"Aus", "Auto", "Test"}));
+        // The current value 4 is the third row shown.
+        QCOMPARE(SelectedRows(list), QList<int>({2}));
+    }
+    const std::vector<std::pair<ParValue, QString>> notListed = {
+        {ParValue::Int32(1), QStringLiteral("  1  ")},
+        {ParValue::Text("Setting on KR4 not possible"),
+         QStringLiteral("  Setting on KR4 not possible  ")},
+    };
+    for (const auto& [value, shown] : notListed) {
+        record->SetValue(value);
+        record->loginfo().SetParType(ParTypeConverted);
+        frmSelectEnumValues dialog(&receiver);
+        dialog.ShowEnumValues(*record);
+        QVERIFY(ShowAndWait(dialog));
+        QCOMPARE(dialog.lblCurrentValue()->text(), shown);
+        QCOMPARE(SelectedRows(dialog.lvwEnumValues()), QList<int>({1}));
+        QTest::keyClick(dialog.lvwEnumValues(), Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(record->SValue(), std::string("2"));
+        QCOMPARE(record->loginfo().ParType(), ParTypeUserInput);
+    }
 }
 
 void EditorsTest::enumAcceptStoresClickedLineAndStaysOpen() {

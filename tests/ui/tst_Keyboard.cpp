@@ -100,15 +100,18 @@ void KeyboardTest::editorKeys_data() {
     QTest::addColumn<bool>("userInput");  // the status became "user input"
     QTest::addColumn<bool>("stillOpen");  // the editor is still open after the steps
 
-    // Enumeration 5 (lines 0 to 27, current value 20 highlighted on opening).
+    // Enumeration 5 (values 0 to 27, of which 20, 21 and 27 have texts and are listed; the
+    // current value 20 highlighted on opening).
     QTest::newRow("enum Down Enter")
         << "5.0" << QStringList{"Down", "Enter"} << "21" << true << false;
-    QTest::newRow("enum Up Up Enter")
-        << "5.0" << QStringList{"Up", "Up", "Enter"} << "18" << true << false;
+    QTest::newRow("enum Down Down Enter (22 to 26 have no text)")
+        << "5.0" << QStringList{"Down", "Down", "Enter"} << "27" << true << false;
+    QTest::newRow("enum End Up Enter")
+        << "5.0" << QStringList{"End", "Up", "Enter"} << "21" << true << false;
     QTest::newRow("enum End Enter")
         << "5.0" << QStringList{"End", "Enter"} << "27" << true << false;
-    QTest::newRow("enum Home Enter")
-        << "5.0" << QStringList{"Home", "Enter"} << "0" << true << false;
+    QTest::newRow("enum End Home Enter")
+        << "5.0" << QStringList{"End", "Home", "Enter"} << "20" << true << false;
     QTest::newRow("enum typed text")
         << "5.0" << QStringList{"text:Vec", "Enter"} << "27" << true << false;
     QTest::newRow("enum typed number")

@@ -369,6 +369,11 @@ void tst_Review::notCarriedOverListAndLog() {
         auto* table = modal->findChild<QTableWidget*>(QStringLiteral("lvwNotCarriedOver"));
         QVERIFY(table);
         rows = table->rowCount();
+        // One line per row, as in the grids, and how many there are.
+        QVERIFY(table->rowHeight(0) < 2 * table->fontMetrics().height());
+        auto* count = modal->findChild<QLabel*>(QStringLiteral("lblCount"));
+        QVERIFY(count);
+        QCOMPARE(count->text(), QStringLiteral("Not carried over: %1").arg(table->rowCount()));
         first = table->item(0, 0)->text() + QLatin1Char('|') + table->item(0, 2)->text() +
                 QLatin1Char('|') + table->item(0, 3)->text();
         Click(modal, "cmdClose");

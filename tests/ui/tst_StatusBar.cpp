@@ -41,6 +41,7 @@ private slots:
     void saveDialogProposesNameAndAddsExtension_data();
     void saveDialogProposesNameAndAddsExtension();
     void logShownInAWindowOfTheProgram();
+    void logWindowByKeysAndFind();
     void unreadableLogNamesTheFile();
 
 private:
@@ -254,6 +255,51 @@ void StatusBarTest::logShownInAWindowOfTheProgram() {
     host.OpenLog(log.string());
     QCOMPARE(text, QStringLiteral("P0001.0  C :  1\nTemperatur 40 °C\n"));
     QVERIFY(readOnly);
+}
+
+// A long log: Ctrl+End and Ctrl+Home move through it; Ctrl+F, a text and Enter select its next
+// match, F3 and Shift+F3 go on either way round the ends; a text not in the log says so.
+void StatusBarTest::logWindowByKeysAndFind() {
+    testsupport::TempDir dir;
+    const std::filesystem::path log = dir.Path() / "big.log";
+    {
+        std::ofstream out(log, std::ios::binary);
+        for (int i = 0; i < 30000; ++i) out << "P" << 1000 + i << ".0  C :  " << i << "\r\n";
+        out << "Attention: last line\r\n";
+    }
+    uitest::BindTexts(1033);
+    frmLogView view(QString::fromStdString(log.string()));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QPlainTextEdit* text = view.txtLog();
+    QVERIFY(text->hasFocus());
+    QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(text->textCursor().atEnd());
+    QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
+    QVERIFY(text->textCursor().atStart());
+
+    QTest::keyClick(text, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(view.txtFind()->hasFocus());
+    QTest::keyClicks(view.txtFind(), QStringLiteral("P1002.0"));
+    QTest::keyClick(view.txtFind(), Qt::Key_Return);
+    QVERIFY(view.isVisible());  // Enter found, and did not close the window
+    QCOMPARE(text->textCursor().selectedText(), QStringLiteral("P1002.0"));
+    QCOMPARE(text->textCursor().blockNumber(), 2);
+
+    view.txtFind()->setText(QStringLiteral("Attention"));
+    QTest::keyClick(view.txtFind(), Qt::Key_F3);
+    QCOMPARE(text->textCursor().blockNumber(), 30000);
+    QTest::keyClick(view.txtFind(), Qt::Key_F3);  // round the end: the only match again
+    QCOMPARE(text->textCursor().blockNumber(), 30000);
+    view.txtFind()->setText(QStringLiteral("C :  29999"));
+    QTest::keyClick(view.txtFind(), Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(text->textCursor().blockNumber(), 29999);
+    QVERIFY(view.lblFindResult()->text().isEmpty());
+
+    view.txtFind()->setText(QStringLiteral("no such text"));
+    QTest::keyClick(view.txtFind(), Qt::Key_Return);
+    QCOMPARE(view.lblFindResult()->text(), QStringLiteral("Nothing found for \"no such text\"."));
+    QCOMPARE(text->textCursor().blockNumber(), 29999);  // the cursor stays where it was
 }
 
 void StatusBarTest::unreadableLogNamesTheFile() {

@@ -17,8 +17,8 @@ PreSaveAnswer AskBeforeSave(QWidget* parent, const std::vector<Problem>& problem
     box.setObjectName(QStringLiteral("frmCheckBeforeSave"));
     box.setWindowTitle(QStringLiteral("Paramorph"));
     box.setIcon(QMessageBox::Warning);
-    box.setText(
-        QString::fromStdString(ReplacePlaceholder(text(1111), "|1", std::to_string(problems.size()))));
+    box.setText(QString::fromStdString(
+        ReplacePlaceholder(text(1111), "|1", std::to_string(problems.size()))));
     QString details;
     const std::vector<std::size_t> counts = CountByReason(problems);
     for (std::size_t reason = 0; reason < counts.size(); ++reason) {
@@ -35,7 +35,8 @@ PreSaveAnswer AskBeforeSave(QWidget* parent, const std::vector<Problem>& problem
         const QString value =
             TrimSpaces(p.value).empty()
                 ? QString()
-                : QStringLiteral(" = ") + QString::fromStdString(LocalisedStoredMessage(p.value, text));
+                : QStringLiteral(" = ") +
+                      QString::fromStdString(LocalisedStoredMessage(p.value, text));
         details += QStringLiteral("P%1%2   %3 (%4)\n")
                        .arg(QString::fromUtf8(p.key), value, QString::fromUtf8(p.name),
                             caption(ReasonMessage(p.reason)));
