@@ -663,6 +663,18 @@ void frmParamorph::FitColumns() {
                 widths[static_cast<std::size_t>(shared[i])] +=
                     i + 1 == shared.size() ? extra - share * static_cast<int>(i) : share;
         }
+        // Too narrow for the designed widths: the text columns give up room (their texts end
+        // in "…", the tooltip has them whole) down to their heading, so that the grid does not
+        // scroll sideways and a click on a name never moves the numbers out of sight.
+        int deficit = -extra;
+        for (auto column = shared.rbegin(); deficit > 0 && column != shared.rend(); ++column) {
+            int& width = widths[static_cast<std::size_t>(*column)];
+            const int floor = qMax(grid->horizontalHeader()->sectionSizeHint(*column),
+                                   QFontMetrics(grid->font()).averageCharWidth() * 8);
+            const int give = qMin(deficit, qMax(0, width - floor));
+            width -= give;
+            deficit -= give;
+        }
         for (int column = 0; column < columns; ++column)
             grid->setColumnWidth(column, widths[static_cast<std::size_t>(column)]);
     };

@@ -4,6 +4,7 @@
 // tooltip. Numbers, indices, values, units and defaults are never cut.
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -205,6 +206,17 @@ void GridCellsTest::cellsShowWholeTextsOrAnEllipsis() {
     for (int column = 0; column < target->columnCount(); ++column)
         total += grid->columnWidth(column);
     QVERIFY(total >= grid->viewport()->width() - 40);
+    // The grids are no wider than the window: a click on a name never scrolls the numbers
+    // out of sight. (In windows narrower than 1280 pixels the target grid's number, value,
+    // unit and default columns alone can be wider than its part of the window.)
+    QList<QTableView*> fitting = {window.TDBGridKR3()};
+    if (size.width() >= 1280) fitting << window.TDBGridKR4();
+    for (QTableView* each : fitting) {
+        QApplication::processEvents();
+        QVERIFY2(each->horizontalScrollBar()->maximum() == 0,
+                 qPrintable(each->objectName() + QStringLiteral(" scrolls by ") +
+                            QString::number(each->horizontalScrollBar()->maximum())));
+    }
     window.hide();
 }
 

@@ -47,10 +47,10 @@ NotCarriedOverDialog::NotCarriedOverDialog(const std::vector<NotCarriedOver>& li
     table_->resizeColumnsToContents();
     layout->addWidget(table_, 1);
 
-    count_ = new QLabel(list.empty() ? caption(1126)
-                                     : QString::fromStdString(ReplacePlaceholder(
-                                           text(MsgNotCarriedOverCount), "|1",
-                                           std::to_string(list.size()))),
+    count_ = new QLabel(list.empty()
+                            ? caption(1126)
+                            : QString::fromStdString(ReplacePlaceholder(
+                                  text(MsgNotCarriedOverCount), "|1", std::to_string(list.size()))),
                         this);
     count_->setObjectName(QStringLiteral("lblCount"));
     count_->setTextFormat(Qt::PlainText);
