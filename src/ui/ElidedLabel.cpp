@@ -5,11 +5,13 @@
 
 namespace paramorph {
 
-ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
+ElidedLabel::ElidedLabel(QWidget* parent, Room room, int minimumCharacters)
+    : QLabel(parent), room_(room), minimumCharacters_(minimumCharacters) {
     setTextFormat(Qt::PlainText);
-    // As wide as the layout allows, never so narrow that nothing of the text is seen; the
-    // text's own width asks for no room, so a long message does not widen the window.
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Never so narrow that nothing of the text is seen. A message takes what is left and its
+    // own width asks for no room, so a long message does not widen the window.
+    setSizePolicy(room == Room::Fill ? QSizePolicy::Expanding : QSizePolicy::Preferred,
+                  QSizePolicy::Preferred);
 }
 
 void ElidedLabel::SetFullText(const QString& text) {
@@ -17,15 +19,21 @@ void ElidedLabel::SetFullText(const QString& text) {
     QString line = text;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     fullText_ = line;
+    updateGeometry();
     Elide();
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
-    return {fontMetrics().averageCharWidth() * kMinimumCharacters + 2 * margin(),
+    return {fontMetrics().averageCharWidth() * minimumCharacters_ + 2 * margin(),
             QLabel::minimumSizeHint().height()};
 }
 
-QSize ElidedLabel::sizeHint() const { return minimumSizeHint(); }
+QSize ElidedLabel::sizeHint() const {
+    if (room_ == Room::Fill) return minimumSizeHint();
+    return {qMax(minimumSizeHint().width(),
+                 fontMetrics().horizontalAdvance(fullText_) + 2 * margin() + 4),
+            QLabel::sizeHint().height()};
+}
 
 void ElidedLabel::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
@@ -36,7 +44,14 @@ void ElidedLabel::Elide() {
     const int room = contentsRect().width() - 2 * margin();
     const QString shown = fontMetrics().elidedText(fullText_, Qt::ElideMiddle, room);
     if (shown != text()) setText(shown);
-    setToolTip(shown == fullText_ ? QString() : fullText_);
+    setToolTip(!fixedToolTip_.isEmpty() ? fixedToolTip_
+               : shown == fullText_     ? QString()
+                                        : fullText_);
+}
+
+void ElidedLabel::SetFixedToolTip(const QString& tip) {
+    fixedToolTip_ = tip;
+    Elide();
 }
 
 }  // namespace paramorph

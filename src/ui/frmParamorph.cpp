@@ -499,8 +499,13 @@ void frmParamorph::BuildStatusBar() {
     lblStatusMessage_ = new ElidedLabel(bar);
     lblStatusMessage_->setObjectName(QStringLiteral("lblStatusMessage"));
     bar->addWidget(lblStatusMessage_, 1);
-    lblStatusSource_ = AddStatusField(QStringLiteral("lblStatusSource"));
-    lblStatusTarget_ = AddStatusField(QStringLiteral("lblStatusTarget"));
+    // The file names give way where the window is narrow; their tooltips give the paths.
+    for (ElidedLabel** field : {&lblStatusSource_, &lblStatusTarget_}) {
+        *field = new ElidedLabel(bar, ElidedLabel::Room::Fit, 12);
+        bar->addPermanentWidget(*field);
+    }
+    lblStatusSource_->setObjectName(QStringLiteral("lblStatusSource"));
+    lblStatusTarget_->setObjectName(QStringLiteral("lblStatusTarget"));
     lblStatusCounts_ = AddStatusField(QStringLiteral("lblStatusCounts"));
 }
 
@@ -539,11 +544,12 @@ frmParamorph::StatusCounts frmParamorph::CountStates() const {
 
 void frmParamorph::UpdateStatusBar() {
     if (!lblStatusSource_) return;
-    auto fileField = [](QLabel* field, int message, const std::string& path, const QString& none) {
+    auto fileField = [](ElidedLabel* field, int message, const std::string& path,
+                        const QString& none) {
         const QString native = QDir::toNativeSeparators(QString::fromStdString(path));
-        field->setText(path.empty() ? none : UiText(message, QFileInfo(native).fileName()));
-        field->setToolTip(native);
-        field->setVisible(!field->text().isEmpty());
+        field->SetFullText(path.empty() ? none : UiText(message, QFileInfo(native).fileName()));
+        field->SetFixedToolTip(native);
+        field->setVisible(!field->FullText().isEmpty());
     };
     fileField(lblStatusSource_, MsgStatusSource, workflow_.SourceFile(), QString());
     const bool hasTarget = workflow_.ColKR4() != nullptr;

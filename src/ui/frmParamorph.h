@@ -102,8 +102,8 @@ public:
     void ShowStatusMessage(const QString& text);
     // The whole message, also where the status bar shows only part of it.
     QString StatusMessage() const;
-    QLabel* StatusSourceField() const { return lblStatusSource_; }
-    QLabel* StatusTargetField() const { return lblStatusTarget_; }
+    ElidedLabel* StatusSourceField() const { return lblStatusSource_; }
+    ElidedLabel* StatusTargetField() const { return lblStatusTarget_; }
     QLabel* StatusCountsField() const { return lblStatusCounts_; }
     // Target parameters by state: converted (or copied), waiting for input, entered by the
     // user, defaults accepted, read-only. Waiting are the records still at "not converted" and
@@ -240,8 +240,8 @@ private:
     QString findText_;
     // The last search hit: a target or a source record.
     const void* lastHit_ = nullptr;
-    QLabel* lblStatusSource_ = nullptr;
-    QLabel* lblStatusTarget_ = nullptr;
+    ElidedLabel* lblStatusSource_ = nullptr;
+    ElidedLabel* lblStatusTarget_ = nullptr;
     QLabel* lblStatusCounts_ = nullptr;
     ElidedLabel* lblStatusMessage_ = nullptr;
     bool columnsDirty_ = true;

@@ -28,6 +28,7 @@
 #include "model/ParameterSet.h"
 #include "support/UiFixture.h"
 #include "ui/AccessKeys.h"
+#include "ui/ElidedLabel.h"
 #include "ui/TargetGridModel.h"
 #include "ui/frmInputValue.h"
 #include "ui/frmParamorph.h"
@@ -196,7 +197,8 @@ void LanguagesTest::everyTextInTheChosenLanguage() {
     // The status bar.
     const QString counts = Window().StatusCountsField()->text();
     QVERIFY2(counts.startsWith(Text(1063).section(QStringLiteral("|1"), 0, 0)), qPrintable(counts));
-    seen << counts << Window().StatusSourceField()->text() << Window().StatusTargetField()->text();
+    seen << counts << Window().StatusSourceField()->FullText()
+         << Window().StatusTargetField()->FullText();
 
     // The grid's column titles.
     QAbstractItemModel* model = Window().TDBGridKR4()->model();

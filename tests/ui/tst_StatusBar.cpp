@@ -23,6 +23,7 @@
 #include "model/ValueFormat.h"
 #include "support/TempDir.h"
 #include "support/UiFixture.h"
+#include "ui/ElidedLabel.h"
 #include "ui/QtHost.h"
 #include "ui/TargetGridModel.h"
 #include "ui/frmLogView.h"
@@ -71,14 +72,14 @@ void StatusBarTest::filesAndCountsFollowTheWork() {
     QVERIFY(!window.StatusCountsField()->isVisibleTo(&window));
 
     QVERIFY(workflow().OpenFile(installation_->SourceFile().string()));
-    QCOMPARE(window.StatusSourceField()->text(), QStringLiteral("Source: pump.dnl"));
+    QCOMPARE(window.StatusSourceField()->FullText(), QStringLiteral("Source: pump.dnl"));
     QCOMPARE(
         window.StatusSourceField()->toolTip(),
         QDir::toNativeSeparators(QString::fromStdString(installation_->SourceFile().string())));
     QVERIFY(!window.StatusCountsField()->isVisibleTo(&window));
 
     QVERIFY(workflow().Convert());
-    QCOMPARE(window.StatusTargetField()->text(), QStringLiteral("Target: (not saved)"));
+    QCOMPARE(window.StatusTargetField()->FullText(), QStringLiteral("Target: (not saved)"));
     // The counts add up to the target set and match the records' states; "waiting" are the
     // records the check before saving counts as waiting (status "not converted", or converted
     // to an empty value).
@@ -162,7 +163,7 @@ void StatusBarTest::filesAndCountsFollowTheWork() {
     session_->host.saveAnswers = {target.string()};
     window.mnuStoreAt_Click();
     QVERIFY(std::filesystem::exists(target));
-    QCOMPARE(window.StatusTargetField()->text(), QStringLiteral("Target: pump_new.dnl"));
+    QCOMPARE(window.StatusTargetField()->FullText(), QStringLiteral("Target: pump_new.dnl"));
     QCOMPARE(window.StatusMessage(),
              QStringLiteral("Saved to ") +
                  QDir::toNativeSeparators(QString::fromStdString(target.string())));
@@ -180,6 +181,19 @@ void StatusBarTest::filesAndCountsFollowTheWork() {
     QVERIFY(message->fontMetrics().horizontalAdvance(message->text()) <= message->width());
     for (QLabel* field : {window.StatusSourceField(), window.StatusTargetField()})
         QVERIFY(message->geometry().right() < field->geometry().left());
+    // Narrower still: the file names give way too ("…", the path in the tooltip), and the
+    // counts stay whole inside the bar.
+    int tight = 60;  // the grip and the spacing between the fields
+    for (QWidget* field :
+         window.statusBar()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (field->isVisible()) tight += field->minimumSizeHint().width();
+    window.resize(tight, window.height());
+    QApplication::processEvents();
+    QLabel* countsField = window.StatusCountsField();
+    QVERIFY(countsField->geometry().right() <= window.statusBar()->width());
+    QVERIFY(countsField->width() >= countsField->sizeHint().width());
+    QVERIFY(window.StatusTargetField()->IsElided());
+    QVERIFY(window.StatusTargetField()->toolTip().endsWith(QStringLiteral("pump_new.dnl")));
     // Wide enough again: the whole text, no tooltip.
     window.resize(1800, window.height());
     QApplication::processEvents();
