@@ -9,6 +9,7 @@
 #include "Scenes.h"
 #include "app/Workflow.h"
 #include "model/CParameterKR4.h"
+#include "ui/LegendDialog.h"
 #include "ui/frmInputValue.h"
 #include "ui/frmParamorph.h"
 
@@ -56,6 +57,16 @@ SceneRegistrar review("main-review",
                           window.AttentionOnlyAction()->setChecked(true);
                           window.TDBGridKR4()->setFocus();
                           return context.Grab();
+                      });
+
+SceneRegistrar legend("legend", "View > Colour Legend over the reviewed conversion",
+                      [](SceneContext& context) {
+                          context.Open();
+                          context.Convert();
+                          LegendDialog dialog(&context.Window());
+                          dialog.adjustSize();
+                          dialog.show();
+                          return context.Grab(&dialog);
                       });
 
 SceneRegistrar inputFault("input-value-fault",
