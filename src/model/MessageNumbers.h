@@ -120,6 +120,23 @@ inline constexpr int MsgEditMenu = 1004;
 inline constexpr int MsgUndo = 1005;
 inline constexpr int MsgRedo = 1006;
 
+// Review of a conversion: the Not Carried Over list and its heading in the log, the check
+// before a save (|1 problems; its buttons), the View menu's items and the problem count.
+inline constexpr int MsgNotCarriedOverHeading = 1100;
+inline constexpr int MsgPreSaveProblems = 1111;
+inline constexpr int MsgReviewButton = 1112;
+inline constexpr int MsgSaveAnywayButton = 1113;
+inline constexpr int MsgAttentionOnly = 1114;
+inline constexpr int MsgNextProblem = 1115;
+inline constexpr int MsgPreviousProblem = 1116;
+inline constexpr int MsgNotCarriedOverMenu = 1119;
+inline constexpr int MsgProblemCount = 1120;
+inline constexpr int MsgFindPrompt = 1121;
+inline constexpr int MsgNotCarriedOverIntro = 1125;
+inline constexpr int MsgNoneListed = 1126;
+inline constexpr int MsgAndMore = 1127;
+inline constexpr int MsgNoProblems = 1138;
+
 // Find, in the main window and the log window; |1 is the text looked for.
 inline constexpr int MsgFind = 1117;
 inline constexpr int MsgFindNext = 1122;

@@ -1045,13 +1045,13 @@ void frmParamorph::BuildReviewMenus() {
 void frmParamorph::ApplyReviewState() {
     if (!mnuFind_) return;
     auto text = [this](int n) { return Caption(context_.GetText(n)); };
-    mnuFind_->setText(text(1117));
-    mnuFindNext_->setText(text(1122));
-    mnuFindPrevious_->setText(text(1123));
-    mnuAttentionOnly_->setText(text(1114));
-    mnuNextProblem_->setText(text(1115));
-    mnuPreviousProblem_->setText(text(1116));
-    mnuNotCarriedOver_->setText(text(1119));
+    mnuFind_->setText(text(MsgFind));
+    mnuFindNext_->setText(text(MsgFindNext));
+    mnuFindPrevious_->setText(text(MsgFindPrevious));
+    mnuAttentionOnly_->setText(text(MsgAttentionOnly));
+    mnuNextProblem_->setText(text(MsgNextProblem));
+    mnuPreviousProblem_->setText(text(MsgPreviousProblem));
+    mnuNotCarriedOver_->setText(text(MsgNotCarriedOverMenu));
     mnuLegend_->setText(text(MsgLegendMenu));
     const bool target = workflow_.ColKR4() != nullptr && workflow_.TargetShown();
     const bool source = workflow_.ColKR3() != nullptr;
@@ -1070,7 +1070,7 @@ void frmParamorph::UpdateProblemCount() {
     const bool target = workflow_.TargetShown() && workflow_.ColKR4() != nullptr;
     lblProblems_->setVisible(target);
     lblProblems_->setText(QString::fromStdString(ReplacePlaceholder(
-        context_.GetText(1120), "|1", std::to_string(targetModel_->ProblemCount()))));
+        context_.GetText(MsgProblemCount), "|1", std::to_string(targetModel_->ProblemCount()))));
 }
 
 bool frmParamorph::CheckBeforeSave() {
@@ -1099,7 +1099,8 @@ void frmParamorph::mnuAttentionOnly_Click(bool on) {
     } else if (targetModel_->rowCount() > 0) {
         SelectTargetRow(0);
     }
-    if (on && targetModel_->rowCount() == 0) ShowStatusMessage(Caption(context_.GetText(1138)));
+    if (on && targetModel_->rowCount() == 0)
+        ShowStatusMessage(Caption(context_.GetText(MsgNoProblems)));
 }
 
 void frmParamorph::SelectTargetRow(int row) {
@@ -1200,8 +1201,8 @@ bool frmParamorph::FindParameter(const QString& text, bool forward) {
         }
     }
     if (hits.empty()) {
-        ShowStatusMessage(QString::fromStdString(
-            ReplacePlaceholder(context_.GetText(1124), "|1", text.trimmed().toStdString())));
+        ShowStatusMessage(QString::fromStdString(ReplacePlaceholder(
+            context_.GetText(MsgNothingFound), "|1", text.trimmed().toStdString())));
         return false;
     }
     std::size_t next = forward ? 0 : hits.size() - 1;
@@ -1239,7 +1240,7 @@ void frmParamorph::mnuFind_Click() {
     dialog.setObjectName(QStringLiteral("frmFind"));
     dialog.setWindowTitle(QStringLiteral("Paramorph"));
     auto* layout = new QVBoxLayout(&dialog);
-    auto* label = new QLabel(Caption(context_.GetText(1121)), &dialog);
+    auto* label = new QLabel(Caption(context_.GetText(MsgFindPrompt)), &dialog);
     label->setObjectName(QStringLiteral("lblFind"));
     auto* field = new QLineEdit(findText_, &dialog);
     field->setObjectName(QStringLiteral("txtFind"));
@@ -1247,14 +1248,14 @@ void frmParamorph::mnuFind_Click() {
     label->setBuddy(field);
     auto* buttons = new QDialogButtonBox(&dialog);
     QPushButton* next =
-        buttons->addButton(Caption(context_.GetText(1122)), QDialogButtonBox::ActionRole);
+        buttons->addButton(Caption(context_.GetText(MsgFindNext)), QDialogButtonBox::ActionRole);
     next->setObjectName(QStringLiteral("cmdFindNext"));
     next->setDefault(true);
-    QPushButton* previous =
-        buttons->addButton(Caption(context_.GetText(1123)), QDialogButtonBox::ActionRole);
+    QPushButton* previous = buttons->addButton(Caption(context_.GetText(MsgFindPrevious)),
+                                               QDialogButtonBox::ActionRole);
     previous->setObjectName(QStringLiteral("cmdFindPrevious"));
     QPushButton* close =
-        buttons->addButton(Caption(context_.GetText(903)), QDialogButtonBox::RejectRole);
+        buttons->addButton(Caption(context_.GetText(MsgClose)), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("cmdClose"));
     layout->addWidget(label);
     layout->addWidget(field);

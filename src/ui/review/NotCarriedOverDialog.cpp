@@ -18,16 +18,17 @@ NotCarriedOverDialog::NotCarriedOverDialog(const std::vector<NotCarriedOver>& li
     : QDialog(parent) {
     auto caption = [&](int n) { return QString::fromStdString(text(n)); };
     setObjectName(QStringLiteral("frmNotCarriedOver"));
-    setWindowTitle(caption(1100));
+    setWindowTitle(caption(MsgNotCarriedOverHeading));
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(caption(1125), this);
+    auto* label = new QLabel(caption(MsgNotCarriedOverIntro), this);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     layout->addWidget(label);
 
     table_ = new QTableWidget(static_cast<int>(list.size()), 4, this);
     table_->setObjectName(QStringLiteral("lvwNotCarriedOver"));
-    table_->setHorizontalHeaderLabels({caption(154), caption(159), caption(156), caption(158)});
+    table_->setHorizontalHeaderLabels({caption(MsgColumnNumber), caption(MsgColumnName),
+                                       caption(MsgColumnValue), caption(MsgColumnDefault)});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setWordWrap(false);
@@ -48,7 +49,7 @@ NotCarriedOverDialog::NotCarriedOverDialog(const std::vector<NotCarriedOver>& li
     layout->addWidget(table_, 1);
 
     count_ = new QLabel(list.empty()
-                            ? caption(1126)
+                            ? caption(MsgNoneListed)
                             : QString::fromStdString(ReplacePlaceholder(
                                   text(MsgNotCarriedOverCount), "|1", std::to_string(list.size()))),
                         this);

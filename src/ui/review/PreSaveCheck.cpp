@@ -5,6 +5,7 @@
 
 #include "app/MessageTable.h"
 #include "app/RuleMessages.h"
+#include "model/MessageNumbers.h"
 #include "model/ValueFormat.h"
 #include "ui/AccessKeys.h"
 
@@ -18,7 +19,7 @@ PreSaveAnswer AskBeforeSave(QWidget* parent, const std::vector<Problem>& problem
     box.setWindowTitle(QStringLiteral("Paramorph"));
     box.setIcon(QMessageBox::Warning);
     box.setText(QString::fromStdString(
-        ReplacePlaceholder(text(1111), "|1", std::to_string(problems.size()))));
+        ReplacePlaceholder(text(MsgPreSaveProblems), "|1", std::to_string(problems.size()))));
     QString details;
     const std::vector<std::size_t> counts = CountByReason(problems);
     for (std::size_t reason = 0; reason < counts.size(); ++reason) {
@@ -42,14 +43,14 @@ PreSaveAnswer AskBeforeSave(QWidget* parent, const std::vector<Problem>& problem
                             caption(ReasonMessage(p.reason)));
     }
     if (problems.size() > kShownRows) {
-        details += QString::fromStdString(
-            ReplacePlaceholder(text(1127), "|1", std::to_string(problems.size() - kShownRows)));
+        details += QString::fromStdString(ReplacePlaceholder(
+            text(MsgAndMore), "|1", std::to_string(problems.size() - kShownRows)));
     }
     box.setInformativeText(details.trimmed());
-    const QList<QPushButton*> buttons =
-        AddBoxButtons(box, {{caption(1112), QMessageBox::ActionRole, "cmdReview"},
-                            {caption(1113), QMessageBox::AcceptRole, "cmdSaveAnyway"},
-                            {caption(901), QMessageBox::RejectRole, "cmdCancel"}});
+    const QList<QPushButton*> buttons = AddBoxButtons(
+        box, {{caption(MsgReviewButton), QMessageBox::ActionRole, "cmdReview"},
+              {caption(MsgSaveAnywayButton), QMessageBox::AcceptRole, "cmdSaveAnyway"},
+              {caption(MsgCancel), QMessageBox::RejectRole, "cmdCancel"}});
     box.exec();
     if (box.clickedButton() == buttons[1]) return PreSaveAnswer::SaveAnyway;
     if (box.clickedButton() == buttons[0]) return PreSaveAnswer::Review;
