@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "WorkflowFixture.h"
+#include "files/TargetFileSaver.h"
+#include "model/Utf8Path.h"
 
 namespace paramorph::apptest {
 namespace {
@@ -383,11 +386,13 @@ TEST_F(WorkflowTest, SaveAsOntoTheSourceIsRefusedInTheDialog) {
     // Each new question starts with the name just refused.
     EXPECT_EQ(host.saveQuestions[1].initialName, renamedSource);
     EXPECT_EQ(host.saveQuestions[2].initialName, logOverSource);
+    // Both refusals name the source file (the second through the log's name).
     ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_NE(host.messages[0].text.find(renamedSource), std::string::npos)
-        << host.messages[0].text;
-    EXPECT_NE(host.messages[1].text.find(renamedSource), std::string::npos)
-        << host.messages[1].text;
+    for (const ScriptedHost::Shown& shown : host.messages) {
+        EXPECT_EQ(shown.number, kMessageSameAsSource);
+        EXPECT_TRUE(std::filesystem::equivalent(PathFromUtf8(shown.value), renamedSource))
+            << shown.text;
+    }
     EXPECT_EQ(ReadAll(renamedSource), before);
     EXPECT_EQ(workflow->TargetFile(), target);
 }
