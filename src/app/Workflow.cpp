@@ -136,13 +136,11 @@ bool Workflow::Initialise() {
     if (!context_.FindHostTools()) return false;
     Set(M::mnuFile, true);
     Set(M::mnuOpen, true);
-    targetFile_.clear();
-    driveLine_ = DriveLineNone;
+    document_.TakeSourceFile({}, DriveLineNone, false);
     context_.ChooseTextLanguage();
     sourceLoaded_ = false;
     targetShown_ = false;
     languageChanging_ = false;
-    unsavedChanges_ = false;
     ApplyLanguageTexts();
     Changed(WorkflowEvent::MenuChanged);
     return true;
@@ -150,14 +148,8 @@ bool Workflow::Initialise() {
 
 // --- unsaved changes ---------------------------------------------------------------------
 
-void Workflow::SetUnsavedChanges(bool unsaved) {
-    if (unsavedChanges_ == unsaved) return;
-    unsavedChanges_ = unsaved;
-    Changed(WorkflowEvent::MenuChanged);
-}
-
 bool Workflow::ConfirmDiscardChanges() {
-    if (!unsavedChanges_ || !target_) return true;
+    if (!document_.Modified() || !TargetSet()) return true;
     switch (host().AskUnsavedChanges()) {
         case UnsavedAnswer::Save:
             return Save();
@@ -170,8 +162,8 @@ bool Workflow::ConfirmDiscardChanges() {
 }
 
 std::string Workflow::DocumentName() const {
-    const std::string& path = !targetFile_.empty() ? targetFile_ : sourceFile_;
-    if (driveLine_ == DriveLineNone || path.empty()) return {};
+    const std::string& path = !TargetFile().empty() ? TargetFile() : SourceFile();
+    if (DriveLine() == DriveLineNone || path.empty()) return {};
     return PathText(PathFromUtf8(path).filename());
 }
 
@@ -213,20 +205,17 @@ bool Workflow::LoadSourceFile(const std::string& path) {
     if (!fresh) return refuse();
 
     // The file is taken: it replaces the current one.
-    if (targetShown_ || target_) ReleaseTarget();
-    targetFile_.clear();
+    if (targetShown_ || TargetSet()) ReleaseTarget();
     Set(M::mnuStore, false);
     Set(M::mnuStoreAt, false);
     Set(M::mnuDriveInfo, !result.info.noHeader);
-    sourceFile_ = result.info.sourceFile;
-    noHeader_ = result.info.noHeader;
-    driveLine_ = driveLine;
+    document_.TakeSourceFile(result.info.sourceFile, driveLine, result.info.noHeader);
     Set(M::mnuConvertKR3, true);
     Set(M::mnuDefaultKR4, true);
-    menu_.windowCaption = context_.GetText(
-        driveLine_ == DriveLineVector ? MsgWindowCaptionVector : MsgWindowCaptionStandard);
-    sourcePrefix_ = std::string(AppContext::SourceNamePart(driveLine_)) + context_.SourceVersion();
-    targetPrefix_ = std::string(AppContext::TargetNamePart(driveLine_));
+    menu_.windowCaption = context_.GetText(driveLine == DriveLineVector ? MsgWindowCaptionVector
+                                                                        : MsgWindowCaptionStandard);
+    sourcePrefix_ = std::string(AppContext::SourceNamePart(driveLine)) + context_.SourceVersion();
+    targetPrefix_ = std::string(AppContext::TargetNamePart(driveLine));
 
     if (menu_[M::mnuKR4ParOnly].checked) menu_[M::mnuKR4ParOnly].checked = false;
     ShowSourceSide(std::move(fresh));
@@ -236,7 +225,6 @@ bool Workflow::LoadSourceFile(const std::string& path) {
         menu_[M::mnuStartTessaro].visible = true;
         menu_[M::mnuLine2].visible = true;
     }
-    unsavedChanges_ = false;
     Changed(WorkflowEvent::MenuChanged);
     return true;
 }
@@ -259,8 +247,8 @@ std::unique_ptr<ColKR3Set> Workflow::LoadSourceSet(int driveLine, const std::str
     return fresh;
 }
 
-void Workflow::ShowSourceSide(std::unique_ptr<ColKR3Set> fresh) {
-    colKR3_ = std::move(fresh);
+std::unique_ptr<ColKR3Set> Workflow::ShowSourceSide(std::unique_ptr<ColKR3Set> fresh) {
+    std::unique_ptr<ColKR3Set> replaced = document_.ReplaceSourceSet(std::move(fresh));
     menu_.startPictureVisible = false;
     menu_.sourceGridVisible = !menu_[M::mnuKR4ParOnly].checked;
     menu_.targetGridVisible = true;
@@ -271,17 +259,18 @@ void Workflow::ShowSourceSide(std::unique_ptr<ColKR3Set> fresh) {
     Set(M::mnuConvert, true);
     Set(M::mnuConvertKR3, true);
     Set(M::mnuView, true);
-    SetLineCaptions(menu_, context_, driveLine_);
+    SetLineCaptions(menu_, context_, DriveLine());
     Changed(WorkflowEvent::MenuChanged);
+    return replaced;
 }
 
 bool Workflow::LoadSourceSide() {
-    if (sourceFile_.empty()) return false;
+    if (SourceFile().empty()) return false;
     std::unique_ptr<ColKR3Set> fresh =
-        LoadSourceSet(driveLine_, sourceFile_, context_.TextExtension());
+        LoadSourceSet(DriveLine(), SourceFile(), context_.TextExtension());
     if (!fresh) return false;
     // The target set's lists point into the source set it was converted from.
-    if (target_) ReleaseTarget();
+    if (TargetSet()) ReleaseTarget();
     ShowSourceSide(std::move(fresh));
     return true;
 }
@@ -300,8 +289,8 @@ std::unique_ptr<TargetParameterSet> Workflow::LoadTargetSide(const std::string& 
     CloseTargetDescriptionFiles();
     DescriptionFileSet files;
     files.folder = PathFromUtf8(context_.TargetFolder());
-    files.prefix =
-        targetPrefix_.empty() ? std::string(AppContext::TargetNamePart(driveLine_)) : targetPrefix_;
+    files.prefix = targetPrefix_.empty() ? std::string(AppContext::TargetNamePart(DriveLine()))
+                                         : targetPrefix_;
     std::optional<std::string> version =
         context_.FindTargetVersion(files.prefix, languageChanging_);
     if (!version) return nullptr;
@@ -315,11 +304,6 @@ std::unique_ptr<TargetParameterSet> Workflow::LoadTargetSide(const std::string& 
     return fresh;
 }
 
-void Workflow::BuildTargetHeader() {
-    targetHeader_ = paramorph::BuildTargetHeader(clock_, locale_, context_.SourceHeader(),
-                                                 driveLine_, context_.TargetVersion());
-}
-
 void Workflow::FillTargetGrid() {
     targetShown_ = true;
     Set(M::mnuClearKR4S, true);
@@ -331,21 +315,21 @@ void Workflow::RunConversion(TargetParameterSet& fresh) {
     std::optional<TextFileScope> texts;
     if (cache_.KeepsSets()) texts.emplace(fresh);
     CConvert engine;
-    engine.SetColKR3(colKR3_.get());
+    engine.SetColKR3(ColKR3());
     engine.SetColKR4(&fresh.ColKR4);
-    if (driveLine_ == DriveLineVector) {
+    if (DriveLine() == DriveLineVector) {
         engine.ConvertKR4V();
     } else {
         engine.ConvertKR4S();
     }
 }
 
-void Workflow::InstallTarget(std::unique_ptr<TargetParameterSet> fresh, TargetOrigin origin) {
-    target_ = std::move(fresh);
-    ++targetGeneration_;
-    origin_ = origin;
-    unsavedChanges_ = true;
-    BuildTargetHeader();
+std::unique_ptr<TargetParameterSet> Workflow::InstallTarget(
+    std::unique_ptr<TargetParameterSet> fresh, TargetOrigin origin) {
+    std::unique_ptr<TargetParameterSet> replaced =
+        document_.InstallTarget(std::move(fresh), origin,
+                                BuildTargetHeader(clock_, locale_, context_.SourceHeader(),
+                                                  DriveLine(), context_.TargetVersion()));
     menu_.targetGridVisible = true;
     // The grid takes the new set before anything is laid out: the records it showed are gone.
     FillTargetGrid();
@@ -353,16 +337,16 @@ void Workflow::InstallTarget(std::unique_ptr<TargetParameterSet> fresh, TargetOr
     Set(M::mnuStore, true);
     Set(M::mnuStoreAt, true);
     Changed(WorkflowEvent::MenuChanged);
+    return replaced;
 }
 
 bool Workflow::Convert() {
-    if (!colKR3_) return false;
+    if (!ColKR3()) return false;
     if (!ConfirmDiscardChanges()) return false;
     BusyScope busy(host());
     std::unique_ptr<TargetParameterSet> fresh = LoadTargetSide(context_.TextExtension());
     if (!fresh) return false;
     RunConversion(*fresh);
-    lastDefaultsChanges_.clear();
     InstallTarget(std::move(fresh), TargetOrigin::Converted);
     CloseTargetDescriptionFiles();
     return true;
@@ -384,8 +368,7 @@ void Workflow::ApplyDefaults(ColKR4Set& set, TargetValueChanges* changes) {
 
 bool Workflow::AcceptDefaults() {
     BusyScope busy(host());
-    lastDefaultsChanges_.clear();
-    if (!targetShown_ || !target_) {
+    if (!targetShown_ || !TargetSet()) {
         std::unique_ptr<TargetParameterSet> fresh = LoadTargetSide(context_.TextExtension());
         if (!fresh) return false;
         {
@@ -397,11 +380,12 @@ bool Workflow::AcceptDefaults() {
         CloseTargetDescriptionFiles();
         return true;
     }
+    TargetValueChanges changes;
     {
-        TextFileScope texts(*target_);
-        ApplyDefaults(target_->ColKR4, &lastDefaultsChanges_);
+        TextFileScope texts(*TargetSet());
+        ApplyDefaults(TargetSet()->ColKR4, &changes);
     }
-    if (!lastDefaultsChanges_.empty()) unsavedChanges_ = true;
+    document_.RecordChanges(std::move(changes), {});
     menu_.targetGridVisible = true;
     // The grid takes the new set before anything is laid out: the records it showed are gone.
     FillTargetGrid();
@@ -412,13 +396,24 @@ bool Workflow::AcceptDefaults() {
     return true;
 }
 
-void Workflow::RestoreTargetValues(const TargetValueChanges& changes, bool before) {
-    if (!target_) return;
-    for (const TargetValueChange& change : changes) {
-        if (CParameterKR4* record = target_->ColKR4.Find(change.key))
-            record->RestoreValueState(before ? change.before : change.after);
-    }
+bool Workflow::ChangeTargetValue(const std::string& key, const CParameterKR4::ValueState& after) {
+    if (!document_.ChangeValue(key, after)) return false;
+    Changed(WorkflowEvent::MenuChanged);
+    return true;
+}
+
+bool Workflow::Undo() {
+    if (!document_.Undo()) return false;
     Changed(WorkflowEvent::TargetGridFilled);
+    Changed(WorkflowEvent::MenuChanged);
+    return true;
+}
+
+bool Workflow::Redo() {
+    if (!document_.Redo()) return false;
+    Changed(WorkflowEvent::TargetGridFilled);
+    Changed(WorkflowEvent::MenuChanged);
+    return true;
 }
 
 bool Workflow::DeleteTargetParameters() {
@@ -430,11 +425,7 @@ bool Workflow::DeleteTargetParameters() {
 void Workflow::ReleaseTarget() {
     targetShown_ = false;
     Changed(WorkflowEvent::TargetGridCleared);
-    target_.reset();
-    ++targetGeneration_;
-    lastDefaultsChanges_.clear();
-    origin_ = TargetOrigin::None;
-    unsavedChanges_ = false;
+    document_.ReleaseTarget();
     menu_.targetEditing = false;
     Set(M::mnuClearKR4S, false);
     Changed(WorkflowEvent::MenuChanged);
@@ -458,13 +449,14 @@ bool Workflow::SaveTo(const std::string& path) {
 }
 
 std::string Workflow::ProposedTargetFile() const {
-    if (!targetFile_.empty()) return targetFile_;
-    if (sourceFile_.empty()) return {};
+    if (!TargetFile().empty()) return TargetFile();
+    if (SourceFile().empty()) return {};
     // The source file's name with "_kr4" before the extension, in the folder saved to last
     // (the drives of a plant go to one folder), else beside the source file.
-    const std::filesystem::path source = PathFromUtf8(sourceFile_);
+    const std::filesystem::path source = PathFromUtf8(SourceFile());
+    const std::string& lastFolder = document_.LastSaveFolder();
     const std::filesystem::path folder =
-        lastSaveFolder_.empty() ? source.parent_path() : PathFromUtf8(lastSaveFolder_);
+        lastFolder.empty() ? source.parent_path() : PathFromUtf8(lastFolder);
     std::filesystem::path proposed = folder / source.stem();
     proposed += "_kr4.dnl";
     return PathText(proposed);
@@ -473,14 +465,14 @@ std::string Workflow::ProposedTargetFile() const {
 bool Workflow::SaveTarget(bool askForName, const std::string& givenPath) {
     std::string path = givenPath;
     if (path.empty()) {
-        path = targetFile_;
+        path = TargetFile();
         if (path.empty() || askForName) {
             // A name that would put the target or its log over the source is refused while
             // the user chooses it, not after.
             path = host().GetSaveFileName(
                 kSaveFilter, ProposedTargetFile(), [this](const std::string& chosen) {
                     const std::optional<std::filesystem::path> over =
-                        FileOverSource(PathFromUtf8(chosen), sourceFile_);
+                        FileOverSource(PathFromUtf8(chosen), SourceFile());
                     if (over) host().ShowMessage(kMessageSameAsSource, PathText(*over));
                     return over.has_value();
                 });
@@ -490,13 +482,13 @@ bool Workflow::SaveTarget(bool askForName, const std::string& givenPath) {
     TargetSaveRequest request;
     request.targetFile = PathFromUtf8(path);
     request.targetSet = ColKR4();
-    request.noHeader = noHeader_;
-    request.targetHeader = targetHeader_;
-    request.driveLine = driveLine_;
-    request.sourceFile = sourceFile_;
+    request.noHeader = NoHeader();
+    request.targetHeader = TargetHeader();
+    request.driveLine = DriveLine();
+    request.sourceFile = SourceFile();
     request.sourceHeader = context_.SourceHeader();
     request.texts = logTexts_;
-    if (colKR3_ && target_) {
+    if (ColKR3() && TargetSet()) {
         request.notCarriedOver.heading = context_.GetText(1100);
         request.notCarriedOver.defaultLabel = context_.GetText(158);
         request.notCarriedOver.noneText = context_.GetText(1126);
@@ -505,10 +497,7 @@ bool Workflow::SaveTarget(bool askForName, const std::string& givenPath) {
     }
     TargetSaveResult result = WriteTargetFiles(request, clock_, locale_, host());
     if (!result.ok) return false;
-    targetFile_ = PathText(result.targetFile);
-    lastSaveFolder_ = PathText(result.targetFile.parent_path());
-    logFile_ = PathText(result.logFile);
-    unsavedChanges_ = false;
+    document_.Saved(PathText(result.targetFile), PathText(result.logFile));
     Set(M::mnuShowLogFile, true);
     Set(M::mnuStartTessaro, true);
     Changed(WorkflowEvent::MenuChanged);
@@ -516,19 +505,19 @@ bool Workflow::SaveTarget(bool askForName, const std::string& givenPath) {
 }
 
 std::vector<Problem> Workflow::Problems() const {
-    if (!target_) return {};
-    return FindProblems(target_->ColKR4);
+    if (!ColKR4()) return {};
+    return FindProblems(*ColKR4());
 }
 
 std::vector<NotCarriedOver> Workflow::NotCarriedOverList() const {
-    if (!colKR3_ || !target_) return {};
-    if (origin_ == TargetOrigin::Defaults) return FindNotCarriedOver(*colKR3_, {});
-    return FindNotCarriedOver(*colKR3_);
+    if (!ColKR3() || !TargetSet()) return {};
+    if (Origin() == TargetOrigin::Defaults) return FindNotCarriedOver(*ColKR3(), {});
+    return FindNotCarriedOver(*ColKR3());
 }
 
 std::unique_ptr<TargetParameterSet> Workflow::LoadTargetSetForCheck(int driveLine) {
     if (!context_.FindDeviceFolders(driveLine)) return nullptr;
-    driveLine_ = driveLine;
+    document_.SetDriveLine(driveLine);
     targetPrefix_ = std::string(AppContext::TargetNamePart(driveLine));
     std::unique_ptr<TargetParameterSet> fresh = LoadTargetSide(context_.TextExtension());
     CloseTargetDescriptionFiles();
@@ -546,18 +535,18 @@ void Workflow::ToggleKR4ParOnly() {
 }
 
 void Workflow::ShowLogFile() {
-    if (logFile_.empty()) return;
+    if (LogFile().empty()) return;
     // Both are opened as they are; a log of another save is said to be one first.
-    ReportLogMismatch(PathFromUtf8(targetFile_), host());
-    host().OpenLog(logFile_);
+    ReportLogMismatch(PathFromUtf8(TargetFile()), host());
+    host().OpenLog(LogFile());
 }
 
 void Workflow::StartTessaro() {
-    if (logFile_.empty()) return;
-    ReportLogMismatch(PathFromUtf8(targetFile_), host());
+    if (LogFile().empty()) return;
+    ReportLogMismatch(PathFromUtf8(TargetFile()), host());
     // Where no program is set up for DNL files (no commissioning tool installed), say so
     // rather than do nothing.
-    if (!host().OpenWithShell(targetFile_)) host().ShowMessage(MsgNoProgramForFile, targetFile_);
+    if (!host().OpenWithShell(TargetFile())) host().ShowMessage(MsgNoProgramForFile, TargetFile());
 }
 
 void Workflow::Language() {
@@ -575,19 +564,19 @@ bool Workflow::ChangeLanguage(int position) {
 
     // Both sets in the new language first; the current ones stay until everything is there.
     std::unique_ptr<ColKR3Set> source;
-    if (sourceLoaded_ && colKR3_) {
+    if (sourceLoaded_ && ColKR3()) {
         // The file's values were read (and their problems reported) at Open: the set in the
         // new language takes them over below.
-        source = LoadSourceSet(driveLine_, sourceFile_, extension, false);
+        source = LoadSourceSet(DriveLine(), SourceFile(), extension, false);
         if (!source) return false;
     }
     std::unique_ptr<TargetParameterSet> target;
-    if (target_) {
+    if (TargetSet()) {
         target = LoadTargetSide(extension);
         if (!target) return false;
     }
-    const bool keep = !target_ || (source && SameParameters(*colKR3_, *source) &&
-                                   SameParameters(target_->ColKR4, target->ColKR4));
+    const bool keep = !TargetSet() || (source && SameParameters(*ColKR3(), *source) &&
+                                       SameParameters(*ColKR4(), target->ColKR4));
     if (!keep && !ConfirmDiscardChanges()) {
         CloseTargetDescriptionFiles();
         return false;
@@ -595,41 +584,39 @@ bool Workflow::ChangeLanguage(int position) {
 
     context_.SetLanguage(position);
     ApplyLanguageTexts();
-    SetLineCaptions(menu_, context_, driveLine_);
+    SetLineCaptions(menu_, context_, DriveLine());
     Changed(WorkflowEvent::MenuChanged);
 
     // The replaced sets live until the end: the old target set points into the old source.
     std::unique_ptr<ColKR3Set> retiredSource;
     std::unique_ptr<TargetParameterSet> retiredTarget;
     if (target && keep) {
-        CarryTargetWork(target_->ColKR4, *target, *source);
-        retiredTarget = std::move(target_);
-        target_ = std::move(target);
+        CarryTargetWork(*ColKR4(), *target, *source);
+        retiredTarget = document_.SwapTargetTexts(std::move(target));
     }
     if (source) {
         // The values read at Open, by key: the description files may have changed on disk
         // since the file was read. A parameter the earlier set did not have got no value.
         for (CParameterKR3& record : *source) {
-            if (const CParameterKR3* earlier = colKR3_->Find(record.key()))
+            if (const CParameterKR3* earlier = ColKR3()->Find(record.key()))
                 record.TakeValueOf(*earlier);
             else
                 record.RefuseSValue({});
         }
-        retiredSource = std::move(colKR3_);
-        ShowSourceSide(std::move(source));
+        retiredSource = ShowSourceSide(std::move(source));
     }
     if (keep) {
-        if (target_) {
+        if (TargetSet()) {
             FillTargetGrid();
             Changed(WorkflowEvent::MenuChanged);
         }
-    } else if (!colKR3_) {
+    } else if (!ColKR3()) {
         ReleaseTarget();
         DisableConversionCommands();
         Changed(WorkflowEvent::MenuChanged);
     } else {
         // Other parameters in the new language: the set is built again as it came about.
-        const TargetOrigin origin = origin_;
+        const TargetOrigin origin = Origin();
         if (origin == TargetOrigin::Defaults) {
             std::optional<TextFileScope> texts;
             if (cache_.KeepsSets()) texts.emplace(*target);
@@ -637,9 +624,7 @@ bool Workflow::ChangeLanguage(int position) {
         } else {
             RunConversion(*target);
         }
-        lastDefaultsChanges_.clear();
-        retiredTarget = std::move(target_);
-        InstallTarget(std::move(target), origin);
+        retiredTarget = InstallTarget(std::move(target), origin);
     }
     CloseTargetDescriptionFiles();
     return true;

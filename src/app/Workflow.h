@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AppContext.h"
+#include "app/ConversionDocument.h"
 #include "app/DescriptionCache.h"
 #include "app/Host.h"
 #include "app/MenuState.h"
@@ -21,29 +22,15 @@ namespace paramorph {
 class Clock;
 class Locale;
 
-// How the current target set came about; a language change rebuilds it the same way.
-enum class TargetOrigin {
-    None,       // no target set
-    Converted,  // Convert (possibly followed by Accept defaults and edits)
-    Defaults    // Accept defaults without a conversion
-};
-
 struct WorkflowOptions {
     // Keep description sets between loads (batch conversion): each description set is read
     // once per drive line, version and language; every load still gets a fresh copy.
     bool cacheDescriptionSets = false;
 };
 
-// One target record's value before and after a change, by key: what undo and redo put back.
-struct TargetValueChange {
-    std::string key;
-    CParameterKR4::ValueState before;
-    CParameterKR4::ValueState after;
-};
-using TargetValueChanges = std::vector<TargetValueChange>;
-
 // The conversion workflow of the main window without the window: the menu commands, the
-// state that links them and the menu state table. The desktop program renders MenuState()
+// state that links them and the menu state table. What is being converted (the files, the
+// sets, the history of edits) is its ConversionDocument. The desktop program renders MenuState()
 // and the sets; the command line drives the same steps. Everything that needs the user
 // goes through the context's Host.
 //
@@ -79,8 +66,8 @@ public:
     bool Convert();
     // mnuDefaultKR4: every record still waiting for input takes its default (a fresh target
     // set at its defaults when there is none). It keeps every value already decided, so it
-    // does not ask; what it changed in place is LastDefaultsChanges(). False when the target
-    // load failed.
+    // does not ask; what it changed in an existing set is one step of the history (named by
+    // the menu item). False when the target load failed.
     bool AcceptDefaults();
     // mnuClearKR4S (after the unsaved-changes question). False when cancelled.
     bool DeleteTargetParameters();
@@ -115,36 +102,34 @@ public:
     bool ChangeLanguage(int position);
 
     // --- unsaved changes -----------------------------------------------------------------
-    // The target set has changes not yet saved: a conversion, accepted defaults, an edit.
-    bool HasUnsavedChanges() const { return unsavedChanges_; }
-    // Set by whoever keeps the history of edits (the window's undo stack): after an edit,
-    // or when undo and redo reach or leave the saved state.
-    void SetUnsavedChanges(bool unsaved);
+    // The target set has changes not yet saved: a conversion, accepted defaults, an edit
+    // (the document's history is away from its saved position).
+    bool HasUnsavedChanges() const { return document_.Modified(); }
     // True when nothing unsaved would be lost: there is nothing unsaved, the user chose
     // Discard, or Save and the save succeeded. False for Cancel or a failed save.
     bool ConfirmDiscardChanges();
 
     // --- target values -------------------------------------------------------------------
-    // Puts the states before (or after) the changes back into the records of those keys
-    // and redraws the target grid. HasUnsavedChanges is left to the caller.
-    void RestoreTargetValues(const TargetValueChanges& changes, bool before);
-    // What the latest Accept defaults changed in the records of an existing set; empty
-    // when it built a new set or changed nothing.
-    const TargetValueChanges& LastDefaultsChanges() const { return lastDefaultsChanges_; }
-    // Counts the target sets: a new number whenever the target set is replaced by another
-    // or released (a change of language that keeps the values keeps the number).
-    int TargetGeneration() const { return targetGeneration_; }
+    // An editor's accepted value for the record of `key`: one step of the history. False
+    // when nothing changed. The window repaints the row itself.
+    bool ChangeTargetValue(const std::string& key, const CParameterKR4::ValueState& after);
+    // Edit > Undo / Redo: the values of the step go back (forward) and the target grid is
+    // drawn again. False when there was nothing to undo (redo).
+    bool Undo();
+    bool Redo();
+    const EditHistory& History() const { return document_.History(); }
+    const ConversionDocument& Document() const { return document_; }
 
     // --- state ---------------------------------------------------------------------------
     AppContext& Context() const { return context_; }
     const MenuState& Menu() const { return menu_; }
     // Markers and headings of the log in the interface language.
     const LogTexts& CurrentLogTexts() const { return logTexts_; }
-    int DriveLine() const { return driveLine_; }
-    bool NoHeader() const { return noHeader_; }
-    const std::string& SourceFile() const { return sourceFile_; }
-    const std::string& TargetFile() const { return targetFile_; }
-    const std::string& LogFile() const { return logFile_; }
+    int DriveLine() const { return document_.DriveLine(); }
+    bool NoHeader() const { return document_.NoHeader(); }
+    const std::string& SourceFile() const { return document_.SourceFile(); }
+    const std::string& TargetFile() const { return document_.TargetFile(); }
+    const std::string& LogFile() const { return document_.LogFile(); }
     // The file name the window shows: the saved target file, else the source file; empty
     // before a file was accepted.
     std::string DocumentName() const;
@@ -154,19 +139,19 @@ public:
     // A target set is shown in the target grid (by Convert or by Accept defaults).
     bool TargetShown() const { return targetShown_; }
     bool LanguageChanging() const { return languageChanging_; }
-    TargetOrigin Origin() const { return origin_; }
-    const HeaderLines& TargetHeader() const { return targetHeader_; }
+    TargetOrigin Origin() const { return document_.Origin(); }
+    const HeaderLines& TargetHeader() const { return document_.TargetHeader(); }
 
     // The sets; nullptr when there is none.
-    ColKR3Set* ColKR3() const { return colKR3_.get(); }
-    ColKR4Set* ColKR4() const { return target_ ? &target_->ColKR4 : nullptr; }
+    ColKR3Set* ColKR3() const { return document_.ColKR3(); }
+    ColKR4Set* ColKR4() const { return document_.ColKR4(); }
     const SourceList* BinectorSources() const {
-        return target_ ? &target_->BinectorSources : nullptr;
+        return TargetSet() ? &TargetSet()->BinectorSources : nullptr;
     }
     const SourceList* ConnectorSources() const {
-        return target_ ? &target_->ConnectorSources : nullptr;
+        return TargetSet() ? &TargetSet()->ConnectorSources : nullptr;
     }
-    TargetParameterSet* TargetSet() const { return target_.get(); }
+    TargetParameterSet* TargetSet() const { return document_.TargetSet(); }
 
     const DescriptionCache& Cache() const { return cache_; }
 
@@ -199,16 +184,18 @@ private:
     std::unique_ptr<ColKR3Set> LoadSourceSet(int driveLine, const std::string& sourceFile,
                                              const std::string& textExtension,
                                              bool readValues = true);
-    // Makes `fresh` the shown source set: grids, menus, line captions.
-    void ShowSourceSide(std::unique_ptr<ColKR3Set> fresh);
+    // Makes `fresh` the shown source set: grids, menus, line captions. Returns the set it
+    // replaced (the target's lists may still point into it).
+    std::unique_ptr<ColKR3Set> ShowSourceSide(std::unique_ptr<ColKR3Set> fresh);
     // Builds a new target set (version choice included); nullptr after a failure.
     std::unique_ptr<TargetParameterSet> LoadTargetSide(const std::string& textExtension);
     void RunConversion(TargetParameterSet& fresh);
     // Makes `fresh` the target set (a new generation) and fills the grid.
-    void InstallTarget(std::unique_ptr<TargetParameterSet> fresh, TargetOrigin origin);
+    // Returns the set it replaced (kept by the caller while lists may point into it).
+    std::unique_ptr<TargetParameterSet> InstallTarget(std::unique_ptr<TargetParameterSet> fresh,
+                                                      TargetOrigin origin);
     void ReleaseTarget();
     void CloseTargetDescriptionFiles();
-    void BuildTargetHeader();
     void FillTargetGrid();
     // Accept defaults on the records of a set; the changes go to `changes` when given.
     static void ApplyDefaults(ColKR4Set& set, TargetValueChanges* changes);
@@ -222,26 +209,13 @@ private:
     MenuState menu_;
     LogTexts logTexts_;
 
-    int driveLine_ = DriveLineNone;
-    bool noHeader_ = false;
-    std::string sourceFile_;
-    std::string targetFile_;
-    // The folder of the last save in this window, kept when another file is opened.
-    std::string lastSaveFolder_;
-    std::string logFile_;
+    ConversionDocument document_;
     std::string sourcePrefix_;
     std::string targetPrefix_;
-    std::unique_ptr<ColKR3Set> colKR3_;
-    std::unique_ptr<TargetParameterSet> target_;
-    HeaderLines targetHeader_;
-    TargetValueChanges lastDefaultsChanges_;
-    int targetGeneration_ = 0;
     bool sourceLoaded_ = false;
     bool targetShown_ = false;
     bool languageChanging_ = false;
     std::function<bool()> saveCheck_;
-    bool unsavedChanges_ = false;
-    TargetOrigin origin_ = TargetOrigin::None;
 };
 
 }  // namespace paramorph

@@ -28,8 +28,6 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
-#include <QUndoCommand>
-#include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -89,33 +87,6 @@ QStringList Captions(const auto& texts) {
     return list;
 }
 
-// One change of target values in the undo history. The values are already in place when
-// it is recorded, so its first redo does nothing.
-class TargetValueCommand : public QUndoCommand {
-public:
-    TargetValueCommand(Workflow& workflow, TargetValueChanges changes, std::string description)
-        : workflow_(workflow), changes_(std::move(changes)), description_(std::move(description)) {
-        setText(QString::fromStdString(description_));
-    }
-    void undo() override { workflow_.RestoreTargetValues(changes_, true); }
-    void redo() override {
-        if (recorded_) {
-            recorded_ = false;
-            return;
-        }
-        workflow_.RestoreTargetValues(changes_, false);
-    }
-    // "P1120 = 12.50"; empty for Accept defaults.
-    const std::string& Description() const { return description_; }
-    const TargetValueChanges& Changes() const { return changes_; }
-
-private:
-    Workflow& workflow_;
-    TargetValueChanges changes_;
-    std::string description_;
-    bool recorded_ = true;
-};
-
 void SetupGrid(QTableView* grid) {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -158,7 +129,6 @@ frmParamorph::frmParamorph(Workflow& workflow, QWidget* parent)
     picture_ = new Picture(central);
     picture_->setObjectName(QStringLiteral("Picture1"));
     picture_->hide();
-    undoStack_ = new QUndoStack(this);
     BuildGrids();
     BuildMenus();
     BuildEditMenu();
@@ -179,9 +149,6 @@ frmParamorph::~frmParamorph() {
     // The captions of dialogs opened later no longer come from this window's context.
     ReleaseUiTextLookup(this);
     workflow_.SetSaveCheck(nullptr);
-    // The undo stack is destroyed with the widgets; its last signals must not reach this
-    // window any more.
-    if (undoStack_) QObject::disconnect(undoStack_, nullptr, this, nullptr);
 }
 
 void frmParamorph::BuildMenus() {
@@ -275,55 +242,25 @@ void frmParamorph::BuildEditMenu() {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
-    connect(actUndo_, &QAction::triggered, undoStack_, &QUndoStack::undo);
-    connect(actRedo_, &QAction::triggered, undoStack_, &QUndoStack::redo);
-    connect(undoStack_, &QUndoStack::indexChanged, this, [this] { UpdateUndoActions(); });
-    connect(undoStack_, &QUndoStack::cleanChanged, this, [this](bool clean) {
-        // Undo and redo reached or left the saved state, or an edit was recorded.
-        if (!syncingUndo_) workflow_.SetUnsavedChanges(!clean);
-    });
+    connect(actUndo_, &QAction::triggered, this, [this] { workflow_.Undo(); });
+    connect(actRedo_, &QAction::triggered, this, [this] { workflow_.Redo(); });
     UpdateUndoActions();
 }
 
 void frmParamorph::UpdateUndoActions() {
     if (!actUndo_) return;
-    auto describe = [this](int position) {
-        const auto* command = static_cast<const TargetValueCommand*>(undoStack_->command(position));
-        if (!command) return QString();
-        const std::string& description = command->Description();
-        return Caption(description.empty() ? workflow_.Menu()[M::mnuDefaultKR4].caption
-                                           : description);
+    auto describe = [this](const EditHistory::Step* step) {
+        return Caption(step->description.empty() ? workflow_.Menu()[M::mnuDefaultKR4].caption
+                                                 : step->description);
     };
-    const QString undo = UiText(MsgUndo);
-    const QString redo = UiText(MsgRedo);
-    const int index = undoStack_->index();
-    actUndo_->setEnabled(undoStack_->canUndo());
-    actRedo_->setEnabled(undoStack_->canRedo());
-    actUndo_->setText(undoStack_->canUndo() ? undo + QLatin1Char(' ') + describe(index - 1) : undo);
-    actRedo_->setText(undoStack_->canRedo() ? redo + QLatin1Char(' ') + describe(index) : redo);
+    const EditHistory& history = workflow_.History();
+    const EditHistory::Step* undo = history.NextUndo();
+    const EditHistory::Step* redo = history.NextRedo();
+    actUndo_->setEnabled(undo != nullptr);
+    actRedo_->setEnabled(redo != nullptr);
+    actUndo_->setText(undo ? UiText(MsgUndo) + QLatin1Char(' ') + describe(undo) : UiText(MsgUndo));
+    actRedo_->setText(redo ? UiText(MsgRedo) + QLatin1Char(' ') + describe(redo) : UiText(MsgRedo));
     AssignAccessKeys(mnuEdit_->actions());
-}
-
-void frmParamorph::PushTargetChange(TargetValueChanges changes, const std::string& description) {
-    if (changes.empty()) return;
-    undoStack_->push(new TargetValueCommand(workflow_, std::move(changes), description));
-}
-
-void frmParamorph::SyncUndoHistory() {
-    if (holdUndoSync_) return;
-    syncingUndo_ = true;
-    if (workflow_.TargetGeneration() != undoGeneration_) {
-        undoGeneration_ = workflow_.TargetGeneration();
-        undoStack_->clear();
-    }
-    const bool unsaved = workflow_.HasUnsavedChanges();
-    if (!unsaved && !undoStack_->isClean()) {
-        undoStack_->setClean();
-    } else if (unsaved && undoStack_->isClean()) {
-        undoStack_->resetClean();
-    }
-    syncingUndo_ = false;
-    UpdateTitle();
 }
 
 void frmParamorph::UpdateTitle() {
@@ -430,7 +367,8 @@ void frmParamorph::OnWorkflowEvent(WorkflowEvent event) {
             LayoutWindow();
             break;
     }
-    SyncUndoHistory();
+    UpdateUndoActions();
+    UpdateTitle();
 }
 
 void frmParamorph::FillTargetGrid() {
@@ -762,14 +700,7 @@ void frmParamorph::mnuConvertKR3_Click() {
     FocusFilledGrid([this] { workflow_.Convert(); });
 }
 void frmParamorph::mnuDefaultKR4_Click() {
-    // The changes go into the history before the saved state is looked at again, so that
-    // undoing them can reach the saved state.
-    holdUndoSync_ = true;
-    bool done = false;
-    FocusFilledGrid([this, &done] { done = workflow_.AcceptDefaults(); });
-    holdUndoSync_ = false;
-    SyncUndoHistory();
-    if (done) PushTargetChange(workflow_.LastDefaultsChanges(), {});
+    FocusFilledGrid([this] { workflow_.AcceptDefaults(); });
 }
 void frmParamorph::mnuClearKR4S_Click() { workflow_.DeleteTargetParameters(); }
 
@@ -807,14 +738,12 @@ void frmParamorph::mnuVersionInfo_Click() {
 
 void frmParamorph::TDBGridKR4_ButtonClick() {
     if (!targetModel_->TargetEditing()) return;
-    CParameterKR4* record = targetModel_->Record(gridKR4_->currentIndex().row());
-    if (!record) return;
-    // Every value the editor hands back becomes one step of the undo history.
-    edited_ = EditedRecord{record->key(), record->CaptureValueState()};
-    struct EditEnd {
-        std::optional<EditedRecord>& edited;
-        ~EditEnd() { edited.reset(); }
-    } editEnd{edited_};
+    const CParameterKR4* shown = targetModel_->Record(gridKR4_->currentIndex().row());
+    if (!shown) return;
+    // The editor works on a copy; every value it hands back goes to the document as one
+    // step of the history (PutValueToKR4x).
+    CParameterKR4 copy = *shown;
+    CParameterKR4* const record = &copy;
     // The order matters: a read-only enumeration, bit field or signal input still opens its
     // editor (view only); only a read-only plain value is refused.
     if (record->ParType2() == ParType2Enumeration) {
@@ -862,20 +791,16 @@ bool frmParamorph::FoldRow(int row, std::optional<bool> unfold) {
 }
 
 void frmParamorph::PutValueToKR4x(CParameterKR4& objPar) {
+    workflow_.ChangeTargetValue(objPar.key(), objPar.CaptureValueState());
+    const CParameterKR4* record =
+        workflow_.ColKR4() ? workflow_.ColKR4()->Find(objPar.key()) : nullptr;
     int row = gridKR4_->currentIndex().row();
-    if (targetModel_->Record(row) != &objPar) row = targetModel_->RowOf(&objPar);
+    if (targetModel_->Record(row) != record) row = targetModel_->RowOf(record);
     targetModel_->RefreshRow(row);
     ShowStatusMessage(QString());
     UpdateStatusBar();
     targetModel_->UpdateProblems();
     UpdateProblemCount();
-    if (!edited_ || edited_->key != objPar.key()) return;
-    CParameterKR4::ValueState after = objPar.CaptureValueState();
-    if (after == edited_->before) return;
-    const std::string id = objPar.isIndexed() ? objPar.key() : std::to_string(objPar.number());
-    TargetValueChanges changes{{objPar.key(), edited_->before, after}};
-    edited_->before = std::move(after);
-    PushTargetChange(std::move(changes), "P" + id + " = " + objPar.SValue());
 }
 
 bool frmParamorph::eventFilter(QObject* watched, QEvent* event) {

@@ -21,7 +21,6 @@ class QLabel;
 class QMenu;
 class QModelIndex;
 class QTableView;
-class QUndoStack;
 
 namespace paramorph {
 
@@ -38,9 +37,8 @@ class Workflow;
 // workflow decides what the menu offers and which sets exist; the window renders its state
 // whenever the workflow reports a change (OnWorkflowEvent) and opens the value editors from
 // the target grid. Besides the workflow's menus it has an Edit menu with Undo and Redo of
-// target value changes (editors and Accept defaults), kept in a QUndoStack whose saved
-// state follows the workflow's unsaved changes; the title shows the file name and the
-// modified marker.
+// target value changes (editors and Accept defaults), whose history the workflow's document
+// keeps; the title shows the file name and the document's modified marker.
 class frmParamorph : public QMainWindow, public ValueReceiver {
     Q_OBJECT
 public:
@@ -64,7 +62,8 @@ public:
     // Redraws what the workflow changed.
     void OnWorkflowEvent(WorkflowEvent event);
 
-    // Rewrites and repaints the value cell of the grid row the editor was opened from.
+    // An editor's accepted value (on its copy of the record): the document takes it as one
+    // step of the history, and the value cell of the record's grid row is repainted.
     void PutValueToKR4x(CParameterKR4& objPar) override;
 
     Workflow& workflow() const { return workflow_; }
@@ -73,7 +72,6 @@ public:
     QMenu* EditMenu() const { return mnuEdit_; }
     QAction* UndoAction() const { return actUndo_; }
     QAction* RedoAction() const { return actRedo_; }
-    QUndoStack* UndoStack() const { return undoStack_; }
     QTableView* TDBGridKR3() const { return gridKR3_; }
     QTableView* TDBGridKR4() const { return gridKR4_; }
     SourceGridModel* SourceModel() const { return sourceModel_; }
@@ -163,13 +161,7 @@ private:
     void BuildEditMenu();
     // Captions and states of Undo and Redo ("Undo P1120 = 12.50").
     void UpdateUndoActions();
-    // Brings the undo stack in line with the workflow: emptied for a new target set, its
-    // saved state where the workflow has no unsaved changes; then the title.
-    void SyncUndoHistory();
     void UpdateTitle();
-    // A target value change for the undo history; `description` names it ("P1120 = 12.50"),
-    // empty for Accept defaults (named by that menu item).
-    void PushTargetChange(TargetValueChanges changes, const std::string& description);
     void BuildGrids();
     void ApplyMenuState();
     void ApplyVisibility();
@@ -216,18 +208,8 @@ private:
     QMenu* mnuEdit_ = nullptr;
     QAction* actUndo_ = nullptr;
     QAction* actRedo_ = nullptr;
-    QUndoStack* undoStack_ = nullptr;
-    int undoGeneration_ = 0;     // the workflow's target set the stack belongs to
-    bool syncingUndo_ = false;   // the window itself changes the stack's saved state
-    bool holdUndoSync_ = false;  // a command is being recorded
     // Which grid a command filled: the keyboard focus goes there when the command ends.
     QTableView* filledGrid_ = nullptr;
-    // The record an editor is open for, with its value before the latest change.
-    struct EditedRecord {
-        std::string key;
-        CParameterKR4::ValueState before;
-    };
-    std::optional<EditedRecord> edited_;
     QAction* mnuFind_ = nullptr;
     QAction* mnuFindNext_ = nullptr;
     QAction* mnuFindPrevious_ = nullptr;

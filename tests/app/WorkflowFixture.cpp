@@ -39,6 +39,13 @@ CParameterKR4& WorkflowTest::Target(std::string_view key) const {
     return *record;
 }
 
+bool WorkflowTest::Edit(std::string_view key, const std::string& text) const {
+    CParameterKR4 copy = Target(key);
+    copy.SetSValue(text);
+    copy.loginfo().SetParType(ParTypeUserInput);
+    return workflow->ChangeTargetValue(copy.key(), copy.CaptureValueState());
+}
+
 CParameterKR3& WorkflowTest::Source(std::string_view key) const {
     CParameterKR3* record = workflow->ColKR3() ? workflow->ColKR3()->Find(key) : nullptr;
     if (record == nullptr) throw std::runtime_error("no source record " + std::string(key));

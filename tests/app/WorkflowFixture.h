@@ -30,6 +30,9 @@ protected:
 
     CParameterKR4& Target(std::string_view key) const;
     CParameterKR3& Source(std::string_view key) const;
+    // The user types `text` into the editor of the target record `key` and accepts it: the
+    // editor's copy of the record takes the text, the workflow the copy's state.
+    bool Edit(std::string_view key, const std::string& text) const;
 
     std::unique_ptr<Installation> inst;
     ScriptedHost host;

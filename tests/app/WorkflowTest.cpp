@@ -240,8 +240,7 @@ TEST_F(WorkflowTest, CancelledVersionDialogLeavesEverythingAsItWas) {
     ASSERT_TRUE(workflow->Convert());
     CParameterKR4* edited = workflow->ColKR4()->Find("1120.0");
     ASSERT_NE(edited, nullptr);
-    edited->SetSValue("20.00");
-    workflow->SetUnsavedChanges(true);
+    ASSERT_TRUE(Edit("1120.0", "20.00"));
 
     host.versionAnswers = {""};  // Cancel in the target version dialog
     EXPECT_FALSE(workflow->Convert());
@@ -538,8 +537,7 @@ TEST_F(WorkflowTest, OpenThatStopsAfterAConversionChangesNothing) {
         StartAndOpen();
         ASSERT_TRUE(workflow->Convert());
         ASSERT_TRUE(workflow->SaveTo((inst->folder / "motor4.dnl").string()));
-        Target("1200.0").SetSValue("4");
-        workflow->SetUnsavedChanges(true);
+        ASSERT_TRUE(Edit("1200.0", "4"));
         ColKR4Set* shownTarget = workflow->ColKR4();
         ColKR3Set* shownSource = workflow->ColKR3();
         const std::string sourceFile = workflow->SourceFile();
@@ -647,22 +645,16 @@ TEST_F(WorkflowTest, UnsavedChangesFollowTheSteps) {
     EXPECT_FALSE(workflow->HasUnsavedChanges());
     ASSERT_TRUE(workflow->AcceptDefaults());  // what stayed open takes its default
     EXPECT_TRUE(workflow->HasUnsavedChanges());
-    ASSERT_FALSE(workflow->LastDefaultsChanges().empty());
+    ASSERT_EQ(workflow->History().Size(), 1u);
     ASSERT_TRUE(workflow->SaveTo((inst->folder / "motor4.dnl").string()));
     ASSERT_TRUE(workflow->AcceptDefaults());  // nothing left to decide
-    EXPECT_TRUE(workflow->LastDefaultsChanges().empty());
+    EXPECT_EQ(workflow->History().Size(), 1u);
     EXPECT_FALSE(workflow->HasUnsavedChanges());
     EXPECT_TRUE(workflow->DeleteTargetParameters());
     EXPECT_FALSE(workflow->HasUnsavedChanges());
     ASSERT_TRUE(workflow->AcceptDefaults());  // a new set at its defaults
     EXPECT_TRUE(workflow->HasUnsavedChanges());
     EXPECT_EQ(host.unsavedQuestions, 0);
-    // Putting values back leaves the flag to the undo history.
-    const TargetValueChanges changes = {
-        {"1200.0", Target("1200.0").CaptureValueState(), Target("1200.0").CaptureValueState()}};
-    workflow->SetUnsavedChanges(false);
-    workflow->RestoreTargetValues(changes, true);
-    EXPECT_FALSE(workflow->HasUnsavedChanges());
 }
 
 // Save in the question saves first; a cancelled or failed save stops the step.

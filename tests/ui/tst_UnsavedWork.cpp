@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
-#include <QUndoStack>
 #include <QtTest>
 #include <functional>
 
@@ -191,7 +190,7 @@ void tst_UnsavedWork::titleShowsFileNameAndModifiedMarker() {
     AnswerSaveCheck(f.workflow());
     Choose(window, M::mnuStore);
     QVERIFY(!window.isWindowModified());
-    QVERIFY(window.UndoStack()->isClean());
+    QVERIFY(window.workflow().History().AtSavedPoint());
 }
 
 // For every action that would replace or release an edited target set: Cancel keeps
@@ -369,7 +368,7 @@ void tst_UnsavedWork::languageChangeKeepsEditsAndRecaptions() {
     for (const CParameterKR4& record : set) before[record.key()] = keep(record);
     const QStringList sourceValues = WindowPicture::Of(window).sourceValues;
     const int rows = window.TargetModel()->rowCount();
-    const int undoSteps = window.UndoStack()->count();
+    const int undoSteps = static_cast<int>(window.workflow().History().Size());
     QVERIFY(!before["1120.0"].sources.empty());
 
     f.session.host.languageAnswers.push_back(0);  // Deutsch
@@ -416,7 +415,7 @@ void tst_UnsavedWork::languageChangeKeepsEditsAndRecaptions() {
     QVERIFY(window.windowTitle().endsWith(German(170)));
     QVERIFY(window.isWindowModified());
     // The history goes on: undoing the defaults and the edit still works.
-    QCOMPARE(window.UndoStack()->count(), undoSteps);
+    QCOMPARE(static_cast<int>(window.workflow().History().Size()), undoSteps);
     window.UndoAction()->trigger();
     QCOMPARE(now.Find("1200.0")->loginfo().ParType(), ParTypeNotConverted);
     window.UndoAction()->trigger();
@@ -526,7 +525,7 @@ void tst_UnsavedWork::undoAndRedoOfAnEditorChange() {
         QTest::mouseClick(editor->cmdOk(), Qt::LeftButton);
     });
     window.TDBGridKR4_ButtonClick();
-    QCOMPARE(window.UndoStack()->count(), 3);
+    QCOMPARE(static_cast<int>(window.workflow().History().Size()), 3);
     window.UndoAction()->trigger();
     QCOMPARE(f.workflow().ColKR4()->Find("1200.0")->SValue(), std::string("3"));
     window.UndoAction()->trigger();
@@ -537,7 +536,7 @@ void tst_UnsavedWork::undoAndRedoOfAnEditorChange() {
     f.session.host.saveAnswers.push_back((out / "pump4.dnl").string());
     AnswerSaveCheck(f.workflow());
     Choose(window, M::mnuStoreAt);
-    QVERIFY(window.UndoStack()->isClean());
+    QVERIFY(window.workflow().History().AtSavedPoint());
     QVERIFY(!window.isWindowModified());
     window.UndoAction()->trigger();
     QVERIFY(window.isWindowModified());
@@ -581,17 +580,17 @@ void tst_UnsavedWork::undoHistoryStartsAgainWithANewTargetSet() {
     OpenAndConvert(f);
     frmParamorph& window = f.window();
     EditValue(f, "1120.0", QStringLiteral("20"));
-    QCOMPARE(window.UndoStack()->count(), 1);
+    QCOMPARE(static_cast<int>(window.workflow().History().Size()), 1);
     f.session.host.unsavedAnswers.push_back(UnsavedAnswer::Discard);
     Choose(window, M::mnuConvertKR3);
-    QCOMPARE(window.UndoStack()->count(), 0);
+    QCOMPARE(static_cast<int>(window.workflow().History().Size()), 0);
     QVERIFY(!window.UndoAction()->isEnabled());
     // A new conversion is itself unsaved: undo cannot reach a saved state.
     QVERIFY(window.isWindowModified());
     f.session.host.unsavedAnswers.push_back(UnsavedAnswer::Discard);
     Choose(window, M::mnuClearKR4S);
     QVERIFY(!window.isWindowModified());
-    QCOMPARE(window.UndoStack()->count(), 0);
+    QCOMPARE(static_cast<int>(window.workflow().History().Size()), 0);
 }
 
 QTEST_MAIN(tst_UnsavedWork)
