@@ -136,6 +136,8 @@ inline constexpr int MsgNotCarriedOverIntro = 1125;
 inline constexpr int MsgNoneListed = 1126;
 inline constexpr int MsgAndMore = 1127;
 inline constexpr int MsgNoProblems = 1138;
+// The status of a target value in words, in the order of its status code (ParType 0 to 5).
+inline constexpr int MsgStatusWords[] = {1132, 1128, 1129, 1130, 1131, 1133};
 
 // Find, in the main window and the log window; |1 is the text looked for.
 inline constexpr int MsgFind = 1117;

@@ -3,7 +3,10 @@
 #include "app/AppContext.h"
 #include "app/Registry.h"
 #include "app/Workflow.h"
+#include "ui/find/FindCommands.h"
+#include "ui/frmCompare.h"
 #include "ui/frmParamorph.h"
+#include "ui/review/ReviewCommands.h"
 
 namespace paramorph {
 
@@ -15,6 +18,10 @@ DesktopSession::DesktopSession(Host& host, HostEvents& events, std::unique_ptr<R
         std::make_unique<Workflow>(*context_, options.locale ? *options.locale : systemLocale_,
                                    options.clock ? *options.clock : systemClock_);
     window_ = std::make_unique<frmParamorph>(*workflow_);
+    // The feature rooms add their commands; they live as children of the window.
+    new FindCommands(*window_);
+    new ReviewCommands(*window_);
+    AddCompareCommand(*window_);
     frmParamorph* window = window_.get();
     events_.SetListener([window](WorkflowEvent event) { window->OnWorkflowEvent(event); });
 }

@@ -279,27 +279,24 @@ std::unique_ptr<frmCompare> BuildCompareWindow(Workflow& workflow, const std::st
 }
 
 void AddCompareCommand(frmParamorph& window) {
-    auto* file = window.findChild<QMenu*>(QStringLiteral("mnuFile"));
-    QAction* before = window.Action(MenuItem::mnuLine1);
-    if (file == nullptr) return;
-    auto* compare = new QAction(file);
-    compare->setObjectName(QStringLiteral("mnuCompare"));
-    file->insertAction(before, compare);
     Workflow* workflow = &window.workflow();
-    auto refresh = [compare, workflow] {
-        compare->setText(UiText(m::MenuCompare));
-        compare->setEnabled(workflow->SourceLoaded() &&
-                            (workflow->ColKR3() != nullptr || workflow->ColKR4() != nullptr));
-    };
-    refresh();
-    QObject::connect(file, &QMenu::aboutToShow, compare, refresh);
-    QObject::connect(compare, &QAction::triggered, &window, [&window, workflow] {
-        const std::string path =
-            workflow->Context().host().GetOpenFileName("DNL (*.dnl)|*.dnl|*.*|*.*");
-        if (path.empty()) return;
-        std::unique_ptr<frmCompare> dialog = BuildCompareWindow(*workflow, path, &window);
-        if (dialog) dialog->exec();
-    });
+    window.AddCommand(
+        window.Menu(MenuItem::mnuFile),
+        {QStringLiteral("mnuCompare"),
+         m::MenuCompare,
+         {},
+         [&window, workflow] {
+             const std::string path =
+                 workflow->Context().host().GetOpenFileName("DNL (*.dnl)|*.dnl|*.*|*.*");
+             if (path.empty()) return;
+             std::unique_ptr<frmCompare> dialog = BuildCompareWindow(*workflow, path, &window);
+             if (dialog) dialog->exec();
+         },
+         [workflow] {
+             return workflow->SourceLoaded() &&
+                    (workflow->ColKR3() != nullptr || workflow->ColKR4() != nullptr);
+         }},
+        window.Action(MenuItem::mnuLine1));
 }
 
 }  // namespace paramorph

@@ -3,8 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -15,30 +13,23 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPushButton>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "app/AppContext.h"
 #include "app/MessageTable.h"
-#include "app/Review.h"
 #include "app/Workflow.h"
 #include "model/CLogInfo.h"
 #include "model/CParameterKR3.h"
@@ -46,8 +37,9 @@
 #include "model/MessageNumbers.h"
 #include "model/ValueFormat.h"
 #include "ui/AccessKeys.h"
-#include "ui/ElidedLabel.h"
-#include "ui/LegendDialog.h"
+#include "ui/ColumnFitting.h"
+#include "ui/GridTrace.h"
+#include "ui/MainStatusBar.h"
 #include "ui/Picture.h"
 #include "ui/QtTranslations.h"
 #include "ui/SourceGridModel.h"
@@ -56,7 +48,6 @@
 #include "ui/UiResources.h"
 #include "ui/UiText.h"
 #include "ui/ValueButtonDelegate.h"
-#include "ui/frmCompare.h"
 #include "ui/frmDriveInfo.h"
 #include "ui/frmInfo.h"
 #include "ui/frmInputValue.h"
@@ -65,8 +56,6 @@
 #include "ui/frmSelectBitValues.h"
 #include "ui/frmSelectConnector.h"
 #include "ui/frmSelectEnumValues.h"
-#include "ui/review/NotCarriedOverDialog.h"
-#include "ui/review/PreSaveCheck.h"
 
 namespace paramorph {
 
@@ -132,15 +121,19 @@ frmParamorph::frmParamorph(Workflow& workflow, QWidget* parent)
     BuildGrids();
     BuildMenus();
     BuildEditMenu();
-    BuildReviewMenus();
-    workflow_.SetSaveCheck([this] { return CheckBeforeSave(); });
-    AddCompareCommand(*this);
     // Items whose captions change when a menu opens keep keys of their own.
     for (QAction* top : menuBar()->actions()) {
         if (QMenu* menu = top->menu())
-            connect(menu, &QMenu::aboutToShow, this, [menu] { AssignAccessKeys(menu->actions()); });
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+                RefreshCommands();
+                AssignAccessKeys(menu->actions());
+            });
     }
-    BuildStatusBar();
+    status_ = new MainStatusBar(statusBar(), workflow_);
+    connect(gridKR4_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { TraceFromTarget(); });
+    connect(gridKR3_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { TraceFromSource(); });
     resize(1000, 700);
     ApplyMenuState();
 }
@@ -148,7 +141,6 @@ frmParamorph::frmParamorph(Workflow& workflow, QWidget* parent)
 frmParamorph::~frmParamorph() {
     // The captions of dialogs opened later no longer come from this window's context.
     ReleaseUiTextLookup(this);
-    workflow_.SetSaveCheck(nullptr);
 }
 
 void frmParamorph::BuildMenus() {
@@ -351,16 +343,16 @@ void frmParamorph::OnWorkflowEvent(WorkflowEvent event) {
         case WorkflowEvent::TargetGridFilled:
             FillTargetGrid();
             filledGrid_ = gridKR4_;
-            ShowStatusMessage(QString());
-            UpdateStatusBar();
+            status_->ShowMessage(QString());
+            status_->Update();
             break;
         case WorkflowEvent::TargetGridCleared:
             targetModel_->Clear();
             targetModel_->SetTargetEditing(false);
             sourceModel_->SetTrace({});
-            UpdateProblemCount();
-            ShowStatusMessage(QString());
-            UpdateStatusBar();
+            status_->ShowMessage(QString());
+            status_->Update();
+            emit ViewRefreshed();
             break;
         case WorkflowEvent::LayoutChanged:
             ApplyVisibility();
@@ -381,8 +373,8 @@ void frmParamorph::FillTargetGrid() {
         gridKR4_->setCurrentIndex(targetModel_->index(row, 0));
     }
     gridKR4_->scrollTo(targetModel_->index(qMax(0, gridKR4_->currentIndex().row()), 0));
-    UpdateProblemCount();
     TraceFromTarget();
+    emit ViewRefreshed();
 }
 
 void frmParamorph::ApplyMenuState() {
@@ -421,92 +413,61 @@ void frmParamorph::ApplyMenuState() {
     targetModel_->SetCaptions(Captions(menu.targetColumnCaptions));
     picture_->SetCopyright(QString::fromStdString(menu.startPictureText));
     targetModel_->SetTargetEditing(menu.targetEditing);
-    ApplyReviewState();
-    UpdateStatusBar();
+    RefreshCommands();
+    if (status_) status_->Update();
     // Every item, also those of the Edit, review and compare commands, with a key of its own.
     AssignAccessKeys(menuBar()->actions());
+    emit ViewRefreshed();
 }
 
-// --- status bar -------------------------------------------------------------------------
+// --- commands of the feature rooms --------------------------------------------------------
 
-void frmParamorph::BuildStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("staStatus"));
-    bar->setSizeGripEnabled(true);
-    // The message takes the room the fields leave and shows what does not fit as "…".
-    lblStatusMessage_ = new ElidedLabel(bar);
-    lblStatusMessage_->setObjectName(QStringLiteral("lblStatusMessage"));
-    bar->addWidget(lblStatusMessage_, 1);
-    // The file names give way where the window is narrow; their tooltips give the paths.
-    for (ElidedLabel** field : {&lblStatusSource_, &lblStatusTarget_}) {
-        *field = new ElidedLabel(bar, ElidedLabel::Room::Fit, 12);
-        bar->addPermanentWidget(*field);
+QAction* frmParamorph::AddCommand(QMenu* menu, WindowCommand command, QAction* before,
+                                  bool separatorBefore) {
+    if (separatorBefore) menu->insertSeparator(before);
+    auto* action = new QAction(command.name, menu);
+    action->setObjectName(command.name);
+    menu->insertAction(before, action);
+    action->setShortcuts(command.keys);
+    if (!command.keys.isEmpty()) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
     }
-    lblStatusSource_->setObjectName(QStringLiteral("lblStatusSource"));
-    lblStatusTarget_->setObjectName(QStringLiteral("lblStatusTarget"));
-    lblStatusCounts_ = AddStatusField(QStringLiteral("lblStatusCounts"));
+    action->setCheckable(command.checkable);
+    if (command.run) connect(action, &QAction::triggered, this, command.run);
+    commands_.emplace_back(action, std::move(command));
+    RefreshCommands();
+    return action;
 }
 
-QLabel* frmParamorph::AddStatusField(const QString& objectName) {
-    auto* field = new QLabel(statusBar());
-    field->setObjectName(objectName);
-    field->setTextFormat(Qt::PlainText);
-    statusBar()->addPermanentWidget(field);
-    return field;
-}
-
-void frmParamorph::ShowStatusMessage(const QString& text) { lblStatusMessage_->SetFullText(text); }
-
-QString frmParamorph::StatusMessage() const { return lblStatusMessage_->FullText(); }
-
-frmParamorph::StatusCounts frmParamorph::CountStates() const {
-    StatusCounts counts;
-    const ColKR4Set* set = workflow_.ColKR4();
-    if (!set) return counts;
-    for (const CParameterKR4& record : *set) {
-        const int status = record.loginfo().ParType();
-        if (record.ReadOnly() || status == ParTypeReadOnly)
-            ++counts.readOnly;
-        else if (status == ParTypeNotConverted ||
-                 RecordProblem(record, *set) == ProblemReason::NotConverted)
-            ++counts.waiting;
-        else if (status == ParTypeConverted || status == ParTypeCopied)
-            ++counts.converted;
-        else if (status == ParTypeUserInput)
-            ++counts.entered;
-        else if (status == ParTypeDefault)
-            ++counts.defaults;
+void frmParamorph::RefreshCommands() {
+    for (const auto& [action, command] : commands_) {
+        if (command.caption != 0) action->setText(Caption(context_.GetText(command.caption)));
+        action->setEnabled(!command.enabled || command.enabled());
     }
-    return counts;
 }
 
-void frmParamorph::UpdateStatusBar() {
-    if (!lblStatusSource_) return;
-    auto fileField = [](ElidedLabel* field, int message, const std::string& path,
-                        const QString& none) {
-        const QString native = QDir::toNativeSeparators(QString::fromStdString(path));
-        field->SetFullText(path.empty() ? none : UiText(message, QFileInfo(native).fileName()));
-        field->SetFixedToolTip(native);
-        field->setVisible(!field->FullText().isEmpty());
-    };
-    fileField(lblStatusSource_, MsgStatusSource, workflow_.SourceFile(), QString());
-    const bool hasTarget = workflow_.ColKR4() != nullptr;
-    fileField(lblStatusTarget_, MsgStatusTarget, workflow_.TargetFile(),
-              hasTarget ? UiText(MsgStatusTarget, UiText(MsgStatusNotSaved)) : QString());
-    if (!hasTarget) {
-        lblStatusCounts_->clear();
-        lblStatusCounts_->hide();
-        return;
+void frmParamorph::SetAttentionOnly(bool on) {
+    if (targetModel_->AttentionOnly() == on) return;
+    const CParameterKR4* current = targetModel_->Record(gridKR4_->currentIndex().row());
+    targetModel_->SetAttentionOnly(on);
+    // The selected row stays selected (unfolded when it is an element) where it is shown.
+    const int row = targetModel_->Reveal(current);
+    if (row >= 0) {
+        SelectTargetRow(row);
+    } else if (targetModel_->rowCount() > 0) {
+        SelectTargetRow(0);
     }
-    const StatusCounts counts = CountStates();
-    const QString separator = QStringLiteral("  ");
-    lblStatusCounts_->setText(
-        UiText(MsgStatusConverted, QString::number(counts.converted)) + separator +
-        UiText(MsgStatusWaiting, QString::number(counts.waiting)) + separator +
-        UiText(MsgStatusEntered, QString::number(counts.entered)) + separator +
-        UiText(MsgStatusDefaults, QString::number(counts.defaults)) + separator +
-        UiText(MsgStatusReadOnly, QString::number(counts.readOnly)));
-    lblStatusCounts_->show();
+    emit AttentionOnlyChanged(on);
+}
+
+bool frmParamorph::AttentionOnly() const { return targetModel_->AttentionOnly(); }
+
+void frmParamorph::SelectTargetRow(int row) {
+    const QModelIndex index = targetModel_->index(row, TargetGridModel::ColumnValue);
+    if (!index.isValid()) return;
+    gridKR4_->setCurrentIndex(index);
+    gridKR4_->scrollTo(index);
 }
 
 void frmParamorph::ApplyVisibility() {
@@ -544,83 +505,15 @@ void frmParamorph::LayoutWindow() {
     FitColumns();
 }
 
-// Width the cells of a column need: the widest cell of every row (the value column of the
-// target grid with its edit button) and the heading.
-int frmParamorph::ContentWidth(QTableView* grid, int column) {
-    QHeaderView* header = grid->horizontalHeader();
-    const QAbstractItemView* view = grid;  // public there
-    const QString heading = grid->model()->headerData(column, Qt::Horizontal).toString();
-    const int headingWidth =
-        qMax(QFontMetrics(header->font()).horizontalAdvance(heading),
-             QFontMetrics(grid->font()).horizontalAdvance(heading)) +
-        2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
-    return std::max(
-        {view->sizeHintForColumn(column), header->sectionSizeHint(column), headingWidth});
-}
-
 void frmParamorph::FitColumns() {
-    const bool recompute = columnsDirty_;
+    const bool remeasure = columnsDirty_;
     columnsDirty_ = false;
-    if (recompute) valueWidth_ = ValueWidth();
+    if (remeasure) valueWidth_ = WidestValue(gridKR4_, *targetModel_);
     const double dpi = LogicalDpi(this);
-    auto px = [dpi](int twips) { return TwipsToPixels(twips, dpi); };
-    // Every column is at least as wide as designed and as its widest cell; the text
-    // columns at the end (name, index text) share what the grid has left, so long names
-    // end in "…" instead of pushing the values out of sight.
-    const int button = ValueButtonDelegate::ButtonRect(
-                           QRect(0, 0, 100, gridKR4_->verticalHeader()->defaultSectionSize()))
-                           .width();
-    auto fit = [&](QTableView* grid, const auto& designed, const std::vector<int>& shared,
-                   int valueColumn, std::vector<int>& contents, int valueWidth) {
-        const int columns = static_cast<int>(designed.size());
-        // The contents are measured again only when rows or texts changed.
-        if (recompute || contents.size() != designed.size()) {
-            contents.assign(designed.size(), 0);
-            for (int column = 0; column < columns; ++column)
-                contents[static_cast<std::size_t>(column)] = ContentWidth(grid, column);
-        }
-        std::vector<int> widths(static_cast<std::size_t>(columns));
-        int fixed = 0;
-        int sharedBase = 0;
-        for (int column = 0; column < columns; ++column) {
-            const int base = px(designed[static_cast<std::size_t>(column)]);
-            const bool isShared = std::find(shared.begin(), shared.end(), column) != shared.end();
-            int width = base;
-            if (isShared) {
-                sharedBase += base;
-            } else {
-                int content = contents[static_cast<std::size_t>(column)];
-                // A long value name may end in "…"; the value itself never.
-                if (column == valueColumn)
-                    content = qMax(valueWidth, qMin(content + button, 2 * base));
-                width = qMax(base, content);
-                fixed += width;
-            }
-            widths[static_cast<std::size_t>(column)] = width;
-        }
-        const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-        const int available = grid->width() - 2 * grid->frameWidth() - scrollBar;
-        const int extra = available - fixed - sharedBase;
-        if (extra > 0 && !shared.empty()) {
-            const int share = extra / static_cast<int>(shared.size());
-            for (std::size_t i = 0; i < shared.size(); ++i)
-                widths[static_cast<std::size_t>(shared[i])] +=
-                    i + 1 == shared.size() ? extra - share * static_cast<int>(i) : share;
-        }
-        // Too narrow for the designed widths: the text columns give up room (their texts end
-        // in "…", the tooltip has them whole) down to their heading, so that the grid does not
-        // scroll sideways and a click on a name never moves the numbers out of sight.
-        int deficit = -extra;
-        for (auto column = shared.rbegin(); deficit > 0 && column != shared.rend(); ++column) {
-            int& width = widths[static_cast<std::size_t>(*column)];
-            const int floor = qMax(grid->horizontalHeader()->sectionSizeHint(*column),
-                                   QFontMetrics(grid->font()).averageCharWidth() * 8);
-            const int give = qMin(deficit, qMax(0, width - floor));
-            width -= give;
-            deficit -= give;
-        }
-        for (int column = 0; column < columns; ++column)
-            grid->setColumnWidth(column, widths[static_cast<std::size_t>(column)]);
+    auto designed = [dpi](const auto& twips) {
+        std::vector<int> pixels;
+        for (const int width : twips) pixels.push_back(TwipsToPixels(width, dpi));
+        return pixels;
     };
     // Source grid: number, value, unit, name. Target grid: number, index, fold sign, value,
     // unit, default, name, index text. The last column's designed width is its minimum.
@@ -630,22 +523,18 @@ void frmParamorph::FitColumns() {
     std::array<int, TargetGridModel::ColumnCount> target{};
     std::copy(layout_.targetColumns.begin(), layout_.targetColumns.end(), target.begin());
     target[TargetGridModel::ColumnCount - 1] = 2800;
-    fit(gridKR3_, source, {SourceGridModel::ColumnCount - 1}, -1, contentsKR3_, 0);
-    fit(gridKR4_, target, {TargetGridModel::ColumnName, TargetGridModel::ColumnIndexText},
-        TargetGridModel::ColumnValue, contentsKR4_, valueWidth_ + button);
-}
-
-// The widest value of the target grid without its value name, with the cell's margins.
-int frmParamorph::ValueWidth() const {
-    const QFontMetrics metrics(gridKR4_->font());
-    int widest = 0;
-    for (int row = 0; row < targetModel_->rowCount(); ++row)
-        if (const CParameterKR4* record = targetModel_->Record(row))
-            widest =
-                qMax(widest, metrics.horizontalAdvance(QString::fromStdString(record->SValue())));
-    const int margin =
-        2 * (gridKR4_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, gridKR4_) + 1);
-    return widest + margin + 4;
+    const int button = ValueButtonDelegate::ButtonRect(
+                           QRect(0, 0, 100, gridKR4_->verticalHeader()->defaultSectionSize()))
+                           .width();
+    FitGridColumns(gridKR3_, {designed(source), {SourceGridModel::ColumnCount - 1}, -1, 0, 0},
+                   contentsKR3_, remeasure);
+    FitGridColumns(gridKR4_,
+                   {designed(target),
+                    {TargetGridModel::ColumnName, TargetGridModel::ColumnIndexText},
+                    TargetGridModel::ColumnValue,
+                    valueWidth_ + button,
+                    button},
+                   contentsKR4_, remeasure);
 }
 
 void frmParamorph::resizeEvent(QResizeEvent* event) {
@@ -683,17 +572,11 @@ void frmParamorph::OpenSourceFile(const QString& path) {
 }
 
 void frmParamorph::mnuStore_Click() {
-    if (workflow_.Save()) ShowSaved();
+    if (workflow_.Save()) status_->ShowSaved();
 }
 
 void frmParamorph::mnuStoreAt_Click() {
-    if (workflow_.SaveAs()) ShowSaved();
-}
-
-void frmParamorph::ShowSaved() {
-    UpdateStatusBar();
-    ShowStatusMessage(UiText(MsgStatusSavedTo, QDir::toNativeSeparators(QString::fromStdString(
-                                                   workflow_.TargetFile()))));
+    if (workflow_.SaveAs()) status_->ShowSaved();
 }
 void frmParamorph::mnuTerminate_Click() { close(); }
 void frmParamorph::mnuConvertKR3_Click() {
@@ -797,10 +680,10 @@ void frmParamorph::PutValueToKR4x(CParameterKR4& objPar) {
     int row = gridKR4_->currentIndex().row();
     if (targetModel_->Record(row) != record) row = targetModel_->RowOf(record);
     targetModel_->RefreshRow(row);
-    ShowStatusMessage(QString());
-    UpdateStatusBar();
+    status_->ShowMessage(QString());
+    status_->Update();
     targetModel_->UpdateProblems();
-    UpdateProblemCount();
+    emit ViewRefreshed();
 }
 
 bool frmParamorph::eventFilter(QObject* watched, QEvent* event) {
@@ -873,404 +756,24 @@ void frmParamorph::dropEvent(QDropEvent* event) {
     OpenSourceFile(path);
 }
 
-}  // namespace paramorph
-
-// --- review -------------------------------------------------------------------------------
-
-namespace paramorph {
-
-namespace {
-
-// A search text that names a parameter: "1120", "P1120", "r19", "1120.2", "P1120:2".
-struct NumberQuery {
-    int number = -1;
-    int index = -1;  // -1: any index
-};
-
-std::optional<NumberQuery> ParseNumberQuery(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*[PpRr]?\\s*(\\d{1,6})(?:\\s*[.:]\\s*(\\d{1,4}))?\\s*$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch()) return std::nullopt;
-    NumberQuery query;
-    query.number = match.captured(1).toInt();
-    if (match.hasCaptured(2) && !match.captured(2).isEmpty())
-        query.index = match.captured(2).toInt();
-    return query;
-}
-
-bool WordsMatch(const QStringList& words, const QString& text) {
-    for (const QString& word : words)
-        if (!text.contains(word, Qt::CaseInsensitive)) return false;
-    return true;
-}
-
-QString StatusWord(const AppContext& context, int status) {
-    static constexpr int kWords[] = {1132, 1128, 1129, 1130, 1131, 1133};
-    if (status < 0 || status > 5) return {};
-    return QString::fromStdString(context.GetText(kWords[status]));
-}
-
-}  // namespace
-
-void frmParamorph::BuildReviewMenus() {
-    // The Edit menu goes before the View menu.
-    QMenu* view = menus_[static_cast<std::size_t>(M::mnuView)];
-    mnuEdit_->addSeparator();
-
-    auto add = [this](QMenu* menu, const char* name, QKeySequence key, auto slot) {
-        QAction* action = menu->addAction(QString::fromLatin1(name));
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    mnuFind_ =
-        add(mnuEdit_, "mnuFind", QKeySequence(QKeySequence::Find), &frmParamorph::mnuFind_Click);
-    if (mnuFind_->shortcut().isEmpty())
-        mnuFind_->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
-    mnuFindNext_ =
-        add(mnuEdit_, "mnuFindNext", QKeySequence(Qt::Key_F3), &frmParamorph::mnuFindNext_Click);
-    mnuFindPrevious_ = add(mnuEdit_, "mnuFindPrevious", QKeySequence(Qt::SHIFT | Qt::Key_F3),
-                           &frmParamorph::mnuFindPrevious_Click);
-
-    view->addSeparator();
-    mnuAttentionOnly_ = view->addAction(QStringLiteral("mnuAttentionOnly"));
-    mnuAttentionOnly_->setObjectName(QStringLiteral("mnuAttentionOnly"));
-    mnuAttentionOnly_->setCheckable(true);
-    connect(mnuAttentionOnly_, &QAction::toggled, this, &frmParamorph::mnuAttentionOnly_Click);
-    mnuNextProblem_ =
-        add(view, "mnuNextProblem", QKeySequence(Qt::Key_F8), &frmParamorph::mnuNextProblem_Click);
-    mnuPreviousProblem_ = add(view, "mnuPreviousProblem", QKeySequence(Qt::SHIFT | Qt::Key_F8),
-                              &frmParamorph::mnuPreviousProblem_Click);
-    mnuNotCarriedOver_ =
-        add(view, "mnuNotCarriedOver", QKeySequence(), &frmParamorph::mnuNotCarriedOver_Click);
-    view->addSeparator();
-    mnuLegend_ = add(view, "mnuLegend", QKeySequence(), [this] {
-        LegendDialog legend(this);
-        legend.exec();
-    });
-
-    lblProblems_ = new QLabel(this);
-    lblProblems_->setObjectName(QStringLiteral("lblProblems"));
-    statusBar()->addPermanentWidget(lblProblems_);
-    statusBar()->setObjectName(QStringLiteral("StatusBar"));
-
-    targetModel_->SetReasonTexts([this](ProblemReason reason) {
-        return QString::fromStdString(context_.GetText(ReasonMessage(reason)));
-    });
-    connect(gridKR4_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { TraceFromTarget(); });
-    connect(gridKR3_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { TraceFromSource(); });
-}
-
-void frmParamorph::ApplyReviewState() {
-    if (!mnuFind_) return;
-    auto text = [this](int n) { return Caption(context_.GetText(n)); };
-    mnuFind_->setText(text(MsgFind));
-    mnuFindNext_->setText(text(MsgFindNext));
-    mnuFindPrevious_->setText(text(MsgFindPrevious));
-    mnuAttentionOnly_->setText(text(MsgAttentionOnly));
-    mnuNextProblem_->setText(text(MsgNextProblem));
-    mnuPreviousProblem_->setText(text(MsgPreviousProblem));
-    mnuNotCarriedOver_->setText(text(MsgNotCarriedOverMenu));
-    mnuLegend_->setText(text(MsgLegendMenu));
-    const bool target = workflow_.ColKR4() != nullptr && workflow_.TargetShown();
-    const bool source = workflow_.ColKR3() != nullptr;
-    mnuFind_->setEnabled(source || target);
-    mnuFindNext_->setEnabled(source || target);
-    mnuFindPrevious_->setEnabled(source || target);
-    mnuAttentionOnly_->setEnabled(target);
-    mnuNextProblem_->setEnabled(target);
-    mnuPreviousProblem_->setEnabled(target);
-    mnuNotCarriedOver_->setEnabled(source && target);
-    UpdateProblemCount();
-}
-
-void frmParamorph::UpdateProblemCount() {
-    if (!lblProblems_) return;
-    const bool target = workflow_.TargetShown() && workflow_.ColKR4() != nullptr;
-    lblProblems_->setVisible(target);
-    lblProblems_->setText(QString::fromStdString(ReplacePlaceholder(
-        context_.GetText(MsgProblemCount), "|1", std::to_string(targetModel_->ProblemCount()))));
-}
-
-bool frmParamorph::CheckBeforeSave() {
-    const std::vector<Problem> problems = workflow_.Problems();
-    if (problems.empty()) return true;
-    const PreSaveAnswer answer =
-        AskBeforeSave(this, problems, [this](int n) { return context_.GetText(n); });
-    if (answer == PreSaveAnswer::SaveAnyway) return true;
-    if (answer == PreSaveAnswer::Review) {
-        mnuAttentionOnly_->setChecked(true);
-        if (targetModel_->rowCount() > 0) SelectTargetRow(0);
-        // The first row may be the head of an element with the problem.
-        if (!targetModel_->ProblemOf(targetModel_->Record(0))) GoToProblem(true);
-        gridKR4_->setFocus();
-    }
-    return false;
-}
-
-void frmParamorph::mnuAttentionOnly_Click(bool on) {
-    const CParameterKR4* current = targetModel_->Record(gridKR4_->currentIndex().row());
-    targetModel_->SetAttentionOnly(on);
-    // The selected row stays selected (unfolded when it is an element) where it is shown.
-    const int row = targetModel_->Reveal(current);
-    if (row >= 0) {
-        SelectTargetRow(row);
-    } else if (targetModel_->rowCount() > 0) {
-        SelectTargetRow(0);
-    }
-    if (on && targetModel_->rowCount() == 0)
-        ShowStatusMessage(Caption(context_.GetText(MsgNoProblems)));
-}
-
-void frmParamorph::SelectTargetRow(int row) {
-    const QModelIndex index = targetModel_->index(row, TargetGridModel::ColumnValue);
-    if (!index.isValid()) return;
-    gridKR4_->setCurrentIndex(index);
-    gridKR4_->scrollTo(index);
-}
-
-void frmParamorph::GoToProblem(bool forward) {
-    const int rows = targetModel_->rowCount();
-    if (rows == 0 || targetModel_->ProblemCount() == 0) return;
-    const ColKR4Set* set = workflow_.ColKR4();
-    if (!set) return;
-    // In set order, so that problems of folded elements are found too.
-    std::vector<const CParameterKR4*> order;
-    for (const CParameterKR4& record : *set)
-        if (targetModel_->ProblemOf(&record)) order.push_back(&record);
-    const CParameterKR4* current = targetModel_->Record(gridKR4_->currentIndex().row());
-    std::size_t position = 0;  // index into the set order of the current record
-    bool currentSeen = false;
-    std::size_t i = 0;
-    for (const CParameterKR4& record : *set) {
-        if (&record == current) {
-            position = i;
-            currentSeen = true;
-            break;
-        }
-        ++i;
-    }
-    auto setPosition = [&](const CParameterKR4* record) {
-        std::size_t p = 0;
-        for (const CParameterKR4& r : *set) {
-            if (&r == record) return p;
-            ++p;
-        }
-        return p;
-    };
-    const CParameterKR4* target = nullptr;
-    if (forward) {
-        for (const CParameterKR4* record : order) {
-            if (!currentSeen || setPosition(record) > position) {
-                target = record;
-                break;
-            }
-        }
-        if (!target) target = order.front();
-    } else {
-        for (auto it = order.rbegin(); it != order.rend(); ++it) {
-            if (!currentSeen || setPosition(*it) < position) {
-                target = *it;
-                break;
-            }
-        }
-        if (!target) target = order.back();
-    }
-    const int row = targetModel_->Reveal(target);
-    if (row >= 0) SelectTargetRow(row);
-}
-
-void frmParamorph::mnuNextProblem_Click() { GoToProblem(true); }
-void frmParamorph::mnuPreviousProblem_Click() { GoToProblem(false); }
-
-bool frmParamorph::FindParameter(const QString& text, bool forward) {
-    if (text.trimmed().isEmpty()) return false;
-    if (text != findText_) {
-        findText_ = text;
-        lastHit_ = nullptr;
-    }
-    struct Hit {
-        const CParameterKR4* target = nullptr;
-        const CParameterKR3* source = nullptr;
-        const void* Key() const {
-            return target ? static_cast<const void*>(target) : static_cast<const void*>(source);
-        }
-    };
-    std::vector<Hit> hits;
-    const std::optional<NumberQuery> number = ParseNumberQuery(text);
-    const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (const ColKR4Set* set = workflow_.ColKR4(); set && workflow_.TargetShown()) {
-        for (const CParameterKR4& record : *set) {
-            const bool match = number
-                                   ? record.number() == number->number &&
-                                         (number->index < 0 ? record.index() == 0
-                                                            : record.index() == number->index)
-                                   : WordsMatch(words, QString::fromStdString(record.text() + " " +
-                                                                              record.IndexText()));
-            if (match) hits.push_back({&record, nullptr});
-        }
-    }
-    if (const ColKR3Set* set = workflow_.ColKR3()) {
-        for (const CParameterKR3& record : *set) {
-            const bool match = number ? record.number() == number->number &&
-                                            (number->index < 0 ? record.index() == 0
-                                                               : record.index() == number->index)
-                                      : WordsMatch(words, QString::fromStdString(record.text()));
-            if (match) hits.push_back({nullptr, &record});
-        }
-    }
-    if (hits.empty()) {
-        ShowStatusMessage(QString::fromStdString(ReplacePlaceholder(
-            context_.GetText(MsgNothingFound), "|1", text.trimmed().toStdString())));
-        return false;
-    }
-    std::size_t next = forward ? 0 : hits.size() - 1;
-    for (std::size_t i = 0; i < hits.size(); ++i) {
-        if (hits[i].Key() != lastHit_) continue;
-        next = forward ? (i + 1) % hits.size() : (i + hits.size() - 1) % hits.size();
-        break;
-    }
-    const Hit& hit = hits[next];
-    lastHit_ = hit.Key();
-    if (hit.target) {
-        int row = targetModel_->Reveal(hit.target);
-        if (row < 0 && targetModel_->AttentionOnly()) {
-            mnuAttentionOnly_->setChecked(false);
-            row = targetModel_->Reveal(hit.target);
-        }
-        if (row >= 0) {
-            SelectTargetRow(row);
-            gridKR4_->setFocus();
-        }
-    } else {
-        if (!gridKR3_->isVisible() && Action(M::mnuKR4ParOnly)->isChecked())
-            Action(M::mnuKR4ParOnly)->trigger();
-        const int row = sourceModel_->RowOf(hit.source);
-        const QModelIndex index = sourceModel_->index(row, 1);
-        gridKR3_->setCurrentIndex(index);
-        gridKR3_->scrollTo(index);
-        gridKR3_->setFocus();
-    }
-    return true;
-}
-
-void frmParamorph::mnuFind_Click() {
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("frmFind"));
-    dialog.setWindowTitle(QStringLiteral("Paramorph"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* label = new QLabel(Caption(context_.GetText(MsgFindPrompt)), &dialog);
-    label->setObjectName(QStringLiteral("lblFind"));
-    auto* field = new QLineEdit(findText_, &dialog);
-    field->setObjectName(QStringLiteral("txtFind"));
-    field->selectAll();
-    label->setBuddy(field);
-    auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* next =
-        buttons->addButton(Caption(context_.GetText(MsgFindNext)), QDialogButtonBox::ActionRole);
-    next->setObjectName(QStringLiteral("cmdFindNext"));
-    next->setDefault(true);
-    QPushButton* previous = buttons->addButton(Caption(context_.GetText(MsgFindPrevious)),
-                                               QDialogButtonBox::ActionRole);
-    previous->setObjectName(QStringLiteral("cmdFindPrevious"));
-    QPushButton* close =
-        buttons->addButton(Caption(context_.GetText(MsgClose)), QDialogButtonBox::RejectRole);
-    close->setObjectName(QStringLiteral("cmdClose"));
-    layout->addWidget(label);
-    layout->addWidget(field);
-    layout->addWidget(buttons);
-    connect(next, &QPushButton::clicked, &dialog, [&] { FindParameter(field->text(), true); });
-    connect(previous, &QPushButton::clicked, &dialog, [&] { FindParameter(field->text(), false); });
-    connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
-    dialog.exec();
-}
-
-void frmParamorph::mnuFindNext_Click() {
-    if (findText_.isEmpty()) {
-        mnuFind_Click();
-        return;
-    }
-    FindParameter(findText_, true);
-}
-
-void frmParamorph::mnuFindPrevious_Click() {
-    if (findText_.isEmpty()) {
-        mnuFind_Click();
-        return;
-    }
-    FindParameter(findText_, false);
-}
-
-void frmParamorph::mnuNotCarriedOver_Click() {
-    NotCarriedOverDialog dialog(
-        workflow_.NotCarriedOverList(), [this](int n) { return context_.GetText(n); }, this);
-    dialog.exec();
-}
+// --- trace ----------------------------------------------------------------------------------
 
 void frmParamorph::TraceFromTarget() {
     const CParameterKR4* record = targetModel_->Record(gridKR4_->currentIndex().row());
-    std::unordered_set<const CParameterKR3*> sources;
-    std::unordered_set<const CParameterKR4*> linked;
     if (!record) {
         sourceModel_->SetTrace({});
         targetModel_->SetTrace({});
         return;
     }
-    QStringList from;
-    if (const KR3List* list = record->loginfo().PeekColKR3Objects()) {
-        for (const CParameterKR3* source : *list) {
-            if (!source) continue;
-            sources.insert(source);
-            from << (source->ReadOnly() ? QStringLiteral("r") : QStringLiteral("P")) +
-                        QString::fromStdString(source->key());
-        }
-    }
-    if (const KR4List* list = record->loginfo().PeekColKR4Objects()) {
-        for (const CParameterKR4* other : *list) {
-            if (!other) continue;
-            linked.insert(other);
-            from << QString::fromStdString(DisplayKey(*other));
-        }
-    }
-    sourceModel_->SetTrace(std::move(sources));
-    targetModel_->SetTrace(std::move(linked));
-    QString message = QString::fromStdString(DisplayKey(*record));
-    if (!from.isEmpty()) message += QStringLiteral(" \u2190 ") + from.join(QStringLiteral(", "));
-    message += QStringLiteral(" (") + StatusWord(context_, record->loginfo().ParType()) +
-               QStringLiteral(")");
-    if (const std::optional<ProblemReason> problem = targetModel_->ProblemOf(record))
-        message += QStringLiteral(" \u2013 ") +
-                   QString::fromStdString(context_.GetText(ReasonMessage(*problem)));
-    ShowStatusMessage(message);
+    status_->ShowMessage(TraceTarget(*record, *sourceModel_, *targetModel_,
+                                     [this](int n) { return context_.GetText(n); }));
 }
 
 void frmParamorph::TraceFromSource() {
     const CParameterKR3* source = sourceModel_->Record(gridKR3_->currentIndex().row());
-    const ColKR4Set* set = workflow_.ColKR4();
     if (!source) return;
-    std::unordered_set<const CParameterKR4*> fed;
-    QStringList to;
-    if (set && workflow_.TargetShown()) {
-        for (const CParameterKR4& record : *set) {
-            const KR3List* list = record.loginfo().PeekColKR3Objects();
-            if (list && std::find(list->begin(), list->end(), source) != list->end()) {
-                fed.insert(&record);
-                to << QString::fromStdString(DisplayKey(record));
-            }
-        }
-    }
-    sourceModel_->SetTrace({source});
-    targetModel_->SetTrace(std::move(fed));
-    QString message = (source->ReadOnly() ? QStringLiteral("r") : QStringLiteral("P")) +
-                      QString::fromStdString(source->key());
-    if (!to.isEmpty()) message += QStringLiteral(" \u2192 ") + to.join(QStringLiteral(", "));
-    ShowStatusMessage(message);
+    const ColKR4Set* shown = workflow_.TargetShown() ? workflow_.ColKR4() : nullptr;
+    status_->ShowMessage(TraceSource(*source, shown, *sourceModel_, *targetModel_));
 }
 
 }  // namespace paramorph

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <array>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Host.h"
@@ -26,7 +29,7 @@ namespace paramorph {
 
 class AppContext;
 class CParameterKR4;
-class ElidedLabel;
+class MainStatusBar;
 class Picture;
 class SourceGridModel;
 class TargetGridModel;
@@ -81,42 +84,36 @@ public:
     QLabel* TargetGridCaption() const { return captionKR4_; }
     const MainLayout& CurrentLayout() const { return layout_; }
 
-    // --- review ----------------------------------------------------------------------------
-    QAction* FindAction() const { return mnuFind_; }
-    QAction* FindNextAction() const { return mnuFindNext_; }
-    QAction* FindPreviousAction() const { return mnuFindPrevious_; }
-    QAction* AttentionOnlyAction() const { return mnuAttentionOnly_; }
-    QAction* NextProblemAction() const { return mnuNextProblem_; }
-    QAction* PreviousProblemAction() const { return mnuPreviousProblem_; }
-    QAction* NotCarriedOverAction() const { return mnuNotCarriedOver_; }
-    QLabel* ProblemCountLabel() const { return lblProblems_; }
-    // Looks for `text` in both grids (target grid first) from the current hit on, forwards
-    // or backwards, wrapping round; selects the hit, unfolding its parameter where needed.
-    // False when nothing matches.
-    bool FindParameter(const QString& text, bool forward = true);
-    // The status bar: source and target file, counts of the target parameters by state,
-    // and a message on the left ("Saved to ..."). Further fields go to its right end.
-    QLabel* AddStatusField(const QString& objectName);
-    void ShowStatusMessage(const QString& text);
-    // The whole message, also where the status bar shows only part of it.
-    QString StatusMessage() const;
-    ElidedLabel* StatusSourceField() const { return lblStatusSource_; }
-    ElidedLabel* StatusTargetField() const { return lblStatusTarget_; }
-    QLabel* StatusCountsField() const { return lblStatusCounts_; }
-    // Target parameters by state: converted (or copied), waiting for input, entered by the
-    // user, defaults accepted, read-only. Waiting are the records still at "not converted" and
-    // those whose value is empty where one belongs (a rule that wrote nothing): the same the
-    // review and the check before saving count as "waiting for a decision".
-    struct StatusCounts {
-        int converted = 0;
-        int waiting = 0;
-        int entered = 0;
-        int defaults = 0;
-        int readOnly = 0;
+    // --- what the feature rooms build on -------------------------------------------------
+    // A command of a feature (find, review, compare, legend) in one of the window's menus:
+    // its caption and enabled state follow the interface language and the window's state.
+    struct WindowCommand {
+        QString name;                   // object name, "mnuFind"
+        int caption = 0;                // message number of its caption
+        QList<QKeySequence> keys;       // window-wide shortcuts
+        std::function<void()> run;      // what it does when chosen
+        std::function<bool()> enabled;  // when it can be chosen; always where empty
+        bool checkable = false;         // a toggle: `run` is not used, see QAction::toggled
     };
-    StatusCounts CountStates() const;
-    // Re-reads the file names and counts into the status bar.
-    void UpdateStatusBar();
+    // Adds the command to `menu`, before `before` (at the end where null), after a separator
+    // when `separatorBefore`.
+    QAction* AddCommand(QMenu* menu, WindowCommand command, QAction* before = nullptr,
+                        bool separatorBefore = false);
+    // The menu of a top-level item of the menu table (mnuFile, mnuView, ...).
+    QMenu* Menu(MenuItem item) const { return menus_[static_cast<std::size_t>(item)]; }
+    MainStatusBar& Status() const { return *status_; }
+    // Shows only the target rows that need attention (and the heads of their elements), or all
+    // again; the selected row stays selected where it is shown. Tells AttentionOnlyChanged.
+    void SetAttentionOnly(bool on);
+    bool AttentionOnly() const;
+    // Makes `row` of the target grid the current one and scrolls it into view.
+    void SelectTargetRow(int row);
+
+signals:
+    // The window has applied the menu state, filled or cleared the target grid or taken an
+    // edited value: features redraw what depends on it.
+    void ViewRefreshed();
+    void AttentionOnlyChanged(bool on);
 
 public slots:
     void mnuOpen_Click();
@@ -136,15 +133,6 @@ public slots:
     // The edit button of the current row's value cell: opens the editor that fits the
     // row's parameter, or message 63 for a read-only plain parameter.
     void TDBGridKR4_ButtonClick();
-    // Review: the attention filter, the problem after / before the current row, the search
-    // dialog and its repetition, the list of source values the target does not get.
-    void mnuAttentionOnly_Click(bool on);
-    void mnuNextProblem_Click();
-    void mnuPreviousProblem_Click();
-    void mnuFind_Click();
-    void mnuFindNext_Click();
-    void mnuFindPrevious_Click();
-    void mnuNotCarriedOver_Click();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -168,27 +156,17 @@ private:
     void LayoutWindow();
     void FillTargetGrid();
     void TDBGridKR4_Click(const QModelIndex& index);
-    void BuildReviewMenus();
-    void ApplyReviewState();
-    // Save with problems: shows them; true when the save should go on.
-    bool CheckBeforeSave();
-    void GoToProblem(bool forward);
-    void SelectTargetRow(int row);
+    void RefreshCommands();
     void TraceFromTarget();
     void TraceFromSource();
-    void UpdateProblemCount();
     // Folds (false), unfolds (true) or toggles (nullopt) the indexed parameter whose head
     // row is `row`; false when nothing changed.
     bool FoldRow(int row, std::optional<bool> unfold);
     // A key pressed in the target grid; true when it was used.
     bool TargetGridKey(int key);
-    void BuildStatusBar();
-    void ShowSaved();
     // Column widths from the designed widths, the contents and the grid width.
     void FitColumns();
     void ColumnsChanged();
-    static int ContentWidth(QTableView* grid, int column);
-    int ValueWidth() const;
     static QString DroppedSourceFile(const QDropEvent* event);
 
     Workflow& workflow_;
@@ -210,22 +188,8 @@ private:
     QAction* actRedo_ = nullptr;
     // Which grid a command filled: the keyboard focus goes there when the command ends.
     QTableView* filledGrid_ = nullptr;
-    QAction* mnuFind_ = nullptr;
-    QAction* mnuFindNext_ = nullptr;
-    QAction* mnuFindPrevious_ = nullptr;
-    QAction* mnuAttentionOnly_ = nullptr;
-    QAction* mnuNextProblem_ = nullptr;
-    QAction* mnuPreviousProblem_ = nullptr;
-    QAction* mnuNotCarriedOver_ = nullptr;
-    QAction* mnuLegend_ = nullptr;
-    QLabel* lblProblems_ = nullptr;
-    QString findText_;
-    // The last search hit: a target or a source record.
-    const void* lastHit_ = nullptr;
-    ElidedLabel* lblStatusSource_ = nullptr;
-    ElidedLabel* lblStatusTarget_ = nullptr;
-    QLabel* lblStatusCounts_ = nullptr;
-    ElidedLabel* lblStatusMessage_ = nullptr;
+    std::vector<std::pair<QAction*, WindowCommand>> commands_;
+    MainStatusBar* status_ = nullptr;
     bool columnsDirty_ = true;
     std::vector<int> contentsKR3_;
     std::vector<int> contentsKR4_;

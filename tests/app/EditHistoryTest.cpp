@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/EditHistory.h"
 #include "WorkflowFixture.h"
+#include "app/EditHistory.h"
 #include "model/CParameterKR4.h"
 
 namespace paramorph {

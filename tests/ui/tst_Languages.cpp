@@ -29,6 +29,7 @@
 #include "support/UiFixture.h"
 #include "ui/AccessKeys.h"
 #include "ui/ElidedLabel.h"
+#include "ui/MainStatusBar.h"
 #include "ui/TargetGridModel.h"
 #include "ui/frmInputValue.h"
 #include "ui/frmParamorph.h"
@@ -195,10 +196,10 @@ void LanguagesTest::everyTextInTheChosenLanguage() {
     });
 
     // The status bar.
-    const QString counts = Window().StatusCountsField()->text();
+    const QString counts = Window().Status().CountsField()->text();
     QVERIFY2(counts.startsWith(Text(1063).section(QStringLiteral("|1"), 0, 0)), qPrintable(counts));
-    seen << counts << Window().StatusSourceField()->FullText()
-         << Window().StatusTargetField()->FullText();
+    seen << counts << Window().Status().SourceField()->FullText()
+         << Window().Status().TargetField()->FullText();
 
     // The grid's column titles.
     QAbstractItemModel* model = Window().TDBGridKR4()->model();

@@ -23,9 +23,12 @@
 #include "support/TempDir.h"
 #include "ui/AccessKeys.h"
 #include "ui/GridColours.h"
+#include "ui/MainStatusBar.h"
 #include "ui/SourceGridModel.h"
 #include "ui/TargetGridModel.h"
+#include "ui/find/FindCommands.h"
 #include "ui/frmParamorph.h"
+#include "ui/review/ReviewCommands.h"
 
 using namespace paramorph;
 using namespace paramorph::uitest;
@@ -130,7 +133,7 @@ void tst_Review::saveWithProblemsShowsTheCheck() {
     QVERIFY(emptyListed);
     QVERIFY(session.host.saveQuestions.empty());
     QVERIFY(!std::filesystem::exists(target));
-    QVERIFY(!window.AttentionOnlyAction()->isChecked());
+    QVERIFY(!ReviewCommands::Of(window)->AttentionOnlyAction()->isChecked());
 
     // Review: the dialog closes, the filter is on and the first problem is selected. Each of
     // the three buttons has an access key of its own.
@@ -145,7 +148,7 @@ void tst_Review::saveWithProblemsShowsTheCheck() {
     });
     window.Action(M::mnuStoreAt)->trigger();
     QVERIFY(session.host.saveQuestions.empty());
-    QVERIFY(window.AttentionOnlyAction()->isChecked());
+    QVERIFY(ReviewCommands::Of(window)->AttentionOnlyAction()->isChecked());
     QCOMPARE(CurrentTargetKey(window), problems.front().key);
     QCOMPARE(keys.size(), 3);
     QVERIFY(!keys.contains(QChar()));
@@ -159,7 +162,7 @@ void tst_Review::saveWithProblemsShowsTheCheck() {
     QVERIFY(testsupport::ReadBytes(target).find(DnlLine(1120, 0, "9999.00")) != std::string::npos);
 
     // Without problems Save goes straight on.
-    window.AttentionOnlyAction()->setChecked(false);
+    ReviewCommands::Of(window)->AttentionOnlyAction()->setChecked(false);
     window.Action(M::mnuDefaultKR4)->trigger();
     CParameterKR4* current = workflow.ColKR4()->Find("1120.0");
     current->SetSValue("20.00");
@@ -202,11 +205,11 @@ void tst_Review::attentionFilterMarksAndF8() {
     QVERIFY(model.data(fine, Qt::ToolTipRole).toString().contains(English(1101)));
     empty->SetValue(ParValue::Float64(3.0));
     window.PutValueToKR4x(*empty);
-    QCOMPARE(window.ProblemCountLabel()->text(),
+    QCOMPARE(ReviewCommands::Of(window)->ProblemCountLabel()->text(),
              English(1120).replace(QStringLiteral("|1"), QString::number(problems.size())));
 
     // The filter shows the problem rows only (and the head rows of problem elements).
-    window.AttentionOnlyAction()->trigger();
+    ReviewCommands::Of(window)->AttentionOnlyAction()->trigger();
     QVERIFY(model.AttentionOnly());
     int problemRows = 0;
     for (int row = 0; row < model.rowCount(); ++row) {
@@ -241,7 +244,7 @@ void tst_Review::attentionFilterMarksAndF8() {
     QTest::keyClick(grid, Qt::Key_F8);
 
     // Without the filter F8 goes the same way through all rows.
-    window.AttentionOnlyAction()->trigger();
+    ReviewCommands::Of(window)->AttentionOnlyAction()->trigger();
     QVERIFY(!model.AttentionOnly());
     QVERIFY(RowOfKey(model, "1121.0") >= 0);
     QCOMPARE(CurrentTargetKey(window), problems.back().key);  // the selection stays
@@ -270,7 +273,7 @@ void tst_Review::searchByNumberAndByWords() {
         {"p700:1", false, "700.1"},                              // only in the source grid
     };
     for (const Case& c : byNumber) {
-        QVERIFY2(window.FindParameter(QString::fromLatin1(c.text)), c.text);
+        QVERIFY2(FindCommands::Of(window)->FindParameter(QString::fromLatin1(c.text)), c.text);
         if (c.inTarget) {
             QCOMPARE(CurrentTargetKey(window), std::string(c.key));
         } else {
@@ -280,26 +283,28 @@ void tst_Review::searchByNumberAndByWords() {
     QVERIFY(target.Record(target.RowOf(window.workflow().ColKR4()->Find("2000.0")))->isExpanded());
 
     // Words of the name, in both grids, next and previous with wrapping.
-    QVERIFY(window.FindParameter(QStringLiteral("ramp-up")));
+    QVERIFY(FindCommands::Of(window)->FindParameter(QStringLiteral("ramp-up")));
     QCOMPARE(CurrentTargetKey(window), std::string("1120.0"));
-    QVERIFY(window.FindParameter(QStringLiteral("ramp-up")));  // then the source P3
+    QVERIFY(
+        FindCommands::Of(window)->FindParameter(QStringLiteral("ramp-up")));  // then the source P3
     QCOMPARE(source.Record(sourceGrid->currentIndex().row())->key(), std::string("3.0"));
-    QVERIFY(window.FindParameter(QStringLiteral("ramp-up")));  // and round again
+    QVERIFY(FindCommands::Of(window)->FindParameter(QStringLiteral("ramp-up")));  // and round again
     QCOMPARE(CurrentTargetKey(window), std::string("1120.0"));
-    QVERIFY(window.FindParameter(QStringLiteral("ramp-up"), false));
+    QVERIFY(FindCommands::Of(window)->FindParameter(QStringLiteral("ramp-up"), false));
     QCOMPARE(source.Record(sourceGrid->currentIndex().row())->key(), std::string("3.0"));
-    QVERIFY(window.FindParameter(QStringLiteral("DOWN time")));
+    QVERIFY(FindCommands::Of(window)->FindParameter(QStringLiteral("DOWN time")));
     QCOMPARE(CurrentTargetKey(window), std::string("1121.0"));
-    QVERIFY(window.FindParameter(QStringLiteral("DOWN time")));
+    QVERIFY(FindCommands::Of(window)->FindParameter(QStringLiteral("DOWN time")));
     QCOMPARE(CurrentTargetKey(window), std::string("1135.0"));
 
-    QVERIFY(!window.FindParameter(QStringLiteral("no such words")));
-    QVERIFY2(window.StatusMessage().contains(QStringLiteral("no such words")),
-             qPrintable(window.StatusMessage()));
+    QVERIFY(!FindCommands::Of(window)->FindParameter(QStringLiteral("no such words")));
+    QVERIFY2(window.Status().Message().contains(QStringLiteral("no such words")),
+             qPrintable(window.Status().Message()));
 
     // Ctrl+F opens the search dialog in the Edit menu; Find Next searches.
-    QVERIFY(window.FindAction()->shortcuts().contains(QKeySequence(QKeySequence::Find)));
-    QVERIFY(window.EditMenu()->actions().contains(window.FindAction()));
+    QVERIFY(FindCommands::Of(window)->FindAction()->shortcuts().contains(
+        QKeySequence(QKeySequence::Find)));
+    QVERIFY(window.EditMenu()->actions().contains(FindCommands::Of(window)->FindAction()));
     OnNextModal([&](QWidget* modal) {
         QCOMPARE(modal->objectName(), QStringLiteral("frmFind"));
         auto* field = modal->findChild<QLineEdit*>(QStringLiteral("txtFind"));
@@ -329,7 +334,7 @@ void tst_Review::traceHighlightsSourcesAndLinkedTargets() {
     window.TDBGridKR4()->setCurrentIndex(target.index(RowOfKey(target, "1120.0"), 0));
     QVERIFY(source.IsTraced(kr3.Find("2.0")));
     QVERIFY(!source.IsTraced(kr3.Find("3.0")));
-    QCOMPARE(window.StatusMessage(),
+    QCOMPARE(window.Status().Message(),
              QStringLiteral("P1120.0 \u2190 P2.0 (") + English(1129) + QLatin1Char(')'));
     const QModelIndex traced = source.index(source.RowOf(kr3.Find("2.0")), 0);
     QCOMPARE(source.data(traced, Qt::BackgroundRole).value<QColor>(), ColourTrace);
@@ -338,13 +343,13 @@ void tst_Review::traceHighlightsSourcesAndLinkedTargets() {
     window.TDBGridKR4()->setCurrentIndex(target.index(RowOfKey(target, "1135.0"), 0));
     QVERIFY(target.IsTraced(kr4.Find("1121.0")));
     QVERIFY(!source.IsTraced(kr3.Find("2.0")));
-    QVERIFY(window.StatusMessage().contains(QStringLiteral("\u2190 P1121.0")));
+    QVERIFY(window.Status().Message().contains(QStringLiteral("\u2190 P1121.0")));
 
     // A source row highlights every target it fed.
     window.TDBGridKR3()->setCurrentIndex(source.index(source.RowOf(kr3.Find("3.0")), 0));
     QVERIFY(target.IsTraced(kr4.Find("1121.0")));
     QVERIFY(!target.IsTraced(kr4.Find("1120.0")));
-    QVERIFY(window.StatusMessage().startsWith(QStringLiteral("P3.0 \u2192 ")));
+    QVERIFY(window.Status().Message().startsWith(QStringLiteral("P3.0 \u2192 ")));
 }
 
 void tst_Review::notCarriedOverListAndLog() {
@@ -361,7 +366,7 @@ void tst_Review::notCarriedOverListAndLog() {
     QVERIFY(std::find(keys.begin(), keys.end(), "700.0") != keys.end());
     QVERIFY(std::find(keys.begin(), keys.end(), "2.0") == keys.end());
 
-    QVERIFY(window.NotCarriedOverAction()->isEnabled());
+    QVERIFY(ReviewCommands::Of(window)->NotCarriedOverAction()->isEnabled());
     int rows = -1;
     QString first;
     OnNextModal([&](QWidget* modal) {
@@ -378,7 +383,7 @@ void tst_Review::notCarriedOverListAndLog() {
                 QLatin1Char('|') + table->item(0, 3)->text();
         Click(modal, "cmdClose");
     });
-    window.NotCarriedOverAction()->trigger();
+    ReviewCommands::Of(window)->NotCarriedOverAction()->trigger();
     QCOMPARE(rows, static_cast<int>(lost.size()));
     QCOMPARE(first, QStringLiteral("P") + QString::fromUtf8(lost[0].key) + QLatin1Char('|') +
                         QString::fromUtf8(lost[0].value) + QLatin1Char('|') +

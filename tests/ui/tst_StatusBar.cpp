@@ -24,6 +24,7 @@
 #include "support/TempDir.h"
 #include "support/UiFixture.h"
 #include "ui/ElidedLabel.h"
+#include "ui/MainStatusBar.h"
 #include "ui/QtHost.h"
 #include "ui/TargetGridModel.h"
 #include "ui/frmLogView.h"
@@ -68,22 +69,22 @@ void StatusBarTest::cleanup() {
 void StatusBarTest::filesAndCountsFollowTheWork() {
     frmParamorph& window = Window();
     QVERIFY(window.statusBar() != nullptr);
-    QVERIFY(!window.StatusSourceField()->isVisibleTo(&window));
-    QVERIFY(!window.StatusCountsField()->isVisibleTo(&window));
+    QVERIFY(!window.Status().SourceField()->isVisibleTo(&window));
+    QVERIFY(!window.Status().CountsField()->isVisibleTo(&window));
 
     QVERIFY(workflow().OpenFile(installation_->SourceFile().string()));
-    QCOMPARE(window.StatusSourceField()->FullText(), QStringLiteral("Source: pump.dnl"));
+    QCOMPARE(window.Status().SourceField()->FullText(), QStringLiteral("Source: pump.dnl"));
     QCOMPARE(
-        window.StatusSourceField()->toolTip(),
+        window.Status().SourceField()->toolTip(),
         QDir::toNativeSeparators(QString::fromStdString(installation_->SourceFile().string())));
-    QVERIFY(!window.StatusCountsField()->isVisibleTo(&window));
+    QVERIFY(!window.Status().CountsField()->isVisibleTo(&window));
 
     QVERIFY(workflow().Convert());
-    QCOMPARE(window.StatusTargetField()->FullText(), QStringLiteral("Target: (not saved)"));
+    QCOMPARE(window.Status().TargetField()->FullText(), QStringLiteral("Target: (not saved)"));
     // The counts add up to the target set and match the records' states; "waiting" are the
     // records the check before saving counts as waiting (status "not converted", or converted
     // to an empty value).
-    frmParamorph::StatusCounts counts = window.CountStates();
+    MainStatusBar::StatusCounts counts = window.Status().CountStates();
     const auto waitingInCheck = [this] {
         int waiting = 0;
         for (const Problem& problem : FindProblems(*workflow().ColKR4())) {
@@ -118,15 +119,15 @@ void StatusBarTest::filesAndCountsFollowTheWork() {
         QVERIFY(converted != nullptr);
         const CParameterKR4::ValueState before = converted->CaptureValueState();
         converted->SetSValue("");
-        const frmParamorph::StatusCounts emptied = window.CountStates();
+        const MainStatusBar::StatusCounts emptied = window.Status().CountStates();
         QCOMPARE(emptied.waiting, counts.waiting + 1);
         QCOMPARE(emptied.converted, counts.converted - 1);
         QCOMPARE(emptied.waiting, waitingInCheck());
         converted->RestoreValueState(before);
-        QCOMPARE(window.CountStates().waiting, counts.waiting);
+        QCOMPARE(window.Status().CountStates().waiting, counts.waiting);
     }
     QCOMPARE(counts.entered, 0);
-    QCOMPARE(window.StatusCountsField()->text(),
+    QCOMPARE(window.Status().CountsField()->text(),
              QStringLiteral("Converted: %1  Waiting: %2  Entered: 0  Defaults: 0  Read-only: %3")
                  .arg(counts.converted)
                  .arg(counts.waiting)
@@ -144,16 +145,16 @@ void StatusBarTest::filesAndCountsFollowTheWork() {
         QTest::mouseClick(editor->cmdOk(), Qt::LeftButton);
     });
     window.TDBGridKR4_ButtonClick();
-    counts = window.CountStates();
+    counts = window.Status().CountStates();
     QCOMPARE(counts.entered, 1);
     QCOMPARE(counts.converted, convertedBefore - 1);
-    QVERIFY(window.StatusCountsField()->text().contains(QStringLiteral("Entered: 1")));
+    QVERIFY(window.Status().CountsField()->text().contains(QStringLiteral("Entered: 1")));
 
     // Accept defaults: what waited for the user has its default now; a value that a rule left
     // empty still waits, as the check before saving says.
     const int waiting = counts.waiting;
     QVERIFY(workflow().AcceptDefaults());
-    counts = window.CountStates();
+    counts = window.Status().CountStates();
     QCOMPARE(counts.waiting, waitingInCheck());
     QCOMPARE(counts.defaults + counts.waiting, waiting);
     QCOMPARE(counts.entered, 1);
@@ -163,8 +164,8 @@ void StatusBarTest::filesAndCountsFollowTheWork() {
     session_->host.saveAnswers = {target.string()};
     window.mnuStoreAt_Click();
     QVERIFY(std::filesystem::exists(target));
-    QCOMPARE(window.StatusTargetField()->FullText(), QStringLiteral("Target: pump_new.dnl"));
-    QCOMPARE(window.StatusMessage(),
+    QCOMPARE(window.Status().TargetField()->FullText(), QStringLiteral("Target: pump_new.dnl"));
+    QCOMPARE(window.Status().Message(),
              QStringLiteral("Saved to ") +
                  QDir::toNativeSeparators(QString::fromStdString(target.string())));
     // A narrow window: the message gives way to the fields and shows its start and its end
@@ -177,9 +178,9 @@ void StatusBarTest::filesAndCountsFollowTheWork() {
     QVERIFY2(message->text().contains(QStringLiteral("\u2026")), qPrintable(message->text()));
     QVERIFY(message->text().startsWith(QStringLiteral("Sav")));
     QVERIFY(message->text().endsWith(QStringLiteral(".dnl")));
-    QCOMPARE(message->toolTip(), window.StatusMessage());
+    QCOMPARE(message->toolTip(), window.Status().Message());
     QVERIFY(message->fontMetrics().horizontalAdvance(message->text()) <= message->width());
-    for (QLabel* field : {window.StatusSourceField(), window.StatusTargetField()})
+    for (QLabel* field : {window.Status().SourceField(), window.Status().TargetField()})
         QVERIFY(message->geometry().right() < field->geometry().left());
     // Narrower still: the file names give way too ("…", the path in the tooltip), and the
     // counts stay whole inside the bar.
@@ -189,15 +190,15 @@ void StatusBarTest::filesAndCountsFollowTheWork() {
         if (field->isVisible()) tight += field->minimumSizeHint().width();
     window.resize(tight, window.height());
     QApplication::processEvents();
-    QLabel* countsField = window.StatusCountsField();
+    QLabel* countsField = window.Status().CountsField();
     QVERIFY(countsField->geometry().right() <= window.statusBar()->width());
     QVERIFY(countsField->width() >= countsField->sizeHint().width());
-    QVERIFY(window.StatusTargetField()->IsElided());
-    QVERIFY(window.StatusTargetField()->toolTip().endsWith(QStringLiteral("pump_new.dnl")));
+    QVERIFY(window.Status().TargetField()->IsElided());
+    QVERIFY(window.Status().TargetField()->toolTip().endsWith(QStringLiteral("pump_new.dnl")));
     // Wide enough again: the whole text, no tooltip.
     window.resize(1800, window.height());
     QApplication::processEvents();
-    QCOMPARE(message->text(), window.StatusMessage());
+    QCOMPARE(message->text(), window.Status().Message());
     QVERIFY(message->toolTip().isEmpty());
     // The save dialog started with the proposed name beside the source file.
     QCOMPARE(QString::fromStdString(session_->host.saveQuestions.back().initialName),
@@ -206,8 +207,8 @@ void StatusBarTest::filesAndCountsFollowTheWork() {
 
     // Deleting the target parameters clears the counts.
     workflow().DeleteTargetParameters();
-    QVERIFY(!window.StatusCountsField()->isVisibleTo(&window));
-    QVERIFY(window.StatusMessage().isEmpty());
+    QVERIFY(!window.Status().CountsField()->isVisibleTo(&window));
+    QVERIFY(window.Status().Message().isEmpty());
 }
 
 void StatusBarTest::saveDialogProposesNameAndAddsExtension_data() {

@@ -22,6 +22,7 @@
 #include "ui/TargetGridModel.h"
 #include "ui/frmInputValue.h"
 #include "ui/frmParamorph.h"
+#include "ui/review/ReviewCommands.h"
 
 using namespace paramorph;
 using namespace paramorph::uitest;
@@ -267,9 +268,9 @@ void tst_UnsavedWork::everyDiscardingActionAsksFirst() {
             QVERIFY2(f.session.host.unsavedQuestions == 1, trace.constData());
             const bool goesOn = answer == Answer::Discard || answer == Answer::Save;
             QVERIFY2(action.happened(f) == goesOn, trace.constData());
-            QVERIFY2(
-                f.window().AttentionOnlyAction()->isChecked() == (answer == Answer::SaveReview),
-                trace.constData());
+            QVERIFY2(ReviewCommands::Of(f.window())->AttentionOnlyAction()->isChecked() ==
+                         (answer == Answer::SaveReview),
+                     trace.constData());
             if (!goesOn) {
                 if (answer != Answer::SaveReview) QCOMPARE(WindowPicture::Of(f.window()), before);
                 QVERIFY2(f.workflow().ColKR4()->Find("1120.0") == edited, trace.constData());

@@ -12,6 +12,7 @@
 #include "ui/LegendDialog.h"
 #include "ui/frmInputValue.h"
 #include "ui/frmParamorph.h"
+#include "ui/review/ReviewCommands.h"
 
 namespace paramorph::screenshots {
 namespace {
@@ -54,7 +55,7 @@ SceneRegistrar review("main-review",
                           context.Open();
                           context.Convert();
                           frmParamorph& window = context.Window();
-                          window.AttentionOnlyAction()->setChecked(true);
+                          ReviewCommands::Of(window)->AttentionOnlyAction()->setChecked(true);
                           window.TDBGridKR4()->setFocus();
                           return context.Grab();
                       });
