@@ -44,6 +44,12 @@ QStringList WithAccessKeys(const QStringList& captions) {
     return marked;
 }
 
+QString LiteralCaption(const std::string& text) {
+    QString caption = QString::fromStdString(text);
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return caption;
+}
+
 QString WithoutAccessKeys(const QString& caption) {
     QString text;
     for (qsizetype i = 0; i < caption.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QStringList>
 #include <initializer_list>
+#include <string>
 
 class QAction;
 class QPushButton;
@@ -16,6 +17,9 @@ namespace paramorph {
 // "&" of the text itself is doubled so that it is shown. The captions come from the message
 // table, so every language gets keys of its own without marks in the texts.
 QStringList WithAccessKeys(const QStringList& captions);
+
+// A message text as a caption: an "&" in it is shown, not taken as an access key.
+QString LiteralCaption(const std::string& text);
 
 // The caption as shown, without its access key mark ("&&" is one "&").
 QString WithoutAccessKeys(const QString& caption);

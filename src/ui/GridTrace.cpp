@@ -55,7 +55,8 @@ QString TraceTarget(const CParameterKR4& record, SourceGridModel& sourceModel,
     message +=
         QStringLiteral(" (") + StatusWord(text, record.loginfo().ParType()) + QStringLiteral(")");
     if (const std::optional<ProblemReason> problem = targetModel.ProblemOf(&record))
-        message += QStringLiteral(" \u2013 ") + QString::fromStdString(text(ReasonMessage(*problem)));
+        message +=
+            QStringLiteral(" \u2013 ") + QString::fromStdString(text(ReasonMessage(*problem)));
     return message;
 }
 

@@ -39,6 +39,7 @@
 #include "ui/AccessKeys.h"
 #include "ui/ColumnFitting.h"
 #include "ui/GridTrace.h"
+#include "ui/MainMenus.h"
 #include "ui/MainStatusBar.h"
 #include "ui/Picture.h"
 #include "ui/QtTranslations.h"
@@ -62,13 +63,6 @@ namespace paramorph {
 namespace {
 
 using M = MenuItem;
-
-// A message text as a caption: an "&" in it is shown, not taken as an access key.
-QString Caption(const std::string& text) {
-    QString caption = QString::fromStdString(text);
-    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    return caption;
-}
 
 QStringList Captions(const auto& texts) {
     QStringList list;
@@ -119,16 +113,8 @@ frmParamorph::frmParamorph(Workflow& workflow, QWidget* parent)
     picture_->setObjectName(QStringLiteral("Picture1"));
     picture_->hide();
     BuildGrids();
-    BuildMenus();
-    BuildEditMenu();
-    // Items whose captions change when a menu opens keep keys of their own.
-    for (QAction* top : menuBar()->actions()) {
-        if (QMenu* menu = top->menu())
-            connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-                RefreshCommands();
-                AssignAccessKeys(menu->actions());
-            });
-    }
+    menus_ = new MainMenus(*this, context_);
+    ConnectMenuCommands();
     status_ = new MainStatusBar(statusBar(), workflow_);
     connect(gridKR4_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { TraceFromTarget(); });
@@ -143,26 +129,7 @@ frmParamorph::~frmParamorph() {
     ReleaseUiTextLookup(this);
 }
 
-void frmParamorph::BuildMenus() {
-    QMenuBar* bar = menuBar();
-    for (const MenuItemInfo& info : MenuItems()) {
-        const auto slot = static_cast<std::size_t>(info.item);
-        const QString name =
-            QString::fromLatin1(info.name.data(), static_cast<qsizetype>(info.name.size()));
-        if (!info.parent) {
-            QMenu* menu = bar->addMenu(name);
-            menu->setObjectName(name);
-            menu->menuAction()->setObjectName(name);
-            menus_[slot] = menu;
-            actions_[slot] = menu->menuAction();
-            continue;
-        }
-        QMenu* menu = menus_[static_cast<std::size_t>(*info.parent)];
-        QAction* action = info.separator ? menu->addSeparator() : menu->addAction(name);
-        action->setObjectName(name);
-        actions_[slot] = action;
-    }
-
+void frmParamorph::ConnectMenuCommands() {
     struct Command {
         M item;
         void (frmParamorph::*slot)();
@@ -190,69 +157,8 @@ void frmParamorph::BuildMenus() {
             if (workflow_.Menu().Usable(command.item)) (this->*command.slot)();
         });
     }
-
-    Action(M::mnuKR4ParOnly)->setCheckable(true);
-    // The platform's keys where it has them, the common ones otherwise.
-    auto keys = [](QKeySequence::StandardKey key, const char* fallback) {
-        QList<QKeySequence> sequences = QKeySequence::keyBindings(key);
-        if (sequences.isEmpty()) sequences << QKeySequence(QString::fromLatin1(fallback));
-        return sequences;
-    };
-    Action(M::mnuOpen)->setShortcuts(keys(QKeySequence::Open, "Ctrl+O"));
-    Action(M::mnuStore)->setShortcuts(keys(QKeySequence::Save, "Ctrl+S"));
-    Action(M::mnuStoreAt)->setShortcuts(keys(QKeySequence::SaveAs, "Ctrl+Shift+S"));
-    Action(M::mnuTerminate)->setShortcuts(keys(QKeySequence::Quit, "Ctrl+Q"));
-    Action(M::mnuConvertKR3)->setShortcut(QKeySequence(Qt::Key_F5));
-    Action(M::mnuDefaultKR4)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    Action(M::mnuShowLogFile)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    Action(M::mnuReadMe)->setShortcuts(keys(QKeySequence::HelpContents, "F1"));
-    // The shortcuts work while the window has the focus, also when no menu is open.
-    for (M item : {M::mnuOpen, M::mnuStore, M::mnuStoreAt, M::mnuTerminate, M::mnuConvertKR3,
-                   M::mnuDefaultKR4, M::mnuShowLogFile, M::mnuReadMe}) {
-        Action(item)->setShortcutContext(Qt::WindowShortcut);
-        addAction(Action(item));
-    }
-}
-
-void frmParamorph::BuildEditMenu() {
-    mnuEdit_ = new QMenu(QStringLiteral("mnuEdit"), this);
-    mnuEdit_->setObjectName(QStringLiteral("mnuEdit"));
-    mnuEdit_->menuAction()->setObjectName(QStringLiteral("mnuEdit"));
-    menuBar()->insertMenu(Action(M::mnuConvert), mnuEdit_);
-    actUndo_ = mnuEdit_->addAction(QStringLiteral("mnuUndo"));
-    actUndo_->setObjectName(QStringLiteral("mnuUndo"));
-    actRedo_ = mnuEdit_->addAction(QStringLiteral("mnuRedo"));
-    actRedo_->setObjectName(QStringLiteral("mnuRedo"));
-    auto keys = [](QKeySequence::StandardKey key, const char* fallback) {
-        QList<QKeySequence> sequences = QKeySequence::keyBindings(key);
-        if (sequences.isEmpty()) sequences << QKeySequence(QString::fromLatin1(fallback));
-        return sequences;
-    };
-    actUndo_->setShortcuts(keys(QKeySequence::Undo, "Ctrl+Z"));
-    actRedo_->setShortcuts(keys(QKeySequence::Redo, "Ctrl+Y"));
-    for (QAction* action : {actUndo_, actRedo_}) {
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-    }
-    connect(actUndo_, &QAction::triggered, this, [this] { workflow_.Undo(); });
-    connect(actRedo_, &QAction::triggered, this, [this] { workflow_.Redo(); });
-    UpdateUndoActions();
-}
-
-void frmParamorph::UpdateUndoActions() {
-    if (!actUndo_) return;
-    auto describe = [this](const EditHistory::Step* step) {
-        return Caption(step->description.empty() ? workflow_.Menu()[M::mnuDefaultKR4].caption
-                                                 : step->description);
-    };
-    const EditHistory& history = workflow_.History();
-    const EditHistory::Step* undo = history.NextUndo();
-    const EditHistory::Step* redo = history.NextRedo();
-    actUndo_->setEnabled(undo != nullptr);
-    actRedo_->setEnabled(redo != nullptr);
-    actUndo_->setText(undo ? UiText(MsgUndo) + QLatin1Char(' ') + describe(undo) : UiText(MsgUndo));
-    actRedo_->setText(redo ? UiText(MsgRedo) + QLatin1Char(' ') + describe(redo) : UiText(MsgRedo));
-    AssignAccessKeys(mnuEdit_->actions());
+    connect(UndoAction(), &QAction::triggered, this, [this] { workflow_.Undo(); });
+    connect(RedoAction(), &QAction::triggered, this, [this] { workflow_.Redo(); });
 }
 
 void frmParamorph::UpdateTitle() {
@@ -359,7 +265,7 @@ void frmParamorph::OnWorkflowEvent(WorkflowEvent event) {
             LayoutWindow();
             break;
     }
-    UpdateUndoActions();
+    menus_->ShowHistory(workflow_.History(), workflow_.Menu()[M::mnuDefaultKR4].caption);
     UpdateTitle();
 }
 
@@ -381,71 +287,20 @@ void frmParamorph::ApplyMenuState() {
     const MenuState& menu = workflow_.Menu();
     // Qt's own texts follow the interface language.
     InstallQtTranslations(context_.UiLanguageId());
-    // Captions with access keys of their own in each menu (and in the menu bar).
-    std::map<int, std::vector<M>> groups;
-    for (const MenuItemInfo& info : MenuItems())
-        if (!info.separator)
-            groups[info.parent ? static_cast<int>(*info.parent) : -1].push_back(info.item);
-    for (const auto& [parent, items] : groups) {
-        QStringList captions;
-        for (M item : items) {
-            const MenuItemState& state = menu[item];
-            captions << QString::fromStdString(
-                state.caption.empty() ? std::string(InfoOf(item).name) : state.caption);
-        }
-        const QStringList marked = WithAccessKeys(captions);
-        for (std::size_t i = 0; i < items.size(); ++i)
-            Action(items[i])->setText(marked[static_cast<qsizetype>(i)]);
-    }
-    for (const MenuItemInfo& info : MenuItems()) {
-        const MenuItemState& state = menu[info.item];
-        QAction* action = Action(info.item);
-        action->setEnabled(state.enabled);
-        action->setVisible(state.visible);
-        if (action->isCheckable()) action->setChecked(state.checked);
-    }
+    menus_->Apply(menu);
     UpdateTitle();
-    if (mnuEdit_) mnuEdit_->setTitle(UiText(MsgEditMenu));
-    UpdateUndoActions();
+    menus_->ShowHistory(workflow_.History(), menu[M::mnuDefaultKR4].caption);
     captionKR3_->setText(QString::fromStdString(menu.sourceGridCaption));
     captionKR4_->setText(QString::fromStdString(menu.targetGridCaption));
     sourceModel_->SetCaptions(Captions(menu.sourceColumnCaptions));
     targetModel_->SetCaptions(Captions(menu.targetColumnCaptions));
     picture_->SetCopyright(QString::fromStdString(menu.startPictureText));
     targetModel_->SetTargetEditing(menu.targetEditing);
-    RefreshCommands();
     if (status_) status_->Update();
-    // Every item, also those of the Edit, review and compare commands, with a key of its own.
-    AssignAccessKeys(menuBar()->actions());
     emit ViewRefreshed();
 }
 
-// --- commands of the feature rooms --------------------------------------------------------
-
-QAction* frmParamorph::AddCommand(QMenu* menu, WindowCommand command, QAction* before,
-                                  bool separatorBefore) {
-    if (separatorBefore) menu->insertSeparator(before);
-    auto* action = new QAction(command.name, menu);
-    action->setObjectName(command.name);
-    menu->insertAction(before, action);
-    action->setShortcuts(command.keys);
-    if (!command.keys.isEmpty()) {
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-    }
-    action->setCheckable(command.checkable);
-    if (command.run) connect(action, &QAction::triggered, this, command.run);
-    commands_.emplace_back(action, std::move(command));
-    RefreshCommands();
-    return action;
-}
-
-void frmParamorph::RefreshCommands() {
-    for (const auto& [action, command] : commands_) {
-        if (command.caption != 0) action->setText(Caption(context_.GetText(command.caption)));
-        action->setEnabled(!command.enabled || command.enabled());
-    }
-}
+// --- what the feature rooms build on ---------------------------------------------------------
 
 void frmParamorph::SetAttentionOnly(bool on) {
     if (targetModel_->AttentionOnly() == on) return;

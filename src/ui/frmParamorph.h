@@ -16,6 +16,7 @@
 #include "app/Workflow.h"
 #include "model/CParameterKR4.h"
 #include "ui/GridLayoutRules.h"
+#include "ui/MainMenus.h"
 #include "ui/ValueReceiver.h"
 
 class QAction;
@@ -70,11 +71,11 @@ public:
     void PutValueToKR4x(CParameterKR4& objPar) override;
 
     Workflow& workflow() const { return workflow_; }
-    QAction* Action(MenuItem item) const { return actions_[static_cast<std::size_t>(item)]; }
+    QAction* Action(MenuItem item) const { return menus_->Action(item); }
     // The Edit menu (after File); other commands may be added to it.
-    QMenu* EditMenu() const { return mnuEdit_; }
-    QAction* UndoAction() const { return actUndo_; }
-    QAction* RedoAction() const { return actRedo_; }
+    QMenu* EditMenu() const { return menus_->EditMenu(); }
+    QAction* UndoAction() const { return menus_->UndoAction(); }
+    QAction* RedoAction() const { return menus_->RedoAction(); }
     QTableView* TDBGridKR3() const { return gridKR3_; }
     QTableView* TDBGridKR4() const { return gridKR4_; }
     SourceGridModel* SourceModel() const { return sourceModel_; }
@@ -85,22 +86,16 @@ public:
     const MainLayout& CurrentLayout() const { return layout_; }
 
     // --- what the feature rooms build on -------------------------------------------------
-    // A command of a feature (find, review, compare, legend) in one of the window's menus:
-    // its caption and enabled state follow the interface language and the window's state.
-    struct WindowCommand {
-        QString name;                   // object name, "mnuFind"
-        int caption = 0;                // message number of its caption
-        QList<QKeySequence> keys;       // window-wide shortcuts
-        std::function<void()> run;      // what it does when chosen
-        std::function<bool()> enabled;  // when it can be chosen; always where empty
-        bool checkable = false;         // a toggle: `run` is not used, see QAction::toggled
-    };
-    // Adds the command to `menu`, before `before` (at the end where null), after a separator
-    // when `separatorBefore`.
+    // A command of a feature (find, review, compare, legend) in one of the window's menus
+    // (Menu(mnuFile), EditMenu(), ...), before `before`, after a separator when
+    // `separatorBefore`: its caption and enabled state follow the language and the state.
+    using WindowCommand = MainMenus::Command;
     QAction* AddCommand(QMenu* menu, WindowCommand command, QAction* before = nullptr,
-                        bool separatorBefore = false);
+                        bool separatorBefore = false) {
+        return menus_->AddCommand(menu, std::move(command), before, separatorBefore);
+    }
     // The menu of a top-level item of the menu table (mnuFile, mnuView, ...).
-    QMenu* Menu(MenuItem item) const { return menus_[static_cast<std::size_t>(item)]; }
+    QMenu* Menu(MenuItem item) const { return menus_->Menu(item); }
     MainStatusBar& Status() const { return *status_; }
     // Shows only the target rows that need attention (and the heads of their elements), or all
     // again; the selected row stays selected where it is shown. Tells AttentionOnlyChanged.
@@ -145,10 +140,8 @@ protected:
 private:
     // Runs a menu command; when it filled a grid, that grid gets the keyboard focus.
     void FocusFilledGrid(const std::function<void()>& command);
-    void BuildMenus();
-    void BuildEditMenu();
-    // Captions and states of Undo and Redo ("Undo P1120 = 12.50").
-    void UpdateUndoActions();
+    // The items of the menu table run their commands while the menu state offers them.
+    void ConnectMenuCommands();
     void UpdateTitle();
     void BuildGrids();
     void ApplyMenuState();
@@ -156,7 +149,6 @@ private:
     void LayoutWindow();
     void FillTargetGrid();
     void TDBGridKR4_Click(const QModelIndex& index);
-    void RefreshCommands();
     void TraceFromTarget();
     void TraceFromSource();
     // Folds (false), unfolds (true) or toggles (nullopt) the indexed parameter whose head
@@ -172,8 +164,7 @@ private:
     Workflow& workflow_;
     AppContext& context_;
     QString programFolder_;
-    std::array<QAction*, kMenuItemCount> actions_{};
-    std::array<QMenu*, kMenuItemCount> menus_{};
+    MainMenus* menus_ = nullptr;
     Picture* picture_ = nullptr;
     QLabel* captionKR3_ = nullptr;
     QLabel* captionKR4_ = nullptr;
@@ -183,12 +174,8 @@ private:
     TargetGridModel* targetModel_ = nullptr;
     MainLayout layout_;
 
-    QMenu* mnuEdit_ = nullptr;
-    QAction* actUndo_ = nullptr;
-    QAction* actRedo_ = nullptr;
     // Which grid a command filled: the keyboard focus goes there when the command ends.
     QTableView* filledGrid_ = nullptr;
-    std::vector<std::pair<QAction*, WindowCommand>> commands_;
     MainStatusBar* status_ = nullptr;
     bool columnsDirty_ = true;
     std::vector<int> contentsKR3_;

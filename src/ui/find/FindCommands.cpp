@@ -19,6 +19,7 @@
 #include "model/CParameterKR3.h"
 #include "model/CParameterKR4.h"
 #include "model/MessageNumbers.h"
+#include "ui/AccessKeys.h"
 #include "ui/MainStatusBar.h"
 #include "ui/SourceGridModel.h"
 #include "ui/TargetGridModel.h"
@@ -90,12 +91,6 @@ std::vector<Hit> FindHits(const Workflow& workflow, const Query& query) {
     return hits;
 }
 
-QString Caption(const std::string& text) {
-    QString caption = QString::fromStdString(text);
-    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    return caption;
-}
-
 }  // namespace
 
 FindCommands::FindCommands(frmParamorph& window) : QObject(&window), window_(window) {
@@ -109,7 +104,8 @@ FindCommands::FindCommands(frmParamorph& window) : QObject(&window), window_(win
     if (findKeys.isEmpty()) findKeys << QKeySequence(QStringLiteral("Ctrl+F"));
     QMenu* edit = window.EditMenu();
     find_ = window.AddCommand(
-        edit, {QStringLiteral("mnuFind"), MsgFind, findKeys, [this] { ShowFindDialog(); }, anything},
+        edit,
+        {QStringLiteral("mnuFind"), MsgFind, findKeys, [this] { ShowFindDialog(); }, anything},
         nullptr, true);
     findNext_ = window.AddCommand(edit, {QStringLiteral("mnuFindNext"),
                                          MsgFindNext,
@@ -179,7 +175,7 @@ void FindCommands::ShowFindDialog() {
     dialog.setObjectName(QStringLiteral("frmFind"));
     dialog.setWindowTitle(QStringLiteral("Paramorph"));
     auto* layout = new QVBoxLayout(&dialog);
-    auto* label = new QLabel(Caption(context.GetText(MsgFindPrompt)), &dialog);
+    auto* label = new QLabel(LiteralCaption(context.GetText(MsgFindPrompt)), &dialog);
     label->setObjectName(QStringLiteral("lblFind"));
     auto* field = new QLineEdit(findText_, &dialog);
     field->setObjectName(QStringLiteral("txtFind"));
@@ -187,7 +183,7 @@ void FindCommands::ShowFindDialog() {
     label->setBuddy(field);
     auto* buttons = new QDialogButtonBox(&dialog);
     auto button = [&](const char* name, int caption, QDialogButtonBox::ButtonRole role) {
-        QPushButton* added = buttons->addButton(Caption(context.GetText(caption)), role);
+        QPushButton* added = buttons->addButton(LiteralCaption(context.GetText(caption)), role);
         added->setObjectName(QString::fromLatin1(name));
         return added;
     };

@@ -38,8 +38,8 @@ ReviewCommands::ReviewCommands(frmParamorph& window) : QObject(&window), window_
     QMenu* view = window.Menu(M::mnuView);
     auto target = [workflow] { return TargetShown(*workflow); };
     attentionOnly_ = window.AddCommand(
-        view, {QStringLiteral("mnuAttentionOnly"), MsgAttentionOnly, {}, {}, target, true},
-        nullptr, true);
+        view, {QStringLiteral("mnuAttentionOnly"), MsgAttentionOnly, {}, {}, target, true}, nullptr,
+        true);
     connect(attentionOnly_, &QAction::toggled, this, &ReviewCommands::AttentionOnlyToggled);
     nextProblem_ = window.AddCommand(view, {QStringLiteral("mnuNextProblem"),
                                             MsgNextProblem,
@@ -52,7 +52,9 @@ ReviewCommands::ReviewCommands(frmParamorph& window) : QObject(&window), window_
                                                 [this] { GoToProblem(false); },
                                                 target});
     notCarriedOver_ = window.AddCommand(
-        view, {QStringLiteral("mnuNotCarriedOver"), MsgNotCarriedOverMenu, {},
+        view, {QStringLiteral("mnuNotCarriedOver"),
+               MsgNotCarriedOverMenu,
+               {},
                [this, workflow] {
                    NotCarriedOverDialog dialog(
                        workflow->NotCarriedOverList(),
@@ -61,7 +63,9 @@ ReviewCommands::ReviewCommands(frmParamorph& window) : QObject(&window), window_
                },
                [workflow] { return workflow->ColKR3() != nullptr && TargetShown(*workflow); }});
     window.AddCommand(view,
-                      {QStringLiteral("mnuLegend"), MsgLegendMenu, {},
+                      {QStringLiteral("mnuLegend"),
+                       MsgLegendMenu,
+                       {},
                        [this] {
                            LegendDialog legend(&window_);
                            legend.exec();
