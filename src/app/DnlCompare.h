@@ -13,16 +13,12 @@
 
 #include "description/TargetDescription.h"
 #include "files/DnlFormat.h"
+#include "model/DriveLine.h"
 #include "model/ParameterSet.h"
 
 namespace paramorph {
 
 class AppContext;
-
-// Drive generation of a parameter file: 3 (KORVEL 3), 4 (KORVEL 4), 0 not known.
-inline constexpr int GenerationUnknown = 0;
-inline constexpr int Generation3 = 3;
-inline constexpr int Generation4 = 4;
 
 // The values of one side by key, held compactly: a file may give every one of the 10^7 keys
 // (number 0 to 9999, index 0 to 999) a value, so no key costs a map node or a string of its
@@ -75,9 +71,9 @@ struct DnlContent {
     bool hasHeader = false;
     HeaderLines header;  // UTF-8; empty where the file has no header line
     int generation = GenerationUnknown;
-    int driveLine = 0;     // 1 standard, 2 vector, 0 not known
-    std::string version;   // "031" from header line 5, else empty
-    DnlValueTable values;  // columns 13 to 28, blanks trimmed, UTF-8
+    int driveLine = DriveLineNone;  // DriveLineStandard or DriveLineVector when known
+    std::string version;            // "031" from header line 5, else empty
+    DnlValueTable values;           // columns 13 to 28, blanks trimmed, UTF-8
 };
 
 enum class DnlReadError {
@@ -98,11 +94,12 @@ struct DnlReadResult {
     DnlContent content;
 };
 
-// Reads a DNL file for comparison. The generation comes from header line 4 (the family name
-// at column 16 is a KORVEL 3 file, at column 15 a KORVEL 4 file as this program writes it),
-// else from a line of r112 (only KORVEL 3 drives have it: 5 standard line, 6 vector line);
-// otherwise it stays unknown. Empty lines are passed over; any other line that is neither a
-// comment nor a parameter line refuses the file, so that no value is silently left out. A value
+// Reads a DNL file for comparison. The header is read as the conversion reads it
+// (DnlHeaderReader, HeaderLayout::FixedLines). The generation comes from header line 4 (the
+// family name at column 16 is a KORVEL 3 file, at column 15 a KORVEL 4 file as this program
+// writes it), else from a line of r112 (only KORVEL 3 drives have it: 5 standard line, 6 vector
+// line); otherwise it stays unknown. Empty lines are passed over; any other line that is neither
+// a comment nor a parameter line refuses the file, so that no value is silently left out. A value
 // is columns 13 to 28 as the conversion reads it; text after column 28 (a value wider than its
 // field, which would read as another number cut to 16 characters, or anything else) refuses the
 // file as well, naming the line and the parameter. A key given twice refuses it at its second

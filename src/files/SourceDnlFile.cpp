@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "description/CodePage1252.h"
+#include "files/DnlHeader.h"
 #include "files/DnlLineReader.h"
 #include "model/CParameterKR3.h"
 #include "model/MessageNumbers.h"
@@ -16,31 +17,8 @@ namespace {
 
 constexpr std::string_view kCannotOpen = "Can't open file";
 
-constexpr std::int32_t kR112Standard = 5;
-constexpr std::int32_t kR112Vector = 6;
-constexpr std::size_t kHeaderLineCount = 7;
-constexpr std::size_t kDeviceTypeLine = 4;
-constexpr std::size_t kDeviceVersionLine = 5;
-constexpr std::size_t kFamilyColumn = 16;
-constexpr std::size_t kVersionColumn = 18;
-constexpr std::size_t kVersionWidth = 4;
-
 // Versions whose files are taken as the standard line without looking for r112.
 bool IsShortCutVersion(std::string_view version) { return version == "989" || version == "999"; }
-
-// "10.4" at columns 18 to 21 gives "104". Only three decimal digits are a usable version:
-// the version becomes part of file names, so nothing else from the file may get there.
-std::string VersionFromLine(std::string_view line) {
-    const std::string_view field = ColumnText(line, kVersionColumn, kVersionWidth);
-    if (field.size() != kVersionWidth) return {};
-    std::string version{field.substr(0, 2)};
-    version += field.back();
-    return IsVersionText(version) ? version : std::string{};
-}
-
-bool NamesFamily(std::string_view deviceTypeLine) {
-    return ColumnText(deviceTypeLine, kFamilyColumn, kFamilyName.size()) == kFamilyName;
-}
 
 void ReportCannotOpen(MessageSink& messages, const std::string& pathText,
                       const std::error_code& error) {
@@ -100,6 +78,35 @@ SourceFileResult Refuse(SourceFileResult result, SourceFileOutcome outcome, int 
     return result;
 }
 
+// How the scan for the drive type ended.
+enum class DriveTypeScan {
+    Found,      // a line of r112 (`r112Line`)
+    NotFound,   // the file ended without one
+    ShortCut,   // the header's version is taken as the standard line without r112
+    NotFamily,  // header line 4 does not name the family at column 16
+};
+
+// Reads the header and the parameter lines from `line` (the first line) on until the line of
+// r112; the header lines read until then go into `header`.
+DriveTypeScan ScanForDriveType(DnlLineReader& reader, std::string& line, DnlHeaderReader& header,
+                               std::string& r112Line) {
+    do {
+        if (header.Take(reader.LineNumber(), line)) {
+            // A generation-4 device type (family at column 15) is no source file either.
+            if (header.Header().hasDeviceType && header.Header().generation != Generation3)
+                return DriveTypeScan::NotFamily;
+            continue;
+        }
+        if (IsShortCutVersion(header.Header().version)) return DriveTypeScan::ShortCut;
+        if (ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth) == kDriveTypeParameter) {
+            r112Line = line;
+            return DriveTypeScan::Found;
+        }
+    } while (reader.Next(line));
+    return IsShortCutVersion(header.Header().version) ? DriveTypeScan::ShortCut
+                                                      : DriveTypeScan::NotFound;
+}
+
 }  // namespace
 
 // PathText is defined once, in the description layer (description/BinaryFile.cpp); a second
@@ -128,52 +135,39 @@ SourceFileResult ScanSourceLines(DnlLineReader& reader, std::string_view sourceN
         return Refuse(result, SourceFileOutcome::Empty, MsgSourceFileEmpty, messages);
     result.scanned = true;
 
-    SourceFileInfo& info = result.info;
-    info.noHeader = !IsCommentLine(line);
-    std::int32_t lastNumber = 0;
-    bool foundR112 = false;
+    DnlHeaderReader header;
     std::string r112Line;
-    do {
-        const std::size_t lineNumber = reader.LineNumber();
-        // A file without header has no header lines: its comment lines are passed over.
-        if (!info.noHeader && lineNumber <= kHeaderLineCount && IsCommentLine(line)) {
-            info.sourceHeader[lineNumber - 1] = Cp1252ToUtf8(line);
-            if (lineNumber == kDeviceTypeLine && !NamesFamily(line)) {
-                return Refuse(result, SourceFileOutcome::NotKorvel3, MsgNotKorvel3File, messages);
-            }
-            if (lineNumber == kDeviceVersionLine) info.sourceVersion = VersionFromLine(line);
-            continue;
-        }
-        if (IsShortCutVersion(info.sourceVersion)) break;
-        if (const auto number = ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth)) {
-            lastNumber = *number;
-        }
-        if (lastNumber == kDriveTypeParameter) {
-            foundR112 = true;
-            r112Line = line;
-            break;
-        }
-    } while (reader.Next(line));
+    const DriveTypeScan scan = ScanForDriveType(reader, line, header, r112Line);
+    SourceFileInfo& info = result.info;
+    info.noHeader = !header.Header().present;
+    info.sourceHeader = header.Header().lines;
+    info.sourceVersion = header.Header().version;
 
     std::optional<std::int32_t> r112;
-    if (IsShortCutVersion(info.sourceVersion)) {
-        r112 = kR112Standard;
-    } else if (foundR112) {
-        r112 = ReadWholeNumber(ColumnText(r112Line, kDnlValueColumn, kDnlValueWidth));
-    } else {
-        return Refuse(result, SourceFileOutcome::R112NotFound, MsgR112NotFound, messages);
+    switch (scan) {
+        case DriveTypeScan::NotFamily:
+            return Refuse(result, SourceFileOutcome::NotKorvel3, MsgNotKorvel3File, messages);
+        case DriveTypeScan::NotFound:
+            return Refuse(result, SourceFileOutcome::R112NotFound, MsgR112NotFound, messages);
+        case DriveTypeScan::ShortCut:
+            r112 = kDriveTypeStandard;
+            break;
+        case DriveTypeScan::Found:
+            r112 = ReadWholeNumber(ColumnText(r112Line, kDnlValueColumn, kDnlValueWidth));
+            break;
     }
 
-    if (r112 == kR112Standard) {
-        result.ok = true;
-        result.outcome = SourceFileOutcome::Accepted;
-        info.driveLine = DriveLineStandard;
-        return result;
+    switch (r112 ? DriveLineOfDriveType(*r112) : DriveLineNone) {
+        case DriveLineStandard:
+            result.ok = true;
+            result.outcome = SourceFileOutcome::Accepted;
+            info.driveLine = DriveLineStandard;
+            return result;
+        case DriveLineVector:
+            return Refuse(result, SourceFileOutcome::VectorLine, MsgVectorNotSupported, messages);
+        default:
+            return Refuse(result, SourceFileOutcome::UnknownType, MsgUnknownDriveType, messages);
     }
-    if (r112 == kR112Vector) {
-        return Refuse(result, SourceFileOutcome::VectorLine, MsgVectorNotSupported, messages);
-    }
-    return Refuse(result, SourceFileOutcome::UnknownType, MsgUnknownDriveType, messages);
 }
 
 bool SourceValueFitsFormat(int dataType, std::string_view text) {
