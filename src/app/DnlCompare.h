@@ -14,6 +14,7 @@
 #include "description/TargetDescription.h"
 #include "files/DnlFormat.h"
 #include "model/DriveLine.h"
+#include "model/MessageNumbers.h"  // compare_messages
 #include "model/ParameterSet.h"
 
 namespace paramorph {
@@ -207,42 +208,6 @@ int CommonGeneration(const DnlContent& a, const DnlContent& b);
 // The side of a loaded target set: every record's value text, in set order.
 DnlContent ContentOfTargetSet(const ColKR4Set& set, std::string name, bool hasHeader,
                               const HeaderLines& header, int driveLine);
-
-// Messages of the compare function in the context's language. |1 .. |4 are replaced.
-namespace compare_messages {
-inline constexpr int CannotOpen = 1200;
-inline constexpr int Empty = 1201;
-inline constexpr int NotParameterLine = 1202;
-inline constexpr int NoParameters = 1203;
-inline constexpr int NotKorvel = 1204;
-inline constexpr int DuplicateKey = 1205;
-inline constexpr int OtherGeneration = 1206;
-inline constexpr int VersionNotInstalled = 1207;
-inline constexpr int NoDescription = 1208;
-inline constexpr int MenuCompare = 1210;
-inline constexpr int WindowTitle = 1211;
-inline constexpr int ColumnKey = 1212;
-inline constexpr int ColumnName = 1213;
-inline constexpr int ColumnHere = 1214;
-inline constexpr int ColumnThere = 1215;
-inline constexpr int ColumnUnit = 1216;
-inline constexpr int DifferencesOnly = 1217;
-inline constexpr int KindChanged = 1218;
-inline constexpr int KindOnlyHere = 1219;
-inline constexpr int KindOnlyThere = 1220;
-inline constexpr int Copy = 1221;
-inline constexpr int StatusCounts = 1222;
-inline constexpr int HeaderLine = 1223;
-inline constexpr int Close = 1224;
-inline constexpr int HeadingChanged = 1230;
-inline constexpr int HeadingOnlyIn = 1231;
-inline constexpr int HeadingHeader = 1232;
-inline constexpr int HeadingEqual = 1233;
-inline constexpr int NoDifferences = 1234;
-inline constexpr int CountsLine = 1235;
-inline constexpr int Bits = 1236;
-inline constexpr int ValueTooWide = 1280;
-}  // namespace compare_messages
 
 // Message n with "|1", "|2" ... replaced by the values in turn.
 std::string CompareText(const AppContext& context, int n,

@@ -11,6 +11,7 @@
 #include "files/DnlLineReader.h"
 #include "files/TextFileBuilder.h"
 #include "model/CLogInfo.h"
+#include "model/MessageNumbers.h"
 #include "model/RecordKey.h"
 #include "model/ValueFormat.h"
 
@@ -116,10 +117,39 @@ std::string_view ReasonKey(ProblemReason reason) {
 }
 
 int ReasonMessage(ProblemReason reason) {
-    // The first ten reasons have the messages 1101 to 1110 in their order; later ones 1270 on.
-    const int position = static_cast<int>(reason);
-    const int firstLater = static_cast<int>(ProblemReason::ValueTooWide);
-    return position < firstLater ? 1101 + position : 1270 + (position - firstLater);
+    switch (reason) {
+        case ProblemReason::NotConverted:
+            return MsgReasonNotConverted;
+        case ProblemReason::Message:
+            return MsgReasonMessage;
+        case ProblemReason::Limits:
+            return MsgReasonLimits;
+        case ProblemReason::Enumeration:
+            return MsgReasonEnumeration;
+        case ProblemReason::Bits:
+            return MsgReasonBits;
+        case ProblemReason::Reference:
+            return MsgReasonReference;
+        case ProblemReason::BadSourceValue:
+            return MsgReasonBadSourceValue;
+        case ProblemReason::UnknownParameter:
+            return MsgReasonUnknownParameter;
+        case ProblemReason::DuplicateKey:
+            return MsgReasonDuplicateKey;
+        case ProblemReason::UnreadableLine:
+            return MsgReasonUnreadableLine;
+        case ProblemReason::ValueTooWide:
+            return MsgReasonValueTooWide;
+        case ProblemReason::MissingParameter:
+            return MsgReasonMissingParameter;
+        case ProblemReason::IncompleteLine:
+            return MsgReasonIncompleteLine;
+        case ProblemReason::DamagedDescription:
+            return MsgReasonDamagedDescription;
+        case ProblemReason::LogMismatch:
+            return MsgReasonLogMismatch;
+    }
+    return MsgReasonNotConverted;
 }
 
 bool HoldsMessage(const CParameterKR4& record, const ParValue& value) {
@@ -151,7 +181,7 @@ std::optional<ProblemReason> ValueProblem(const CParameterKR4& record, const Par
             parsed)
             numeric = *parsed;
     }
-    if (record.ParType2() == 1 && record.numberOfEnumLines() > 0) {
+    if (record.ParType2() == ParType2Enumeration && record.numberOfEnumLines() > 0) {
         if (!numeric.IsNumber()) return ProblemReason::Enumeration;
         const double v = numeric.AsDouble();
         if (!(v >= 0) || v > record.numberOfEnumLines() - 1 ||
@@ -162,7 +192,7 @@ std::optional<ProblemReason> ValueProblem(const CParameterKR4& record, const Par
         CompareWithLimits(record.DataType(), numeric, record.LowerLimit(), record.UpperLimit());
     if (limits == LimitCheck::BelowMin || limits == LimitCheck::AboveMax)
         return ProblemReason::Limits;
-    if (record.ParType2() == 2 && record.numberOfEnumLines() > 1) {
+    if (record.ParType2() == ParType2BitField && record.numberOfEnumLines() > 1) {
         const std::optional<std::uint32_t> bits = BitsOf(value);
         if (!bits) return ProblemReason::Bits;
         const int width = record.numberOfEnumLines() / 2;
@@ -196,8 +226,8 @@ std::optional<ProblemReason> RecordProblem(const CParameterKR4& record, const Co
     if (status == ParTypeDefault && FedByBadSource(record)) return ProblemReason::BadSourceValue;
     // The record read the text of its value when the value was written: an enumeration
     // value without a text is none of the listed values.
-    const bool enumTextKnown =
-        record.ParType2() != 1 || record.enumTextSource() == nullptr || !record.valueText().empty();
+    const bool enumTextKnown = record.ParType2() != ParType2Enumeration ||
+                               record.enumTextSource() == nullptr || !record.valueText().empty();
     if (auto reason = ValueProblem(record, record.Value(), set, enumTextKnown)) return reason;
     if (tooWide) return ProblemReason::ValueTooWide;
     return std::nullopt;

@@ -25,6 +25,7 @@
 #include "files/ConversionLog.h"
 #include "files/SourceDnlFile.h"
 #include "model/Locale.h"
+#include "model/MessageNumbers.h"
 #include "model/Utf8Path.h"
 #include "model/ValueFormat.h"
 
