@@ -10,6 +10,7 @@
 #include "description/BinaryFile.h"
 #include "description/CodePage1252.h"
 #include "description/SourceDescription.h"
+#include "files/DnlHeader.h"
 #include "files/DnlLineReader.h"
 #include "model/Utf8Path.h"
 #include "model/ValueFormat.h"
@@ -18,37 +19,10 @@ namespace paramorph {
 
 namespace {
 
-constexpr std::size_t kHeaderLineCount = 7;
-constexpr std::size_t kDeviceTypeLine = 4;
-constexpr std::size_t kDeviceVersionLine = 5;
-constexpr std::size_t kKorvel3FamilyColumn = 16;  // ";Device type: " Tab "KORVEL 3 ..."
-constexpr std::size_t kKorvel4FamilyColumn = 15;  // ";Device type:" Tab "KORVEL 4 ..."
-constexpr std::size_t kVersionColumn = 18;
-constexpr std::size_t kVersionWidth = 4;
 constexpr std::size_t kLineLength = kDnlValueColumn + kDnlValueWidth - 1;  // 28
 
 bool IsBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
-
-bool StartsWithFamily(std::string_view line, std::size_t column) {
-    return ColumnText(line, column, kFamilyName.size()) == kFamilyName;
-}
-
-std::string VersionOfHeader(const HeaderLines& header) {
-    const std::string_view field =
-        ColumnText(header[kDeviceVersionLine - 1], kVersionColumn, kVersionWidth);
-    if (field.size() != kVersionWidth) return {};
-    std::string version{field.substr(0, 2)};
-    version += field.back();
-    return IsVersionText(version) ? version : std::string{};
-}
-
-int DriveLineOfHeader(const HeaderLines& header) {
-    const std::string& line = header[kDeviceTypeLine - 1];
-    if (line.find("Vector") != std::string::npos) return 2;
-    if (line.find("Standard") != std::string::npos) return 1;
-    return 0;
 }
 
 // A decimal number with optional sign and decimals, full stop as separator, nothing else.
@@ -159,6 +133,67 @@ std::optional<std::string_view> DnlValueTable::Find(std::int32_t number, std::in
     return ValueOf(*it);
 }
 
+namespace {
+
+DnlReadResult& RefuseAt(DnlReadResult& result, DnlReadError error, std::size_t line) {
+    result.error = error;
+    result.line = line;
+    return result;
+}
+
+// A line that is neither a comment nor blank: its value goes into the table (and r112 of index
+// 0 into `r112`). False when the line refuses the file; `result` then says why.
+bool TakeValueLine(std::string_view line, std::size_t lineNumber, bool lineWasCut,
+                   DnlReadResult& result, std::optional<std::int32_t>& r112) {
+    const auto number = ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth);
+    const auto index = ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth);
+    if (!number || !index || line.size() < kDnlValueColumn) {
+        RefuseAt(result, DnlReadError::NotParameterLine, lineNumber);
+        return false;
+    }
+    // The value is columns 13 to 28, as the conversion reads it. Text after them is a value
+    // wider than its field ("13950" would read as 1395) or something that belongs to no
+    // value: either way the line cannot be read as it was meant.
+    const bool restIsBlank = line.size() <= kLineLength || IsBlank(line.substr(kLineLength));
+    if (!restIsBlank || lineWasCut) {
+        RefuseAt(result, DnlReadError::ValueTooWide, lineNumber).key =
+            ParameterKey(*number, *index);
+        return false;
+    }
+    const std::string value =
+        Cp1252ToUtf8(TrimSpaces(ColumnText(line, kDnlValueColumn, kDnlValueWidth)));
+    if (!result.content.values.Add(*number, *index, value)) {
+        RefuseAt(result, DnlReadError::DuplicateKey, lineNumber);
+        return false;
+    }
+    if (*number == kDriveTypeParameter && *index == 0) r112 = ReadWholeNumber(value);
+    return true;
+}
+
+// The generation and drive line of a file read whole: as its header's device type names them,
+// else by r112 (only generation-3 drives have it). False when the device type names no KORVEL
+// drive; `result` then says so.
+bool TakeGeneration(const DnlHeader& header, std::optional<std::int32_t> r112,
+                    DnlReadResult& result) {
+    DnlContent& content = result.content;
+    if (header.NamesOtherDevice()) {
+        RefuseAt(result, DnlReadError::NotKorvel, kDeviceTypeLine);
+        return false;
+    }
+    if (header.hasDeviceType) {
+        content.generation = header.generation;
+        content.driveLine = header.driveLine;
+    }
+    if (r112 && content.generation != Generation4) {
+        content.generation = Generation3;
+        if (const int driveLine = DriveLineOfDriveType(*r112); driveLine != DriveLineNone)
+            content.driveLine = driveLine;
+    }
+    return true;
+}
+
+}  // namespace
+
 DnlReadResult ReadDnlForCompare(const std::filesystem::path& path) {
     DnlReadResult result;
     DnlContent& content = result.content;
@@ -175,69 +210,25 @@ DnlReadResult ReadDnlForCompare(const std::filesystem::path& path) {
         result.error = DnlReadError::Empty;
         return result;
     }
-    content.hasHeader = IsCommentLine(line);
     content.values.Reserve(ExpectedValueCount(path));
+    DnlHeaderReader header;
     std::optional<std::int32_t> r112;
+    bool refused = false;
     do {
-        const std::size_t lineNumber = reader.LineNumber();
-        if (IsCommentLine(line)) {
-            if (content.hasHeader && lineNumber <= kHeaderLineCount)
-                content.header[lineNumber - 1] = Cp1252ToUtf8(line);
+        if (header.Take(reader.LineNumber(), line) || IsCommentLine(line) || IsBlank(line))
             continue;
-        }
-        if (IsBlank(line)) continue;
-        const auto number = ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth);
-        const auto index = ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth);
-        if (!number || !index || line.size() < kDnlValueColumn) {
-            result.error = DnlReadError::NotParameterLine;
-            result.line = lineNumber;
-            return result;
-        }
-        // The value is columns 13 to 28, as the conversion reads it. Text after them is a value
-        // wider than its field ("13950" would read as 1395) or something that belongs to no
-        // value: either way the line cannot be read as it was meant.
-        const bool restIsBlank =
-            line.size() <= kLineLength || IsBlank(std::string_view(line).substr(kLineLength));
-        if (!restIsBlank || reader.LineWasCut()) {
-            result.error = DnlReadError::ValueTooWide;
-            result.line = lineNumber;
-            result.key = ParameterKey(*number, *index);
-            return result;
-        }
-        const std::string value =
-            Cp1252ToUtf8(TrimSpaces(ColumnText(line, kDnlValueColumn, kDnlValueWidth)));
-        if (!content.values.Add(*number, *index, value)) {
-            result.error = DnlReadError::DuplicateKey;
-            result.line = lineNumber;
-            return result;
-        }
-        if (*number == kDriveTypeParameter && *index == 0) r112 = ReadWholeNumber(value);
-    } while (reader.Next(line));
+        refused = !TakeValueLine(line, reader.LineNumber(), reader.LineWasCut(), result, r112);
+    } while (!refused && reader.Next(line));
+    content.hasHeader = header.Header().present;
+    content.header = header.Header().lines;
+    if (refused) return result;
 
     if (content.values.Empty()) {
         result.error = DnlReadError::NoParameters;
         return result;
     }
-
-    const std::string& deviceType = content.header[kDeviceTypeLine - 1];
-    if (!deviceType.empty()) {
-        if (StartsWithFamily(deviceType, kKorvel3FamilyColumn)) {
-            content.generation = Generation3;
-        } else if (StartsWithFamily(deviceType, kKorvel4FamilyColumn)) {
-            content.generation = Generation4;
-        } else {
-            result.error = DnlReadError::NotKorvel;
-            result.line = kDeviceTypeLine;
-            return result;
-        }
-        content.driveLine = DriveLineOfHeader(content.header);
-    }
-    if (r112 && content.generation != Generation4) {
-        content.generation = Generation3;
-        if (*r112 == 5) content.driveLine = 1;
-        if (*r112 == 6) content.driveLine = 2;
-    }
-    content.version = VersionOfHeader(content.header);
+    if (!TakeGeneration(header.Header(), r112, result)) return result;
+    content.version = header.Header().version;
     return result;
 }
 
@@ -397,7 +388,7 @@ DnlContent ContentOfTargetSet(const ColKR4Set& set, std::string name, bool hasHe
     if (hasHeader) content.header = header;
     content.generation = Generation4;
     content.driveLine = driveLine;
-    content.version = VersionOfHeader(content.header);
+    content.version = VersionOfVersionLine(content.header[kDeviceVersionLine - 1]);
     content.values.Reserve(set.Count());
     for (const CParameterKR4& record : set)
         content.values.Add(record.number(), record.index(), TrimSpaces(record.SValue()));

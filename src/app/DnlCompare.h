@@ -13,16 +13,13 @@
 
 #include "description/TargetDescription.h"
 #include "files/DnlFormat.h"
+#include "model/DriveLine.h"
+#include "model/MessageNumbers.h"  // compare_messages
 #include "model/ParameterSet.h"
 
 namespace paramorph {
 
 class AppContext;
-
-// Drive generation of a parameter file: 3 (KORVEL 3), 4 (KORVEL 4), 0 not known.
-inline constexpr int GenerationUnknown = 0;
-inline constexpr int Generation3 = 3;
-inline constexpr int Generation4 = 4;
 
 // The values of one side by key, held compactly: a file may give every one of the 10^7 keys
 // (number 0 to 9999, index 0 to 999) a value, so no key costs a map node or a string of its
@@ -75,9 +72,9 @@ struct DnlContent {
     bool hasHeader = false;
     HeaderLines header;  // UTF-8; empty where the file has no header line
     int generation = GenerationUnknown;
-    int driveLine = 0;     // 1 standard, 2 vector, 0 not known
-    std::string version;   // "031" from header line 5, else empty
-    DnlValueTable values;  // columns 13 to 28, blanks trimmed, UTF-8
+    int driveLine = DriveLineNone;  // DriveLineStandard or DriveLineVector when known
+    std::string version;            // "031" from header line 5, else empty
+    DnlValueTable values;           // columns 13 to 28, blanks trimmed, UTF-8
 };
 
 enum class DnlReadError {
@@ -98,11 +95,12 @@ struct DnlReadResult {
     DnlContent content;
 };
 
-// Reads a DNL file for comparison. The generation comes from header line 4 (the family name
-// at column 16 is a KORVEL 3 file, at column 15 a KORVEL 4 file as this program writes it),
-// else from a line of r112 (only KORVEL 3 drives have it: 5 standard line, 6 vector line);
-// otherwise it stays unknown. Empty lines are passed over; any other line that is neither a
-// comment nor a parameter line refuses the file, so that no value is silently left out. A value
+// Reads a DNL file for comparison. The header is read as the conversion reads it
+// (DnlHeaderReader, HeaderLayout::FixedLines). The generation comes from header line 4 (the
+// family name at column 16 is a KORVEL 3 file, at column 15 a KORVEL 4 file as this program
+// writes it), else from a line of r112 (only KORVEL 3 drives have it: 5 standard line, 6 vector
+// line); otherwise it stays unknown. Empty lines are passed over; any other line that is neither
+// a comment nor a parameter line refuses the file, so that no value is silently left out. A value
 // is columns 13 to 28 as the conversion reads it; text after column 28 (a value wider than its
 // field, which would read as another number cut to 16 characters, or anything else) refuses the
 // file as well, naming the line and the parameter. A key given twice refuses it at its second
@@ -210,42 +208,6 @@ int CommonGeneration(const DnlContent& a, const DnlContent& b);
 // The side of a loaded target set: every record's value text, in set order.
 DnlContent ContentOfTargetSet(const ColKR4Set& set, std::string name, bool hasHeader,
                               const HeaderLines& header, int driveLine);
-
-// Messages of the compare function in the context's language. |1 .. |4 are replaced.
-namespace compare_messages {
-inline constexpr int CannotOpen = 1200;
-inline constexpr int Empty = 1201;
-inline constexpr int NotParameterLine = 1202;
-inline constexpr int NoParameters = 1203;
-inline constexpr int NotKorvel = 1204;
-inline constexpr int DuplicateKey = 1205;
-inline constexpr int OtherGeneration = 1206;
-inline constexpr int VersionNotInstalled = 1207;
-inline constexpr int NoDescription = 1208;
-inline constexpr int MenuCompare = 1210;
-inline constexpr int WindowTitle = 1211;
-inline constexpr int ColumnKey = 1212;
-inline constexpr int ColumnName = 1213;
-inline constexpr int ColumnHere = 1214;
-inline constexpr int ColumnThere = 1215;
-inline constexpr int ColumnUnit = 1216;
-inline constexpr int DifferencesOnly = 1217;
-inline constexpr int KindChanged = 1218;
-inline constexpr int KindOnlyHere = 1219;
-inline constexpr int KindOnlyThere = 1220;
-inline constexpr int Copy = 1221;
-inline constexpr int StatusCounts = 1222;
-inline constexpr int HeaderLine = 1223;
-inline constexpr int Close = 1224;
-inline constexpr int HeadingChanged = 1230;
-inline constexpr int HeadingOnlyIn = 1231;
-inline constexpr int HeadingHeader = 1232;
-inline constexpr int HeadingEqual = 1233;
-inline constexpr int NoDifferences = 1234;
-inline constexpr int CountsLine = 1235;
-inline constexpr int Bits = 1236;
-inline constexpr int ValueTooWide = 1280;
-}  // namespace compare_messages
 
 // Message n with "|1", "|2" ... replaced by the values in turn.
 std::string CompareText(const AppContext& context, int n,

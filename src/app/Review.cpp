@@ -7,9 +7,11 @@
 
 #include "convert/CConvert.h"
 #include "files/DnlFormat.h"
+#include "files/DnlHeader.h"
 #include "files/DnlLineReader.h"
 #include "files/TextFileBuilder.h"
 #include "model/CLogInfo.h"
+#include "model/MessageNumbers.h"
 #include "model/RecordKey.h"
 #include "model/ValueFormat.h"
 
@@ -115,10 +117,39 @@ std::string_view ReasonKey(ProblemReason reason) {
 }
 
 int ReasonMessage(ProblemReason reason) {
-    // The first ten reasons have the messages 1101 to 1110 in their order; later ones 1270 on.
-    const int position = static_cast<int>(reason);
-    const int firstLater = static_cast<int>(ProblemReason::ValueTooWide);
-    return position < firstLater ? 1101 + position : 1270 + (position - firstLater);
+    switch (reason) {
+        case ProblemReason::NotConverted:
+            return MsgReasonNotConverted;
+        case ProblemReason::Message:
+            return MsgReasonMessage;
+        case ProblemReason::Limits:
+            return MsgReasonLimits;
+        case ProblemReason::Enumeration:
+            return MsgReasonEnumeration;
+        case ProblemReason::Bits:
+            return MsgReasonBits;
+        case ProblemReason::Reference:
+            return MsgReasonReference;
+        case ProblemReason::BadSourceValue:
+            return MsgReasonBadSourceValue;
+        case ProblemReason::UnknownParameter:
+            return MsgReasonUnknownParameter;
+        case ProblemReason::DuplicateKey:
+            return MsgReasonDuplicateKey;
+        case ProblemReason::UnreadableLine:
+            return MsgReasonUnreadableLine;
+        case ProblemReason::ValueTooWide:
+            return MsgReasonValueTooWide;
+        case ProblemReason::MissingParameter:
+            return MsgReasonMissingParameter;
+        case ProblemReason::IncompleteLine:
+            return MsgReasonIncompleteLine;
+        case ProblemReason::DamagedDescription:
+            return MsgReasonDamagedDescription;
+        case ProblemReason::LogMismatch:
+            return MsgReasonLogMismatch;
+    }
+    return MsgReasonNotConverted;
 }
 
 bool HoldsMessage(const CParameterKR4& record, const ParValue& value) {
@@ -150,7 +181,7 @@ std::optional<ProblemReason> ValueProblem(const CParameterKR4& record, const Par
             parsed)
             numeric = *parsed;
     }
-    if (record.ParType2() == 1 && record.numberOfEnumLines() > 0) {
+    if (record.ParType2() == ParType2Enumeration && record.numberOfEnumLines() > 0) {
         if (!numeric.IsNumber()) return ProblemReason::Enumeration;
         const double v = numeric.AsDouble();
         if (!(v >= 0) || v > record.numberOfEnumLines() - 1 ||
@@ -161,7 +192,7 @@ std::optional<ProblemReason> ValueProblem(const CParameterKR4& record, const Par
         CompareWithLimits(record.DataType(), numeric, record.LowerLimit(), record.UpperLimit());
     if (limits == LimitCheck::BelowMin || limits == LimitCheck::AboveMax)
         return ProblemReason::Limits;
-    if (record.ParType2() == 2 && record.numberOfEnumLines() > 1) {
+    if (record.ParType2() == ParType2BitField && record.numberOfEnumLines() > 1) {
         const std::optional<std::uint32_t> bits = BitsOf(value);
         if (!bits) return ProblemReason::Bits;
         const int width = record.numberOfEnumLines() / 2;
@@ -195,8 +226,8 @@ std::optional<ProblemReason> RecordProblem(const CParameterKR4& record, const Co
     if (status == ParTypeDefault && FedByBadSource(record)) return ProblemReason::BadSourceValue;
     // The record read the text of its value when the value was written: an enumeration
     // value without a text is none of the listed values.
-    const bool enumTextKnown =
-        record.ParType2() != 1 || record.enumTextSource() == nullptr || !record.valueText().empty();
+    const bool enumTextKnown = record.ParType2() != ParType2Enumeration ||
+                               record.enumTextSource() == nullptr || !record.valueText().empty();
     if (auto reason = ValueProblem(record, record.Value(), set, enumTextKnown)) return reason;
     if (tooWide) return ProblemReason::ValueTooWide;
     return std::nullopt;
@@ -242,147 +273,200 @@ std::vector<NotCarriedOver> FindNotCarriedOver(const ColKR3Set& set) {
     return FindNotCarriedOver(set, readNumbers);
 }
 
-bool ReadTargetFileHeader(const std::filesystem::path& file, TargetFileHeader& header,
-                          std::string& error) {
+TargetFileHeader ReadTargetFileHeader(const std::filesystem::path& file) {
+    TargetFileHeader result;
     DnlLineReader reader;
     std::error_code ec;
     if (!reader.Open(file, ec)) {
-        error = ec.message();
-        return false;
+        result.error = ec.message();
+        return result;
     }
+    result.ok = true;
+    DnlHeaderReader header(HeaderLayout::Labelled);
+    bool hasR112 = false;
     std::string line;
-    constexpr std::string_view kType = ";Device type:";
-    constexpr std::string_view kVersion = ";Device version:";
-    bool korvel4 = false;
-    bool inHeader = true;
     while (reader.Next(line)) {
-        if (inHeader && IsCommentLine(line)) {
-            const std::string_view text = line;
-            if (text.starts_with(kType)) {
-                if (text.find("Vector") != std::string_view::npos) header.driveLine = 2;
-                if (text.find("KORVEL 3") != std::string_view::npos) header.generation3 = true;
-                if (text.find("KORVEL 4") != std::string_view::npos) korvel4 = true;
-            } else if (text.starts_with(kVersion)) {
-                std::string digits;
-                for (const char c : text.substr(kVersion.size())) {
-                    if (c >= '0' && c <= '9') digits += c;
-                }
-                if (IsVersionText(digits)) header.version = digits;
-            }
-            continue;
-        }
-        inHeader = false;
-        if (header.generation3 || korvel4) break;
+        if (header.Take(reader.LineNumber(), line)) continue;
+        // A device type of either generation tells it: r112 is not looked for.
+        if (header.Header().generation != GenerationUnknown) break;
         if (ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth) == kDriveTypeParameter &&
             ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth) == 0) {
-            header.generation3 = true;
+            hasR112 = true;
             break;
         }
     }
-    return true;
+    const DnlHeader& read = header.Header();
+    result.driveLine = read.driveLine == DriveLineVector ? DriveLineVector : DriveLineStandard;
+    result.version = read.version;
+    result.generation3 = read.generation == Generation3 || hasR112;
+    return result;
 }
 
-std::optional<std::vector<FileProblem>> CheckTargetFile(const std::filesystem::path& file,
-                                                        const ColKR4Set& set, std::string& error) {
+namespace {
+
+// The "|00|" field of a DNL parameter line, columns 9 to 12.
+constexpr std::size_t kFieldMarkColumn = 9;
+constexpr std::string_view kFieldMark = "|00|";
+constexpr std::size_t kLineLength = kDnlValueColumn - 1 + kDnlValueWidth;
+
+// The problems of a checked file: of each reason the first kMaxListedFileProblems are listed
+// and the rest counted, so that memory stays bounded whatever the file's size.
+class FileProblemList {
+public:
+    void Add(FileProblem problem) {
+        if (++perReason_[static_cast<std::size_t>(problem.reason)] <= kMaxListedFileProblems)
+            problems_.push_back(std::move(problem));
+    }
+
+    // The listed problems, then for each reason with more one entry that counts the rest.
+    std::vector<FileProblem> Take() && {
+        for (std::size_t reason = 0; reason < perReason_.size(); ++reason) {
+            if (perReason_[reason] <= kMaxListedFileProblems) continue;
+            FileProblem more;
+            more.reason = static_cast<ProblemReason>(reason);
+            more.notListed = perReason_[reason] - kMaxListedFileProblems;
+            problems_.push_back(std::move(more));
+        }
+        return std::move(problems_);
+    }
+
+private:
+    std::vector<FileProblem> problems_;
+    std::vector<std::size_t> perReason_ =
+        std::vector<std::size_t>(static_cast<std::size_t>(kLastProblemReason) + 1, 0);
+};
+
+// An enumeration value read from a file is one of the listed values only when the
+// description gives a text for it.
+bool EnumTextKnown(CParameterKR4& record, const ParValue& value) {
+    if (record.ParType2() != ParType2Enumeration || record.enumTextSource() == nullptr ||
+        !value.IsNumber())
+        return true;
+    const double v = value.AsDouble();
+    const std::vector<CEnumBitText> texts = record.GetEnumBitTexts();
+    return std::any_of(texts.begin(), texts.end(), [v](const CEnumBitText& text) {
+        return text.Value == v && !TrimSpaces(text.Text1).empty();
+    });
+}
+
+// The value-based problem of a value field read as the value of a writable record.
+std::optional<ProblemReason> FieldProblem(CParameterKR4& record, const std::string& value,
+                                          const ColKR4Set& set) {
+    ParValue asValue = ParValue::Text(value);
+    std::optional<ParValue> parsed;
+    std::string normalised;
+    if (!value.empty() && ParseValueTarget(record.DataType(), value, parsed, normalised) && parsed)
+        asValue = *parsed;
+    return ValueProblem(record, asValue, set, EnumTextKnown(record, asValue));
+}
+
+// The lines of a target file checked one at a time against a target set.
+class TargetFileChecker {
+public:
+    explicit TargetFileChecker(const ColKR4Set& set) : set_(set), recordSeen_(set.Count(), false) {}
+
+    // A line that is neither a comment line nor blank.
+    void CheckLine(const std::string& line, std::size_t lineNumber, bool lineWasCut);
+
+    // The problems found, with every parameter of the set the file did not give.
+    std::vector<FileProblem> Finish() &&;
+
+private:
+    // Marks the key as seen; true when it was seen before.
+    bool SeenBefore(std::int32_t number, std::int32_t index);
+
+    // Keys seen so far: a number of four digits and an index of three give at most 10^7 keys,
+    // one bit each.
+    static constexpr std::size_t kKeySpace = 10'000'000;
+
+    const ColKR4Set& set_;
+    FileProblemList problems_;
+    std::vector<bool> seen_ = std::vector<bool>(kKeySpace, false);
+    std::vector<bool> recordSeen_;
+};
+
+bool TargetFileChecker::SeenBefore(std::int32_t number, std::int32_t index) {
+    const std::size_t keyId =
+        static_cast<std::size_t>(number) * 1000 + static_cast<std::size_t>(index);
+    if (keyId >= kKeySpace) return false;
+    if (seen_[keyId]) return true;
+    seen_[keyId] = true;
+    return false;
+}
+
+void TargetFileChecker::CheckLine(const std::string& line, std::size_t lineNumber,
+                                  bool lineWasCut) {
+    const std::optional<std::int32_t> number =
+        ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth);
+    const std::optional<std::int32_t> index =
+        ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth);
+    if (!number || !index || *number < 0 || *index < 0 || line.size() < kDnlValueColumn - 1 ||
+        line[kDnlNumberWidth] != '|' ||
+        ColumnText(line, kFieldMarkColumn, kFieldMark.size()) != kFieldMark) {
+        problems_.Add(
+            {lineNumber, {}, line.substr(0, kMaxShownLine), ProblemReason::UnreadableLine});
+        return;
+    }
+    const std::string key = ParameterKey(*number, *index);
+    // The whole value as the line holds it, also where it runs on past its field.
+    const std::string shown(
+        TrimSpaces(std::string_view(line).substr(kDnlValueColumn - 1)).substr(0, kMaxShownLine));
+    if (SeenBefore(*number, *index)) {
+        problems_.Add({lineNumber, key, shown, ProblemReason::DuplicateKey});
+        return;
+    }
+    const std::size_t position = set_.PositionOf(key);
+    if (position == set_.Count()) {
+        problems_.Add({lineNumber, key, shown, ProblemReason::UnknownParameter});
+        return;
+    }
+    recordSeen_[position] = true;
+    // Every line of a written file fills the value field: the value is right-aligned, so
+    // a shorter line lost the end of its value.
+    if (line.size() < kLineLength || lineWasCut) {
+        problems_.Add({lineNumber, key, shown,
+                       lineWasCut ? ProblemReason::ValueTooWide : ProblemReason::IncompleteLine});
+        return;
+    }
+    if (!TrimSpaces(TextAfterValueField(line)).empty()) {
+        problems_.Add({lineNumber, key, shown, ProblemReason::ValueTooWide});
+        return;
+    }
+    CParameterKR4& record = set_.At(position);
+    if (record.ReadOnly()) return;
+    const std::string value(TrimSpaces(ColumnText(line, kDnlValueColumn, kDnlValueWidth)));
+    if (const std::optional<ProblemReason> reason = FieldProblem(record, value, set_))
+        problems_.Add({lineNumber, key, value, *reason});
+}
+
+std::vector<FileProblem> TargetFileChecker::Finish() && {
+    // A whole file holds every parameter of its description set.
+    for (std::size_t position = 0; position < recordSeen_.size(); ++position) {
+        if (recordSeen_[position]) continue;
+        problems_.Add({0, set_.At(position).key(), {}, ProblemReason::MissingParameter});
+    }
+    return std::move(problems_).Take();
+}
+
+}  // namespace
+
+TargetFileCheck CheckTargetFile(const std::filesystem::path& file, const ColKR4Set& set) {
+    TargetFileCheck result;
     DnlLineReader reader;
     std::error_code ec;
     if (!reader.Open(file, ec)) {
-        error = ec.message();
-        return std::nullopt;
+        result.error = ec.message();
+        return result;
     }
-    std::vector<FileProblem> problems;
-    // Problems that can repeat once per line whatever the set holds: the first kMaxListed of
-    // each are listed, the rest counted, so that memory stays bounded whatever the file's size.
-    std::vector<std::size_t> perReason(static_cast<std::size_t>(kLastProblemReason) + 1, 0);
-    const auto add = [&](FileProblem problem) {
-        if (++perReason[static_cast<std::size_t>(problem.reason)] <= kMaxListedFileProblems)
-            problems.push_back(std::move(problem));
-    };
-    // Keys seen so far: a number of four digits and an index of three give at most 10^7 keys,
-    // one bit each.
-    constexpr std::size_t kKeySpace = 10'000'000;
-    std::vector<bool> seen(kKeySpace, false);
-    std::vector<bool> recordSeen(set.Count(), false);
-    constexpr std::size_t kLineLength = kDnlValueColumn - 1 + kDnlValueWidth;
+    result.ok = true;
+    TargetFileChecker checker(set);
     std::string line;
     while (reader.Next(line)) {
-        const std::size_t lineNumber = reader.LineNumber();
         if (IsCommentLine(line) || TrimSpaces(line).empty()) continue;
-        const std::optional<std::int32_t> number =
-            ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth);
-        const std::optional<std::int32_t> index =
-            ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth);
-        if (!number || !index || *number < 0 || *index < 0 || line.size() < kDnlValueColumn - 1 ||
-            line[kDnlNumberWidth] != '|' || ColumnText(line, 9, 4) != "|00|") {
-            add({lineNumber, {}, line.substr(0, kMaxShownLine), ProblemReason::UnreadableLine});
-            continue;
-        }
-        const std::string key = ParameterKey(*number, *index);
-        // The whole value as the line holds it, also where it runs on past its field.
-        const std::string shown(TrimSpaces(std::string_view(line).substr(kDnlValueColumn - 1))
-                                    .substr(0, kMaxShownLine));
-        const std::size_t keyId =
-            static_cast<std::size_t>(*number) * 1000 + static_cast<std::size_t>(*index);
-        if (keyId < kKeySpace) {
-            if (seen[keyId]) {
-                add({lineNumber, key, shown, ProblemReason::DuplicateKey});
-                continue;
-            }
-            seen[keyId] = true;
-        }
-        const std::size_t position = set.PositionOf(key);
-        if (position == set.Count()) {
-            add({lineNumber, key, shown, ProblemReason::UnknownParameter});
-            continue;
-        }
-        recordSeen[position] = true;
-        CParameterKR4* record = &set.At(position);
-        // Every line of a written file fills the value field: the value is right-aligned, so
-        // a shorter line lost the end of its value.
-        if (line.size() < kLineLength || reader.LineWasCut()) {
-            add({lineNumber, key, shown,
-                 reader.LineWasCut() ? ProblemReason::ValueTooWide
-                                     : ProblemReason::IncompleteLine});
-            continue;
-        }
-        if (!TrimSpaces(TextAfterValueField(line)).empty()) {
-            add({lineNumber, key, shown, ProblemReason::ValueTooWide});
-            continue;
-        }
-        if (record->ReadOnly()) continue;
-        const std::string value(TrimSpaces(ColumnText(line, kDnlValueColumn, kDnlValueWidth)));
-        ParValue asValue = ParValue::Text(value);
-        std::optional<ParValue> parsed;
-        std::string normalised;
-        if (!value.empty() && ParseValueTarget(record->DataType(), value, parsed, normalised) &&
-            parsed)
-            asValue = *parsed;
-        bool enumTextKnown = true;
-        if (record->ParType2() == 1 && record->enumTextSource() != nullptr && asValue.IsNumber()) {
-            const double v = asValue.AsDouble();
-            const std::vector<CEnumBitText> texts = record->GetEnumBitTexts();
-            enumTextKnown = false;
-            for (const CEnumBitText& text : texts) {
-                if (text.Value == v && !TrimSpaces(text.Text1).empty()) enumTextKnown = true;
-            }
-        }
-        if (const std::optional<ProblemReason> reason =
-                ValueProblem(*record, asValue, set, enumTextKnown))
-            add({lineNumber, key, value, *reason});
+        checker.CheckLine(line, reader.LineNumber(), reader.LineWasCut());
     }
-    // A whole file holds every parameter of its description set.
-    for (std::size_t position = 0; position < recordSeen.size(); ++position) {
-        if (recordSeen[position]) continue;
-        add({0, set.At(position).key(), {}, ProblemReason::MissingParameter});
-    }
-    for (std::size_t reason = 0; reason < perReason.size(); ++reason) {
-        if (perReason[reason] <= kMaxListedFileProblems) continue;
-        FileProblem more;
-        more.reason = static_cast<ProblemReason>(reason);
-        more.notListed = perReason[reason] - kMaxListedFileProblems;
-        problems.push_back(std::move(more));
-    }
-    return problems;
+    result.problems = std::move(checker).Finish();
+    return result;
 }
 
 std::string DisplayKey(const CParameterKR4& record) {

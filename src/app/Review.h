@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/ConversionLog.h"
+#include "model/DriveLine.h"
 #include "model/ParValue.h"
 #include "model/ParameterSet.h"
 
@@ -103,9 +104,13 @@ inline constexpr std::size_t kMaxListedFileProblems = 100;
 // How much of a line or value a problem keeps.
 inline constexpr std::size_t kMaxShownLine = 80;
 
-// What the header of a target DNL file says about the drive it is meant for.
+// What the header of a target DNL file says about the drive it is meant for, read by the
+// lines' labels (HeaderLayout::Labelled): the device type and version lines may stand anywhere
+// among the comment lines the file begins with.
 struct TargetFileHeader {
-    int driveLine = 1;    // 2 when the device type names the vector line
+    bool ok = false;    // false: the file cannot be opened
+    std::string error;  // why it cannot be opened (the system's reason); empty when `ok`
+    int driveLine = DriveLineStandard;  // DriveLineVector when the device type names it
     std::string version;  // "104" from ";Device version:<TAB>10.4"; empty when not given
     // The file is one of a generation-3 drive: its device type names KORVEL 3, or it has no
     // device type of KORVEL 4 and holds the drive type parameter r112 (index 0).
@@ -114,9 +119,15 @@ struct TargetFileHeader {
 
 // Reads the header lines (";" lines before the first parameter line), then looks through the
 // parameter lines for r112, keeping nothing of them (memory stays bounded whatever the file's
-// size). False when the file cannot be opened; `error` then says why.
-bool ReadTargetFileHeader(const std::filesystem::path& file, TargetFileHeader& header,
-                          std::string& error);
+// size).
+TargetFileHeader ReadTargetFileHeader(const std::filesystem::path& file);
+
+// What a check of a target DNL file found.
+struct TargetFileCheck {
+    bool ok = false;    // false: the file cannot be opened
+    std::string error;  // why it cannot be opened (the system's reason); empty when `ok`
+    std::vector<FileProblem> problems;
+};
 
 // Checks every line of a target DNL file against a target set: comment lines and empty
 // lines are passed over; a line without number, index and the "|00|" field is unreadable;
@@ -125,10 +136,8 @@ bool ReadTargetFileHeader(const std::filesystem::path& file, TargetFileHeader& h
 // writable record is checked as ValueProblem does; then every parameter of the set the file
 // does not hold is missing (a whole file holds them all). Of each reason the first
 // kMaxListedFileProblems are listed, then one entry counts the rest (`notListed`); memory
-// stays bounded whatever the file's size. nullopt when the file cannot be opened (`error`
-// says why).
-std::optional<std::vector<FileProblem>> CheckTargetFile(const std::filesystem::path& file,
-                                                        const ColKR4Set& set, std::string& error);
+// stays bounded whatever the file's size.
+TargetFileCheck CheckTargetFile(const std::filesystem::path& file, const ColKR4Set& set);
 
 // A record's key in the "P1120.0" / "r19.0" form the user sees.
 std::string DisplayKey(const CParameterKR4& record);

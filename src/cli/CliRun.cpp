@@ -25,6 +25,7 @@
 #include "files/ConversionLog.h"
 #include "files/SourceDnlFile.h"
 #include "model/Locale.h"
+#include "model/MessageNumbers.h"
 #include "model/Utf8Path.h"
 #include "model/ValueFormat.h"
 
@@ -494,10 +495,9 @@ int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
         const auto cannotCheck = [&](std::string reason, std::string text) {
             checked.problems.push_back({std::nullopt, {}, std::move(reason), text, text});
         };
-        TargetFileHeader header;
-        std::string error;
-        if (!ReadTargetFileHeader(fs::path(file), header, error)) {
-            cannotCheck("cannot open", "Can't open file " + file + ": " + error);
+        const TargetFileHeader header = ReadTargetFileHeader(fs::path(file));
+        if (!header.ok) {
+            cannotCheck("cannot open", "Can't open file " + file + ": " + header.error);
         } else if (header.generation3) {
             // Its version and parameters mean nothing to a KORVEL 4 description.
             cannotCheck("generation 3",
@@ -516,9 +516,9 @@ int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
                     text += text.empty() ? message : " " + message;
                 }
                 cannotCheck("no description", text);
-            } else if (std::optional<std::vector<FileProblem>> problems =
-                           CheckTargetFile(fs::path(file), set->ColKR4, error)) {
-                for (const FileProblem& p : *problems) {
+            } else if (const TargetFileCheck check = CheckTargetFile(fs::path(file), set->ColKR4);
+                       check.ok) {
+                for (const FileProblem& p : check.problems) {
                     std::string reasonText = context.GetText(ReasonMessage(p.reason));
                     // The count of the problems of a reason beyond those listed.
                     if (p.notListed != 0) reasonText += ": " + MoreLinesText(context, p.notListed);
@@ -528,7 +528,7 @@ int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
                                                 std::move(reasonText), Cp1252ToUtf8(p.value)});
                 }
             } else {
-                cannotCheck("cannot open", "Can't open file " + file + ": " + error);
+                cannotCheck("cannot open", "Can't open file " + file + ": " + check.error);
             }
         }
         // A log beside the file that was written with another target file.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "model/DriveLine.h"
 #include "model/RecordKey.h"
 
 namespace paramorph {
@@ -52,6 +53,12 @@ std::optional<std::int32_t> ReadWholeNumber(std::string_view text) {
 
 std::string ParameterKey(std::int32_t number, std::int32_t index) {
     return RecordKey(number, index);
+}
+
+int DriveLineOfDriveType(std::int32_t driveType) {
+    if (driveType == kDriveTypeStandard) return DriveLineStandard;
+    if (driveType == kDriveTypeVector) return DriveLineVector;
+    return DriveLineNone;
 }
 
 bool IsVersionText(std::string_view text) {

@@ -9,7 +9,8 @@
 namespace paramorph {
 
 // The seven header texts of a DNL file; header line n (1 to 7) is element n - 1.
-using HeaderLines = std::array<std::string, 7>;
+inline constexpr std::size_t kHeaderLineCount = 7;
+using HeaderLines = std::array<std::string, kHeaderLineCount>;
 
 // The fixed-column layout of a DNL parameter line (columns counted from 1):
 //   1-4 number, 5 separator, 6-8 index, 9-12 "|00|", 13-28 value text, right-aligned.
@@ -20,8 +21,13 @@ inline constexpr std::size_t kDnlIndexWidth = 3;
 inline constexpr std::size_t kDnlValueColumn = 13;
 inline constexpr std::size_t kDnlValueWidth = 16;
 
-// The generation-3 drive type parameter r112 (5: standard line, 6: vector line).
+// The generation-3 drive type parameter r112 and its values.
 inline constexpr std::int32_t kDriveTypeParameter = 112;
+inline constexpr std::int32_t kDriveTypeStandard = 5;
+inline constexpr std::int32_t kDriveTypeVector = 6;
+
+// The drive line a value of r112 names: DriveLineStandard, DriveLineVector or DriveLineNone.
+int DriveLineOfDriveType(std::int32_t driveType);
 
 // The family name that a generation-3 device type line carries from column 16 on.
 inline constexpr std::string_view kFamilyName = "KORVEL";

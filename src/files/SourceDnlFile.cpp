@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "description/CodePage1252.h"
+#include "files/DnlHeader.h"
 #include "files/DnlLineReader.h"
 #include "model/CParameterKR3.h"
 #include "model/MessageNumbers.h"
@@ -16,31 +17,8 @@ namespace {
 
 constexpr std::string_view kCannotOpen = "Can't open file";
 
-constexpr std::int32_t kR112Standard = 5;
-constexpr std::int32_t kR112Vector = 6;
-constexpr std::size_t kHeaderLineCount = 7;
-constexpr std::size_t kDeviceTypeLine = 4;
-constexpr std::size_t kDeviceVersionLine = 5;
-constexpr std::size_t kFamilyColumn = 16;
-constexpr std::size_t kVersionColumn = 18;
-constexpr std::size_t kVersionWidth = 4;
-
 // Versions whose files are taken as the standard line without looking for r112.
 bool IsShortCutVersion(std::string_view version) { return version == "989" || version == "999"; }
-
-// "10.4" at columns 18 to 21 gives "104". Only three decimal digits are a usable version:
-// the version becomes part of file names, so nothing else from the file may get there.
-std::string VersionFromLine(std::string_view line) {
-    const std::string_view field = ColumnText(line, kVersionColumn, kVersionWidth);
-    if (field.size() != kVersionWidth) return {};
-    std::string version{field.substr(0, 2)};
-    version += field.back();
-    return IsVersionText(version) ? version : std::string{};
-}
-
-bool NamesFamily(std::string_view deviceTypeLine) {
-    return ColumnText(deviceTypeLine, kFamilyColumn, kFamilyName.size()) == kFamilyName;
-}
 
 void ReportCannotOpen(MessageSink& messages, const std::string& pathText,
                       const std::error_code& error) {
@@ -100,6 +78,35 @@ SourceFileResult Refuse(SourceFileResult result, SourceFileOutcome outcome, int 
     return result;
 }
 
+// How the scan for the drive type ended.
+enum class DriveTypeScan {
+    Found,      // a line of r112 (`r112Line`)
+    NotFound,   // the file ended without one
+    ShortCut,   // the header's version is taken as the standard line without r112
+    NotFamily,  // header line 4 does not name the family at column 16
+};
+
+// Reads the header and the parameter lines from `line` (the first line) on until the line of
+// r112; the header lines read until then go into `header`.
+DriveTypeScan ScanForDriveType(DnlLineReader& reader, std::string& line, DnlHeaderReader& header,
+                               std::string& r112Line) {
+    do {
+        if (header.Take(reader.LineNumber(), line)) {
+            // A generation-4 device type (family at column 15) is no source file either.
+            if (header.Header().hasDeviceType && header.Header().generation != Generation3)
+                return DriveTypeScan::NotFamily;
+            continue;
+        }
+        if (IsShortCutVersion(header.Header().version)) return DriveTypeScan::ShortCut;
+        if (ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth) == kDriveTypeParameter) {
+            r112Line = line;
+            return DriveTypeScan::Found;
+        }
+    } while (reader.Next(line));
+    return IsShortCutVersion(header.Header().version) ? DriveTypeScan::ShortCut
+                                                      : DriveTypeScan::NotFound;
+}
+
 }  // namespace
 
 // PathText is defined once, in the description layer (description/BinaryFile.cpp); a second
@@ -128,52 +135,39 @@ SourceFileResult ScanSourceLines(DnlLineReader& reader, std::string_view sourceN
         return Refuse(result, SourceFileOutcome::Empty, MsgSourceFileEmpty, messages);
     result.scanned = true;
 
-    SourceFileInfo& info = result.info;
-    info.noHeader = !IsCommentLine(line);
-    std::int32_t lastNumber = 0;
-    bool foundR112 = false;
+    DnlHeaderReader header;
     std::string r112Line;
-    do {
-        const std::size_t lineNumber = reader.LineNumber();
-        // A file without header has no header lines: its comment lines are passed over.
-        if (!info.noHeader && lineNumber <= kHeaderLineCount && IsCommentLine(line)) {
-            info.sourceHeader[lineNumber - 1] = Cp1252ToUtf8(line);
-            if (lineNumber == kDeviceTypeLine && !NamesFamily(line)) {
-                return Refuse(result, SourceFileOutcome::NotKorvel3, MsgNotKorvel3File, messages);
-            }
-            if (lineNumber == kDeviceVersionLine) info.sourceVersion = VersionFromLine(line);
-            continue;
-        }
-        if (IsShortCutVersion(info.sourceVersion)) break;
-        if (const auto number = ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth)) {
-            lastNumber = *number;
-        }
-        if (lastNumber == kDriveTypeParameter) {
-            foundR112 = true;
-            r112Line = line;
-            break;
-        }
-    } while (reader.Next(line));
+    const DriveTypeScan scan = ScanForDriveType(reader, line, header, r112Line);
+    SourceFileInfo& info = result.info;
+    info.noHeader = !header.Header().present;
+    info.sourceHeader = header.Header().lines;
+    info.sourceVersion = header.Header().version;
 
     std::optional<std::int32_t> r112;
-    if (IsShortCutVersion(info.sourceVersion)) {
-        r112 = kR112Standard;
-    } else if (foundR112) {
-        r112 = ReadWholeNumber(ColumnText(r112Line, kDnlValueColumn, kDnlValueWidth));
-    } else {
-        return Refuse(result, SourceFileOutcome::R112NotFound, MsgR112NotFound, messages);
+    switch (scan) {
+        case DriveTypeScan::NotFamily:
+            return Refuse(result, SourceFileOutcome::NotKorvel3, MsgNotKorvel3File, messages);
+        case DriveTypeScan::NotFound:
+            return Refuse(result, SourceFileOutcome::R112NotFound, MsgR112NotFound, messages);
+        case DriveTypeScan::ShortCut:
+            r112 = kDriveTypeStandard;
+            break;
+        case DriveTypeScan::Found:
+            r112 = ReadWholeNumber(ColumnText(r112Line, kDnlValueColumn, kDnlValueWidth));
+            break;
     }
 
-    if (r112 == kR112Standard) {
-        result.ok = true;
-        result.outcome = SourceFileOutcome::Accepted;
-        info.driveLine = DriveLineStandard;
-        return result;
+    switch (r112 ? DriveLineOfDriveType(*r112) : DriveLineNone) {
+        case DriveLineStandard:
+            result.ok = true;
+            result.outcome = SourceFileOutcome::Accepted;
+            info.driveLine = DriveLineStandard;
+            return result;
+        case DriveLineVector:
+            return Refuse(result, SourceFileOutcome::VectorLine, MsgVectorNotSupported, messages);
+        default:
+            return Refuse(result, SourceFileOutcome::UnknownType, MsgUnknownDriveType, messages);
     }
-    if (r112 == kR112Vector) {
-        return Refuse(result, SourceFileOutcome::VectorLine, MsgVectorNotSupported, messages);
-    }
-    return Refuse(result, SourceFileOutcome::UnknownType, MsgUnknownDriveType, messages);
 }
 
 bool SourceValueFitsFormat(int dataType, std::string_view text) {
@@ -216,115 +210,154 @@ bool ReadSourceValues(const std::filesystem::path& sourceFile, ColKR3Set& source
     return true;
 }
 
-void ReadSourceLines(DnlLineReader& reader, std::string_view sourceName, ColKR3Set& sourceSet,
-                     MessageSink& messages) {
-    WarningGroup unreadableLines;
-    WarningGroup badValues;
-    WarningGroup tooWide;
-    WarningGroup givenTwice;
-    WarningGroup unexpectedKeys;
+namespace {
+
+// The value pass over the lines of a source file: each parameter line's value goes into its
+// record, and what cannot be taken is kept for one report at the end.
+class SourceValuePass {
+public:
+    SourceValuePass(std::string_view sourceName, ColKR3Set& set, MessageSink& messages)
+        : sourceName_(sourceName), set_(set), messages_(messages), lineOfRecord_(set.Count(), 0) {}
+
+    // A line that is no comment line.
+    void TakeLine(const std::string& line, std::size_t lineNumber, bool lineWasCut);
+
+    // Marks the records the file gave no value and shows the report.
+    void Finish();
+
+private:
+    // The value field of a parameter line, into its record.
+    void TakeValue(CParameterKR3& record, const std::string& line, const std::string& lineText,
+                   const std::string& key, bool lineWasCut);
+    // The records the file gave no value: no value, marked bad; their keys for the report.
+    std::string MarkMissing(std::size_t& missing);
+    // Message `number` with the source file's name, the line and `more` as its values.
+    template <class... More>
+    std::string AtLine(int number, std::string_view lineText, const More&... more) const {
+        const std::string_view values[] = {sourceName_, lineText, std::string_view(more)...};
+        return messages_.FormatMessage(number, values);
+    }
+
+    std::string_view sourceName_;
+    ColKR3Set& set_;
+    MessageSink& messages_;
     // The line that first gave each record of the set a value (0: none yet), by position: as
     // small as the set whatever the file holds, and no allocation per line.
-    std::vector<std::size_t> lineOfRecord(sourceSet.Count(), 0);
-    std::string line;
-    while (reader.Next(line)) {
-        if (IsCommentLine(line)) continue;
-        const std::size_t lineNumber = reader.LineNumber();
-        const auto number = ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth);
-        const auto index = ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth);
-        if (!number || !index) {
-            // Blank lines (a last empty line, spacing) hold nothing; any other line held a value
-            // that is now lost: say so, since the parameter it belonged to gets no value.
-            if (!TrimSpaces(line).empty()) {
-                unreadableLines.Add([&] {
-                    const std::string lineText = std::to_string(lineNumber);
-                    const std::string_view values[] = {sourceName, lineText};
-                    return messages.FormatMessage(kMessageUnreadableLine, values);
-                });
-            }
-            continue;
-        }
-        const std::string lineText = std::to_string(lineNumber);
-        const std::string key = ParameterKey(*number, *index);
-        const std::size_t position = sourceSet.PositionOf(key);
-        if (position == sourceSet.Count()) {
-            unexpectedKeys.Add([&] {
-                const std::string_view keyValue[] = {key};
-                const std::string text = messages.FormatMessage(MsgUnexpectedParameter, keyValue);
-                const std::string_view values[] = {sourceName, lineText, text};
-                return messages.FormatMessage(kMessageAtLine, values);
-            });
-            continue;
-        }
-        CParameterKR3* record = &sourceSet.At(position);
-        const std::size_t earlier = lineOfRecord[position];
-        if (earlier == 0) {
-            lineOfRecord[position] = lineNumber;
-        } else {
-            givenTwice.Add([&] {
-                const std::string earlierText = std::to_string(earlier);
-                const std::string_view values[] = {sourceName, lineText, key, earlierText};
-                return messages.FormatMessage(kMessageKeyGivenTwice, values);
-            });
-        }
-        if (!TrimSpaces(TextAfterValueField(line)).empty() || reader.LineWasCut()) {
-            // A value longer than its field: cut to the field it would be another number.
-            const std::string_view whole =
-                TrimSpaces(std::string_view(line).substr(kDnlValueColumn - 1));
-            record->RefuseSValue(VisibleText(whole.substr(0, kMaxShownValue)));
-            tooWide.Add([&] {
-                const std::string_view values[] = {sourceName, lineText, record->SValue(), key};
-                return messages.FormatMessage(kMessageValueTooWide, values);
-            });
-            continue;
-        }
-        const std::string_view raw = TrimSpaces(ColumnText(line, kDnlValueColumn, kDnlValueWidth));
-        // A blank value field holds no value: nothing can be carried over from it.
-        if (!raw.empty() && SourceValueFitsFormat(record->DataType(), raw)) {
-            record->SetSValue(Cp1252ToUtf8(raw));
-        } else {
-            record->RefuseSValue(VisibleText(raw));
-        }
-        // A record whose description is damaged counts as bad for the conversion, but its file
-        // was named when the description was loaded: this line is not at fault.
-        if (record->BadValue() && !record->DescriptionDamaged()) {
-            badValues.Add([&] {
-                const std::string_view values[] = {sourceName, lineText, record->SValue(), key};
-                return messages.FormatMessage(kMessageBadSourceValue, values);
-            });
-        }
+    std::vector<std::size_t> lineOfRecord_;
+    WarningGroup unreadableLines_;
+    WarningGroup badValues_;
+    WarningGroup tooWide_;
+    WarningGroup givenTwice_;
+    WarningGroup unexpectedKeys_;
+};
+
+void SourceValuePass::TakeLine(const std::string& line, std::size_t lineNumber, bool lineWasCut) {
+    const auto number = ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth);
+    const auto index = ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth);
+    const std::string lineText = std::to_string(lineNumber);
+    if (!number || !index) {
+        // Blank lines (a last empty line, spacing) hold nothing; any other line held a value
+        // that is now lost: say so, since the parameter it belonged to gets no value.
+        if (!TrimSpaces(line).empty())
+            unreadableLines_.Add([&] { return AtLine(kMessageUnreadableLine, lineText); });
+        return;
     }
+    const std::string key = ParameterKey(*number, *index);
+    const std::size_t position = set_.PositionOf(key);
+    if (position == set_.Count()) {
+        unexpectedKeys_.Add([&] {
+            const std::string_view keyValue[] = {key};
+            return AtLine(kMessageAtLine, lineText,
+                          messages_.FormatMessage(MsgUnexpectedParameter, keyValue));
+        });
+        return;
+    }
+    const std::size_t earlier = lineOfRecord_[position];
+    if (earlier == 0) {
+        lineOfRecord_[position] = lineNumber;
+    } else {
+        givenTwice_.Add(
+            [&] { return AtLine(kMessageKeyGivenTwice, lineText, key, std::to_string(earlier)); });
+    }
+    TakeValue(set_.At(position), line, lineText, key, lineWasCut);
+}
+
+void SourceValuePass::TakeValue(CParameterKR3& record, const std::string& line,
+                                const std::string& lineText, const std::string& key,
+                                bool lineWasCut) {
+    if (!TrimSpaces(TextAfterValueField(line)).empty() || lineWasCut) {
+        // A value longer than its field: cut to the field it would be another number.
+        const std::string_view whole =
+            TrimSpaces(std::string_view(line).substr(kDnlValueColumn - 1));
+        record.RefuseSValue(VisibleText(whole.substr(0, kMaxShownValue)));
+        tooWide_.Add([&] { return AtLine(kMessageValueTooWide, lineText, record.SValue(), key); });
+        return;
+    }
+    const std::string_view raw = TrimSpaces(ColumnText(line, kDnlValueColumn, kDnlValueWidth));
+    // A blank value field holds no value: nothing can be carried over from it.
+    if (!raw.empty() && SourceValueFitsFormat(record.DataType(), raw)) {
+        record.SetSValue(Cp1252ToUtf8(raw));
+    } else {
+        record.RefuseSValue(VisibleText(raw));
+    }
+    // A record whose description is damaged counts as bad for the conversion, but its file
+    // was named when the description was loaded: this line is not at fault.
+    if (record.BadValue() && !record.DescriptionDamaged()) {
+        badValues_.Add(
+            [&] { return AtLine(kMessageBadSourceValue, lineText, record.SValue(), key); });
+    }
+}
+
+std::string SourceValuePass::MarkMissing(std::size_t& missing) {
     // Parameters of the description that the file gives no value for: their records hold no
     // value, and what is derived from them waits for a decision.
-    std::size_t missing = 0;
     std::string missingKeys;
-    for (std::size_t position = 0; position < lineOfRecord.size(); ++position) {
-        if (lineOfRecord[position] != 0) continue;
-        CParameterKR3& record = sourceSet.At(position);
+    for (std::size_t position = 0; position < lineOfRecord_.size(); ++position) {
+        if (lineOfRecord_[position] != 0) continue;
+        CParameterKR3& record = set_.At(position);
         record.RefuseSValue({});
         if (++missing <= kMaxListedLines) {
             if (!missingKeys.empty()) missingKeys += ", ";
             missingKeys += (record.ReadOnly() ? "r" : "P") + record.key();
         }
     }
-    std::vector<std::string> report;
-    unreadableLines.AppendTo(report, messages);
-    badValues.AppendTo(report, messages);
-    tooWide.AppendTo(report, messages);
-    givenTwice.AppendTo(report, messages);
-    unexpectedKeys.AppendTo(report, messages);
-    if (missing > 0) {
-        if (missing > kMaxListedLines) {
-            const std::string count = std::to_string(missing - kMaxListedLines);
-            const std::string_view values[] = {count};
-            missingKeys += ' ';
-            missingKeys += messages.FormatMessage(kMessageMoreLines, values);
-        }
-        const std::string count = std::to_string(missing);
-        const std::string_view values[] = {sourceName, count, missingKeys};
-        report.push_back(messages.FormatMessage(kMessageMissingParameters, values));
+    if (missing > kMaxListedLines) {
+        const std::string count = std::to_string(missing - kMaxListedLines);
+        const std::string_view values[] = {count};
+        missingKeys += ' ';
+        missingKeys += messages_.FormatMessage(kMessageMoreLines, values);
     }
-    if (!report.empty()) messages.ShowLines(report);
+    return missingKeys;
+}
+
+void SourceValuePass::Finish() {
+    std::size_t missing = 0;
+    const std::string missingKeys = MarkMissing(missing);
+    std::vector<std::string> report;
+    unreadableLines_.AppendTo(report, messages_);
+    badValues_.AppendTo(report, messages_);
+    tooWide_.AppendTo(report, messages_);
+    givenTwice_.AppendTo(report, messages_);
+    unexpectedKeys_.AppendTo(report, messages_);
+    if (missing > 0) {
+        const std::string count = std::to_string(missing);
+        const std::string_view values[] = {sourceName_, count, missingKeys};
+        report.push_back(messages_.FormatMessage(kMessageMissingParameters, values));
+    }
+    if (!report.empty()) messages_.ShowLines(report);
+}
+
+}  // namespace
+
+void ReadSourceLines(DnlLineReader& reader, std::string_view sourceName, ColKR3Set& sourceSet,
+                     MessageSink& messages) {
+    SourceValuePass pass(sourceName, sourceSet, messages);
+    std::string line;
+    while (reader.Next(line)) {
+        if (IsCommentLine(line)) continue;
+        pass.TakeLine(line, reader.LineNumber(), reader.LineWasCut());
+    }
+    pass.Finish();
 }
 
 }  // namespace paramorph

@@ -87,15 +87,6 @@ void ReadSourceLines(DnlLineReader& reader, std::string_view sourceName, ColKR3S
 
 inline constexpr std::size_t kMaxListedLines = 20;
 
-// Message numbers of the value pass's report.
-inline constexpr int kMessageBadSourceValue = 1250;
-inline constexpr int kMessageKeyGivenTwice = 1251;
-inline constexpr int kMessageAtLine = 1252;
-inline constexpr int kMessageMoreLines = 1253;
-inline constexpr int kMessageUnreadableLine = 1261;
-inline constexpr int kMessageMissingParameters = 1262;
-inline constexpr int kMessageValueTooWide = 1263;
-
 // How much of an over-long value a warning shows.
 inline constexpr std::size_t kMaxShownValue = 40;
 

@@ -17,16 +17,6 @@ namespace {
 constexpr std::size_t kTargetBytesPerRecord = 30;
 constexpr std::size_t kLogBytesPerRecord = 110;
 
-// |1: the log and the reason. The log could not be saved; the earlier files are unchanged.
-constexpr int kMessageNothingSaved = 1301;
-// |1: the log and the reason, then why the earlier target could not be put back. The target
-// was saved, its log was not.
-constexpr int kMessageOnlyTargetSaved = 1302;
-// |1: the target. Another save into its folder did not finish in time: nothing is saved.
-constexpr int kMessageSaveGoingOn = 1287;
-// |1: the target, |2: the log. They came from different saves; this save wrote both anew.
-constexpr int kMessageMismatchReplaced = 1288;
-
 std::string FailureText(const std::filesystem::path& file, const std::string& reason) {
     return "Can't save file " + PathText(file) + ": " + reason;
 }

@@ -88,11 +88,9 @@ TargetSaveResult WriteTargetFiles(const TargetSaveRequest& request, const Clock&
                                   const Locale& locale, MessageSink& messages);
 
 // The file a save to `targetFile` would put over the source file `sourceFile` (UTF-8; empty
-// for none): the target itself or its log. nullopt when neither is the source.
+// for none): the target itself or its log. nullopt when neither is the source. Message
+// kMessageSameAsSource (model/MessageNumbers.h) names it: nothing is saved over the source.
 std::optional<std::filesystem::path> FileOverSource(const std::filesystem::path& targetFile,
                                                     const std::string& sourceFile);
-
-// Message 1300 for the file FileOverSource found: nothing is saved over the source.
-inline constexpr int kMessageSameAsSource = 1300;
 
 }  // namespace paramorph

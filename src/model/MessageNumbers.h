@@ -161,4 +161,82 @@ inline constexpr int MsgNoProgramForFile = 1165;
 // How many source values are not carried over (|1).
 inline constexpr int MsgNotCarriedOverCount = 1166;
 
+// --- DNL files, compare and review
+
+// The value pass over a source file (files/SourceDnlFile.h), one report line each; |1 the file,
+// |2 the line.
+inline constexpr int kMessageBadSourceValue = 1250;  // |3 the value, |4 the parameter
+inline constexpr int kMessageKeyGivenTwice = 1251;   // |3 the parameter, |4 the earlier line
+inline constexpr int kMessageAtLine = 1252;          // |3 a message about the line
+inline constexpr int kMessageMoreLines = 1253;       // |1 how many lines more (no file, no line)
+inline constexpr int kMessageUnreadableLine = 1261;
+inline constexpr int kMessageMissingParameters = 1262;  // |2 how many, |3 which (no line)
+inline constexpr int kMessageValueTooWide = 1263;       // |3 the value, |4 the parameter
+
+// Saving a target file and its log (files/TargetFileSaver.h).
+// |1: the file (the target or its log) that a save would put over the source file.
+inline constexpr int kMessageSameAsSource = 1300;
+// |1: the log and the reason. The log could not be saved; the earlier files are unchanged.
+inline constexpr int kMessageNothingSaved = 1301;
+// |1: the log and the reason, then why the earlier target could not be put back. The target
+// was saved, its log was not.
+inline constexpr int kMessageOnlyTargetSaved = 1302;
+// |1: the target. Another save into its folder did not finish in time: nothing is saved.
+inline constexpr int kMessageSaveGoingOn = 1287;
+// |1: the target, |2: the log. They came from different saves; this save wrote both anew.
+inline constexpr int kMessageMismatchReplaced = 1288;
+
+// Why a target value needs attention (ProblemReason in app/Review.h), one text per reason.
+inline constexpr int MsgReasonNotConverted = 1101;
+inline constexpr int MsgReasonMessage = 1102;
+inline constexpr int MsgReasonLimits = 1103;
+inline constexpr int MsgReasonEnumeration = 1104;
+inline constexpr int MsgReasonBits = 1105;
+inline constexpr int MsgReasonReference = 1106;
+inline constexpr int MsgReasonBadSourceValue = 1107;
+inline constexpr int MsgReasonUnknownParameter = 1108;
+inline constexpr int MsgReasonDuplicateKey = 1109;
+inline constexpr int MsgReasonUnreadableLine = 1110;
+inline constexpr int MsgReasonValueTooWide = 1270;
+inline constexpr int MsgReasonMissingParameter = 1271;
+inline constexpr int MsgReasonIncompleteLine = 1272;
+inline constexpr int MsgReasonDamagedDescription = 1273;
+inline constexpr int MsgReasonLogMismatch = 1274;
+
+// Messages of the compare function (app/DnlCompare.h); |1 .. |4 are replaced.
+namespace compare_messages {
+inline constexpr int CannotOpen = 1200;
+inline constexpr int Empty = 1201;
+inline constexpr int NotParameterLine = 1202;
+inline constexpr int NoParameters = 1203;
+inline constexpr int NotKorvel = 1204;
+inline constexpr int DuplicateKey = 1205;
+inline constexpr int OtherGeneration = 1206;
+inline constexpr int VersionNotInstalled = 1207;
+inline constexpr int NoDescription = 1208;
+inline constexpr int MenuCompare = 1210;
+inline constexpr int WindowTitle = 1211;
+inline constexpr int ColumnKey = 1212;
+inline constexpr int ColumnName = 1213;
+inline constexpr int ColumnHere = 1214;
+inline constexpr int ColumnThere = 1215;
+inline constexpr int ColumnUnit = 1216;
+inline constexpr int DifferencesOnly = 1217;
+inline constexpr int KindChanged = 1218;
+inline constexpr int KindOnlyHere = 1219;
+inline constexpr int KindOnlyThere = 1220;
+inline constexpr int Copy = 1221;
+inline constexpr int StatusCounts = 1222;
+inline constexpr int HeaderLine = 1223;
+inline constexpr int Close = 1224;
+inline constexpr int HeadingChanged = 1230;
+inline constexpr int HeadingOnlyIn = 1231;
+inline constexpr int HeadingHeader = 1232;
+inline constexpr int HeadingEqual = 1233;
+inline constexpr int NoDifferences = 1234;
+inline constexpr int CountsLine = 1235;
+inline constexpr int Bits = 1236;
+inline constexpr int ValueTooWide = 1280;
+}  // namespace compare_messages
+
 }  // namespace paramorph

@@ -114,6 +114,10 @@ TEST(DnlCompareRead, FilesAreCheckedAndTheirGenerationDetected) {
         {"line too short for a value", "0003|000|00\r\n", DnlReadError::NotParameterLine, 1, 0, 0,
          ""},
         {"binary", std::string("\x00\x01\x02\xff", 4), DnlReadError::NotParameterLine, 1, 0, 0, ""},
+        // Columns are the file's own (Windows-1252), as the conversion counts them.
+        {"a letter beyond ASCII before the family name",
+         ";a\r\n;b\r\n;c\r\n;Ger\xE4tetyp:    KORVEL 3 Standard\r\n" + Line(2, 0, "5.0"),
+         DnlReadError::None, 0, 3, 1, ""},
         {"header version 10.4",
          ";a\r\n;b\r\n;c\r\n;Device type: \tKORVEL 3 Standard\r\n;Device version:\t10.4\r\n" +
              Line(2, 0, "5.0"),

@@ -270,14 +270,14 @@ TEST(Review, CheckTargetFileFindsEveryKindOfLineProblem) {
               "garbage\r\n"                                          // line 11: unreadable
               "\r\n");
 
-    TargetFileHeader header;
-    std::string error;
-    ASSERT_TRUE(ReadTargetFileHeader(file, header, error)) << error;
+    const TargetFileHeader header = ReadTargetFileHeader(file);
+    ASSERT_TRUE(header.ok) << header.error;
     EXPECT_EQ(header.version, "104");
-    EXPECT_EQ(header.driveLine, 1);
+    EXPECT_EQ(header.driveLine, DriveLineStandard);
 
-    const std::optional<std::vector<FileProblem>> problems = CheckTargetFile(file, f.kr4, error);
-    ASSERT_TRUE(problems) << error;
+    const TargetFileCheck check = CheckTargetFile(file, f.kr4);
+    ASSERT_TRUE(check.ok) << check.error;
+    const std::vector<FileProblem>& problems = check.problems;
     struct Expected {
         std::size_t line;
         const char* key;
@@ -288,45 +288,61 @@ TEST(Review, CheckTargetFileFindsEveryKindOfLineProblem) {
         {7, "1070.0", "reference"},    {9, "4711.0", "unknown parameter"},
         {10, "20.0", "duplicate key"}, {11, "", "unreadable line"},
     };
-    ASSERT_EQ(problems->size(), std::size(expected));
-    for (std::size_t i = 0; i < problems->size(); ++i) {
-        const FileProblem& p = (*problems)[i];
+    ASSERT_EQ(problems.size(), std::size(expected));
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        const FileProblem& p = problems[i];
         EXPECT_EQ(p.line, expected[i].line);
         EXPECT_EQ(p.key, expected[i].key);
         EXPECT_EQ(ReasonKey(p.reason), expected[i].reason) << "line " << p.line;
     }
-    EXPECT_EQ((*problems)[0].value, "9999.00");
-    EXPECT_EQ((*problems)[5].value, "garbage");
+    EXPECT_EQ(problems[0].value, "9999.00");
+    EXPECT_EQ(problems[5].value, "garbage");
 
-    EXPECT_FALSE(CheckTargetFile(dir / "missing.dnl", f.kr4, error));
-    EXPECT_FALSE(error.empty());
+    const TargetFileCheck missing = CheckTargetFile(dir / "missing.dnl", f.kr4);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(missing.error.empty());
+    EXPECT_TRUE(missing.problems.empty());
+    const TargetFileHeader missingHeader = ReadTargetFileHeader(dir / "missing.dnl");
+    EXPECT_FALSE(missingHeader.ok);
+    EXPECT_FALSE(missingHeader.error.empty());
 }
 
 // Which generation a file to check belongs to, told from its device type or, without one,
 // from the generation-3 drive type parameter r112; nothing of the parameter lines is kept.
 TEST(Review, TargetFileHeaderTellsAGeneration3File) {
+    const std::string r112 = "0112|000|00|               5\r\n";
+    const std::string p3 = "0003|000|00|               1\r\n";
     const struct {
         const char* what;
         std::string text;
         bool generation3;
+        int driveLine;
+        const char* version;
     } cases[] = {
-        {"KORVEL 3 device type",
-         ";Device type: \tKORVEL 3 Standard\r\n0003|000|00|               1\r\n", true},
-        {"KORVEL 4 device type with r112",
-         ";Device type:\tKORVEL 4 Standard\r\n0112|000|00|               5\r\n", false},
-        {"no header, r112 last", "0003|000|00|               1\r\n0112|000|00|               5\r\n",
-         true},
-        {"no header, r112 at another index", "0112|001|00|               5\r\n", false},
-        {"no header, no r112", "0003|000|00|               1\r\n", false},
+        {"KORVEL 3 device type", ";Device type: \tKORVEL 3 Standard\r\n" + p3, true,
+         DriveLineStandard, ""},
+        {"KORVEL 4 device type with r112", ";Device type:\tKORVEL 4 Standard\r\n" + r112, false,
+         DriveLineStandard, ""},
+        {"no header, r112 last", p3 + r112, true, DriveLineStandard, ""},
+        {"no header, r112 at another index", "0112|001|00|               5\r\n", false,
+         DriveLineStandard, ""},
+        {"no header, no r112", p3, false, DriveLineStandard, ""},
+        // The header's lines are found by their labels, wherever they stand in it.
+        {"vector line, version after the device type",
+         ";Date: 1\r\n;Device type:\tKORVEL 4 Vector\r\n;Device version:\t10.4\r\n" + p3, false,
+         DriveLineVector, "104"},
+        {"a device type after the first parameter line is no header line",
+         p3 + ";Device type: KORVEL 3 Vector\r\n", false, DriveLineStandard, ""},
     };
     testsupport::TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile(dir / "f.dnl", c.text);
-        TargetFileHeader header;
-        std::string error;
-        ASSERT_TRUE(ReadTargetFileHeader(dir / "f.dnl", header, error)) << error;
+        const TargetFileHeader header = ReadTargetFileHeader(dir / "f.dnl");
+        ASSERT_TRUE(header.ok) << header.error;
         EXPECT_EQ(header.generation3, c.generation3);
+        EXPECT_EQ(header.driveLine, c.driveLine);
+        EXPECT_EQ(header.version, c.version);
     }
 }
 
@@ -387,13 +403,12 @@ TEST(Review, CheckTargetFileFindsFilesThatAreNotWhole) {
         SCOPED_TRACE(c.what);
         const std::filesystem::path file = dir / "target.dnl";
         WriteFile(file, c.text);
-        std::string error;
-        const std::optional<std::vector<FileProblem>> problems =
-            CheckTargetFile(file, f.kr4, error);
-        ASSERT_TRUE(problems) << error;
-        ASSERT_EQ(problems->size(), c.expected.size());
-        for (std::size_t i = 0; i < problems->size(); ++i) {
-            const FileProblem& p = (*problems)[i];
+        const TargetFileCheck check = CheckTargetFile(file, f.kr4);
+        ASSERT_TRUE(check.ok) << check.error;
+        const std::vector<FileProblem>& problems = check.problems;
+        ASSERT_EQ(problems.size(), c.expected.size());
+        for (std::size_t i = 0; i < problems.size(); ++i) {
+            const FileProblem& p = problems[i];
             EXPECT_EQ(p.line, c.expected[i].line);
             EXPECT_EQ(p.key, c.expected[i].key);
             EXPECT_EQ(ReasonKey(p.reason), c.expected[i].reason);
@@ -414,15 +429,14 @@ TEST(Review, CheckTargetFileListsTheFirstProblemsOfEachReasonAndCountsTheRest) {
     }
     testsupport::TempDir dir;
     WriteFile(dir / "big.dnl", text);
-    std::string error;
-    const std::optional<std::vector<FileProblem>> problems =
-        CheckTargetFile(dir / "big.dnl", f.kr4, error);
-    ASSERT_TRUE(problems) << error;
-    ASSERT_EQ(problems->size(), 2 * kMaxListedFileProblems + 2);
-    const FileProblem& duplicates = (*problems)[problems->size() - 2];
+    const TargetFileCheck check = CheckTargetFile(dir / "big.dnl", f.kr4);
+    ASSERT_TRUE(check.ok) << check.error;
+    const std::vector<FileProblem>& problems = check.problems;
+    ASSERT_EQ(problems.size(), 2 * kMaxListedFileProblems + 2);
+    const FileProblem& duplicates = problems[problems.size() - 2];
     EXPECT_EQ(duplicates.reason, ProblemReason::UnknownParameter);
     EXPECT_EQ(duplicates.notListed, 900 - kMaxListedFileProblems);
-    const FileProblem& moreDuplicates = (*problems)[problems->size() - 1];
+    const FileProblem& moreDuplicates = problems[problems.size() - 1];
     EXPECT_EQ(moreDuplicates.reason, ProblemReason::DuplicateKey);
     EXPECT_EQ(moreDuplicates.notListed, kRepeats + (kRepeats - 900) - kMaxListedFileProblems);
 }

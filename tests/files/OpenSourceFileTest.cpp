@@ -127,6 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
                    Lines({ParameterLine(1, 0, "1"), ";x", ";y", ";Device type: nothing",
                           ";Device version: 10.4", ParameterLine(112, 0, "5")}),
                    SourceFileOutcome::Accepted, 0, "", true},
+        // The scan ends at r112: a comment line after it is no header line 4 to be checked.
+        DetectCase{"R112BeforeHeaderLine4",
+                   Lines({";a", ";b", ParameterLine(112, 0, "5"), ";Device type: nothing",
+                          ";Device version: 99.9"}),
+                   SourceFileOutcome::Accepted, 0, "", false},
         DetectCase{"R112AfterCommentsBeyondLine7",
                    Lines(With(kHeader, {";late comment", ParameterLine(5, 0, "1"), ";another",
                                         ParameterLine(112, 0, "  5")})),
