@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/MessageNumbers.h"
 #include "model/MessageSink.h"
 
 namespace paramorph {
@@ -24,7 +25,9 @@ enum class DamageKind {
     LastParameter,    // .set: lines are missing, so the last parameter may have lost indices
 };
 
-inline constexpr int kMessageFirstDamage = 1290;
+static_assert(static_cast<int>(DamageKind::LastParameter) ==
+                  kMessageLastDamage - kMessageFirstDamage,
+              "one message per kind of damage, in the order of the kinds");
 
 // One damaged file and kind: where it shows first and how many records it touches.
 struct DamageEntry {

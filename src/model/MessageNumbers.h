@@ -136,6 +136,35 @@ inline constexpr int MsgNotCarriedOverIntro = 1125;
 inline constexpr int MsgNoneListed = 1126;
 inline constexpr int MsgAndMore = 1127;
 inline constexpr int MsgNoProblems = 1138;
+// Texts of the windows: the value editors, the source and binector/connector lists, the
+// status bar, the log window, the rounding notice of the value editor.
+inline constexpr int MsgValueAboveMax = 1050;
+inline constexpr int MsgValueBelowMin = 1051;
+inline constexpr int MsgInputFaulty = 1052;
+inline constexpr int MsgConnectorsSuffix = 1053;
+inline constexpr int MsgBinectorsSuffix = 1054;
+inline constexpr int MsgListColumnNumber = 1055;
+inline constexpr int MsgListColumnName = 1056;
+inline constexpr int MsgListColumnNo = 1057;
+inline constexpr int MsgStatusSource = 1060;
+inline constexpr int MsgStatusTarget = 1061;
+inline constexpr int MsgStatusNotSaved = 1062;
+inline constexpr int MsgStatusConverted = 1063;
+inline constexpr int MsgStatusWaiting = 1064;
+inline constexpr int MsgStatusEntered = 1065;
+inline constexpr int MsgStatusDefaults = 1066;
+inline constexpr int MsgStatusReadOnly = 1067;
+inline constexpr int MsgStatusSavedTo = 1068;
+inline constexpr int MsgLogWindowTitle = 1070;
+inline constexpr int MsgLogUnreadable = 1071;
+inline constexpr int MsgRoundedDecimals = 1072;
+inline constexpr int MsgRoundedWhole = 1073;
+
+// What a load found damaged in the description files: one message per kind of damage, in the
+// order of DamageKind (description/DescriptionDamage.h).
+inline constexpr int kMessageFirstDamage = 1290;
+inline constexpr int kMessageLastDamage = 1299;
+
 // The status of a target value in words, in the order of its status code (ParType 0 to 5).
 inline constexpr int MsgStatusWords[] = {1132, 1128, 1129, 1130, 1131, 1133};
 

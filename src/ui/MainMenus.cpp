@@ -119,7 +119,8 @@ QAction* MainMenus::AddCommand(QMenu* menu, Command command, QAction* before,
 
 void MainMenus::RefreshCommands() {
     for (const auto& [action, command] : commands_) {
-        if (command.caption != 0) action->setText(LiteralCaption(context_.GetText(command.caption)));
+        if (command.caption != 0)
+            action->setText(LiteralCaption(context_.GetText(command.caption)));
         action->setEnabled(!command.enabled || command.enabled());
     }
 }

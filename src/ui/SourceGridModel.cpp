@@ -39,7 +39,6 @@ int SourceGridModel::columnCount(const QModelIndex& parent) const {
 
 namespace {
 // "source value could not be read"
-constexpr int kMessageSourceValueUnread = 1107;
 }  // namespace
 
 QVariant SourceGridModel::data(const QModelIndex& index, int role) const {
@@ -53,7 +52,7 @@ QVariant SourceGridModel::data(const QModelIndex& index, int role) const {
         case Qt::ToolTipRole:
             if (unread) {
                 const QString value = QString::fromStdString(record->SValue());
-                const QString reason = UiText(kMessageSourceValueUnread);
+                const QString reason = UiText(MsgReasonBadSourceValue);
                 return value.isEmpty() ? reason : value + QStringLiteral(": ") + reason;
             }
             [[fallthrough]];

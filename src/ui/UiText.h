@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "model/MessageNumbers.h"
+
 namespace paramorph {
 
 // Where the windows take their captions from: message n of the message table in the
@@ -30,30 +32,5 @@ QString FaultCaption(const std::string& faultText);
 // A rule message ("Setting on KR4 not possible") in the interface language; the record keeps
 // the English text, which the files hold. Any other text is shown as it is.
 QString StoredMessageCaption(const std::string& stored);
-
-// Message numbers of the window texts that are not in the classic message list.
-enum UiMessage : int {
-    MsgValueAboveMax = 1050,
-    MsgValueBelowMin = 1051,
-    MsgInputFaulty = 1052,
-    MsgConnectorsSuffix = 1053,
-    MsgBinectorsSuffix = 1054,
-    MsgListColumnNumber = 1055,
-    MsgListColumnName = 1056,
-    MsgListColumnNo = 1057,
-    MsgStatusSource = 1060,
-    MsgStatusTarget = 1061,
-    MsgStatusNotSaved = 1062,
-    MsgStatusConverted = 1063,
-    MsgStatusWaiting = 1064,
-    MsgStatusEntered = 1065,
-    MsgStatusDefaults = 1066,
-    MsgStatusReadOnly = 1067,
-    MsgStatusSavedTo = 1068,
-    MsgLogWindowTitle = 1070,
-    MsgLogUnreadable = 1071,
-    MsgRoundedDecimals = 1072,
-    MsgRoundedWhole = 1073,
-};
 
 }  // namespace paramorph

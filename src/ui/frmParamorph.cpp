@@ -14,28 +14,21 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <vector>
 
 #include "app/AppContext.h"
-#include "app/MessageTable.h"
 #include "app/Workflow.h"
-#include "model/CLogInfo.h"
 #include "model/CParameterKR3.h"
 #include "model/CParameterKR4.h"
 #include "model/MessageNumbers.h"
-#include "model/ValueFormat.h"
 #include "ui/AccessKeys.h"
 #include "ui/ColumnFitting.h"
 #include "ui/GridTrace.h"
@@ -49,14 +42,10 @@
 #include "ui/UiResources.h"
 #include "ui/UiText.h"
 #include "ui/ValueButtonDelegate.h"
+#include "ui/ValueEditors.h"
 #include "ui/frmDriveInfo.h"
 #include "ui/frmInfo.h"
-#include "ui/frmInputValue.h"
 #include "ui/frmReadMe.h"
-#include "ui/frmSelectBinector.h"
-#include "ui/frmSelectBitValues.h"
-#include "ui/frmSelectConnector.h"
-#include "ui/frmSelectEnumValues.h"
 
 namespace paramorph {
 
@@ -481,34 +470,7 @@ void frmParamorph::TDBGridKR4_ButtonClick() {
     // The editor works on a copy; every value it hands back goes to the document as one
     // step of the history (PutValueToKR4x).
     CParameterKR4 copy = *shown;
-    CParameterKR4* const record = &copy;
-    // The order matters: a read-only enumeration, bit field or signal input still opens its
-    // editor (view only); only a read-only plain value is refused.
-    if (record->ParType2() == ParType2Enumeration) {
-        frmSelectEnumValues editor(this, this);
-        editor.ShowEnumValues(*record);
-        editor.exec();
-    } else if (record->ParType2() == ParType2BitField) {
-        frmSelectBitValues editor(this, this);
-        editor.ShowBitValues(*record);
-        editor.exec();
-    } else if (record->IsBinectorIn()) {
-        if (!workflow_.BinectorSources()) return;
-        frmSelectBinector editor(this, this);
-        editor.ShowBinectors(*record, *workflow_.BinectorSources());
-        editor.exec();
-    } else if (record->IsConnectorIn()) {
-        if (!workflow_.ConnectorSources()) return;
-        frmSelectConnector editor(this, this);
-        editor.ShowConnectors(*record, *workflow_.ConnectorSources());
-        editor.exec();
-    } else if (record->ReadOnly()) {
-        context_.ShowMessage(MsgNoInputPossible);
-    } else {
-        frmInputValue editor(this, this);
-        editor.ShowValues(record);
-        editor.exec();
-    }
+    OpenValueEditor(this, *this, copy, workflow_, context_);
 }
 
 void frmParamorph::TDBGridKR4_Click(const QModelIndex& index) {
