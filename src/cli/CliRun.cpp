@@ -261,12 +261,12 @@ struct CliSession {
 std::unique_ptr<CliSession> StartSession(const CliOptions& options, std::ostream& err,
                                          bool keepSets) {
     auto session = std::make_unique<CliSession>();
-    std::string registryError;
-    session->registry = OpenRegistry(options.registry, registryError);
-    if (!session->registry) {
-        err << registryError << '\n';
+    RegistryResult<Registry> read = OpenRegistry(options.registry);
+    if (!read.registry) {
+        err << read.error << '\n';
         return nullptr;
     }
+    session->registry = std::move(read.registry);
     session->host = std::make_unique<CliHost>(err);
     session->context = std::make_unique<AppContext>(*session->host, *session->registry);
     session->clock = MakeClock();

@@ -335,16 +335,17 @@ int RunDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // files are compared without descriptions.
     std::unique_ptr<Registry> registry;
     if (options->registry) {
-        registry = OpenRegistry(options->registry, error);
-        if (!registry) {
-            err << error << '\n';
+        RegistryResult<Registry> read = OpenRegistry(options->registry);
+        if (!read.registry) {
+            err << read.error << '\n';
             return kExitUsage;
         }
+        registry = std::move(read.registry);
     } else {
         const RegistryChoice choice = ChooseRegistryFile(std::nullopt);
         std::error_code ec;
         if (choice.named || choice.file.empty() || std::filesystem::exists(choice.file, ec))
-            registry = OpenRegistry(std::nullopt, error);
+            registry = OpenRegistry(std::nullopt).registry;
         // On Windows the usual registry is the system's own, which is always there: it counts
         // when it names a commissioning tool.
         if (registry && choice.file.empty()) {
