@@ -578,10 +578,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
            AfterRun after) {
     if (!args.empty() && args[0] == "diff")
         return RunDiff(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
-    std::string error;
-    std::optional<CliOptions> options = ParseCliOptions(args, error);
+    const ParsedOptions<CliOptions> parsed = ParseCliOptions(args);
+    const std::optional<CliOptions>& options = parsed.options;
     if (!options) {
-        err << "paramorph-cli: " << error << '\n' << UsageHint() << '\n';
+        err << "paramorph-cli: " << parsed.error << '\n' << UsageHint() << '\n';
         return kExitUsage;
     }
     switch (options->command) {

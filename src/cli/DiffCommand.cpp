@@ -72,11 +72,6 @@ public:
     }
 };
 
-bool IsVersion(const std::string& text) {
-    return text.size() == 3 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 }  // namespace
 
 std::string DiffHelpText() {
@@ -113,93 +108,39 @@ generations, descriptions that cannot be read, a usage error).
 )";
 }
 
-std::optional<DiffOptions> ParseDiffOptions(const std::vector<std::string>& args,
-                                            std::string& error) {
+namespace {
+
+// Reads the option the reader stands at into `options`.
+bool ReadDiffOption(OptionReader& reader, DiffOptions& options) {
+    const std::string& name = reader.Name();
+    if (name == "--registry") return reader.Value(options.registry);
+    if (name == "--version") return reader.VersionValue(options.version, "012");
+    if (name == "--language") return reader.LanguageValue(options.language);
+    if (name == "--json") return reader.Flag(options.json);
+    if (name == "--all") return reader.Flag(options.all);
+    return reader.Fail("unknown option '" + name + "' of diff");
+}
+
+}  // namespace
+
+ParsedOptions<DiffOptions> ParseDiffOptions(const std::vector<std::string>& args) {
     DiffOptions options;
-    bool onlyFiles = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (onlyFiles || arg.empty() || arg[0] != '-' || arg == "-") {
-            options.files.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            onlyFiles = true;
-            continue;
-        }
-        if (arg == "-h" || arg == "--help") {
+    OptionReader reader(args);
+    switch (reader.ReadAll(0, options.files,
+                           [&](OptionReader& r) { return ReadDiffOption(r, options); })) {
+        case OptionReader::End::Help:
             options.help = true;
-            return options;
-        }
-        std::string name = arg;
-        std::optional<std::string> inlineValue;
-        if (const std::size_t eq = arg.find('=');
-            arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            name = arg.substr(0, eq);
-            inlineValue = arg.substr(eq + 1);
-        }
-        auto flag = [&](bool& target) {
-            if (inlineValue) {
-                error = "option " + name + " takes no value";
-                return false;
-            }
-            target = true;
-            return true;
-        };
-        auto value = [&](std::optional<std::string>& target) {
-            if (target) {
-                error = "option " + name + " is given twice";
-                return false;
-            }
-            if (inlineValue) {
-                target = *inlineValue;
-            } else if (i + 1 < args.size()) {
-                target = args[++i];
-            }
-            if (!target || target->empty()) {
-                error = "option " + name + " needs a value";
-                return false;
-            }
-            return true;
-        };
-        bool ok = false;
-        if (name == "--registry") {
-            ok = value(options.registry);
-        } else if (name == "--version") {
-            ok = value(options.version);
-            if (ok && !IsVersion(*options.version)) {
-                error = "option --version needs three digits such as 012, not '" +
-                        *options.version + "'";
-                ok = false;
-            }
-        } else if (name == "--language") {
-            ok = value(options.language);
-            if (ok) {
-                std::string lower = *options.language;
-                for (char& c : lower)
-                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                options.language = lower;
-                const auto& languages = Languages();
-                if (std::none_of(languages.begin(), languages.end(),
-                                 [&](const LanguageInfo& l) { return l.code == lower; })) {
-                    error = "unknown language '" + lower + "': use deu, eng, esp, fra or ita";
-                    ok = false;
-                }
-            }
-        } else if (name == "--json") {
-            ok = flag(options.json);
-        } else if (name == "--all") {
-            ok = flag(options.all);
-        } else {
-            error = "unknown option '" + name + "' of diff";
-        }
-        if (!ok) return std::nullopt;
+            return {options, {}};
+        case OptionReader::End::UsageError:
+            return {std::nullopt, reader.Error()};
+        case OptionReader::End::AllRead:
+            break;
     }
     if (options.files.size() != 2) {
-        error = "diff compares two files, " + std::to_string(options.files.size()) + " given";
-        return std::nullopt;
+        return {std::nullopt,
+                "diff compares two files, " + std::to_string(options.files.size()) + " given"};
     }
-    return options;
+    return {options, {}};
 }
 
 void WriteDiffText(std::ostream& out, const AppContext& context, const std::string& a,
@@ -319,10 +260,10 @@ void WriteDiffJson(std::ostream& out, const std::string& a, const std::string& b
 }
 
 int RunDiff(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string error;
-    const std::optional<DiffOptions> options = ParseDiffOptions(args, error);
+    const ParsedOptions<DiffOptions> parsed = ParseDiffOptions(args);
+    const std::optional<DiffOptions>& options = parsed.options;
     if (!options) {
-        err << "paramorph-cli: " << error
+        err << "paramorph-cli: " << parsed.error
             << "\nTry 'paramorph-cli diff --help' for more information.\n";
         return kExitUsage;
     }
