@@ -497,9 +497,9 @@ bool Workflow::SaveTarget(bool askForName, const std::string& givenPath) {
     request.sourceHeader = context_.SourceHeader();
     request.texts = logTexts_;
     if (colKR3_ && target_) {
-        request.notCarriedOver.heading = context_.GetText(1100);
-        request.notCarriedOver.defaultLabel = context_.GetText(158);
-        request.notCarriedOver.noneText = context_.GetText(1126);
+        request.notCarriedOver.heading = context_.GetText(MsgNotCarriedOverHeading);
+        request.notCarriedOver.defaultLabel = context_.GetText(MsgColumnDefault);
+        request.notCarriedOver.noneText = context_.GetText(MsgNoneListed);
         // Views into the source records, which stay as they are while the files are written.
         request.notCarriedOver.lines = NotCarriedOverList();
     }

@@ -25,6 +25,7 @@
 #include "files/ConversionLog.h"
 #include "files/SourceDnlFile.h"
 #include "model/Locale.h"
+#include "model/MessageNumbers.h"
 #include "model/Utf8Path.h"
 #include "model/ValueFormat.h"
 
@@ -35,18 +36,6 @@
 namespace paramorph::cli {
 
 namespace {
-
-// "|1 is a file of a KORVEL 3 drive; check examines KORVEL 4 files. ..."
-constexpr int kMessageCheckGeneration3 = 1139;
-// Refusals of a target or log that would replace a source or another target of the run:
-// "the target file |1 would replace this source file", "... the source file |2", "the log file
-// |1 would replace the source file |2", "the file |1 is already written for |2", and around
-// each "|1; the source is not converted."
-constexpr int kMessageTargetReplacesThisSource = 1256;
-constexpr int kMessageTargetReplacesSource = 1257;
-constexpr int kMessageLogReplacesSource = 1258;
-constexpr int kMessageAlreadyWritten = 1259;
-constexpr int kMessageNotConverted = 1260;
 
 namespace fs = std::filesystem;
 
@@ -164,7 +153,7 @@ void WriteWarnings(const std::string& source, const AppContext& context,
     // may hold control characters: they reach the terminal escaped.
     std::string text;
     const std::string shownSource = TerminalText(source);
-    const std::string warning = context.GetText(1134);
+    const std::string warning = context.GetText(kMessageWarning);
     std::map<ProblemReason, std::size_t> perReason;
     for (const Problem& problem : problems) {
         if (++perReason[problem.reason] > kMaxListedLines) continue;
@@ -180,8 +169,8 @@ void WriteWarnings(const std::string& source, const AppContext& context,
         text.append(MoreLinesText(context, count - kMaxListedLines)).append("\n");
     }
     if (!lost.empty()) {
-        const std::string heading = context.GetText(1100);
-        const std::string defaultLabel = context.GetText(158);
+        const std::string heading = context.GetText(MsgNotCarriedOverHeading);
+        const std::string defaultLabel = context.GetText(MsgColumnDefault);
         for (std::size_t i = 0; i < lost.size() && i < kMaxListedLines; ++i) {
             const NotCarriedOver& entry = lost[i];
             text.append(shownSource).append(": ").append(heading).append(": P").append(entry.key);
@@ -412,7 +401,7 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, Aft
         }
         if (options.strict && anyProblem) {
             // The target with its problems is not written; files already there stay.
-            const std::string refusal = context.GetText(1135);
+            const std::string refusal = context.GetText(kMessageNotWrittenForProblems);
             err << TerminalText(source) << ": " << TerminalText(refusal) << '\n';
             summary.result = "not saved";
             summary.messages = host.TakeMessages();
@@ -547,7 +536,8 @@ int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
             // empty value gets no " = ".
             const std::string shownFile = TerminalText(file);
             std::string text;
-            if (checked.problems.empty()) text += shownFile + ": " + context.GetText(1136) + '\n';
+            if (checked.problems.empty())
+                text += shownFile + ": " + context.GetText(kMessageCheckClean) + '\n';
             for (const CheckedFile::Entry& e : checked.problems) {
                 text += shownFile;
                 if (e.line) text += ':' + std::to_string(*e.line);
