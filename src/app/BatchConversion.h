@@ -32,9 +32,10 @@ public:
 
 // What a batch does with its sources.
 struct BatchOptions {
-    // Where the targets go: into this one file (a batch of one source), or into this existing
-    // folder, each under its source's file name. Neither: beside its source as NAME_kr4.dnl
-    // (for NAME.dnl; the source's extension is kept).
+    // Where the targets go: into this one file (a batch of one source; a second source would
+    // write the same file and is refused), or into this existing folder, each under its
+    // source's file name. Neither: beside its source as NAME_kr4.dnl (for NAME.dnl; the
+    // source's extension is kept).
     std::optional<std::string> targetFile;
     std::optional<std::string> targetFolder;
     // Description versions asked for ("104", "012"); empty: none. A version that is not
