@@ -278,8 +278,7 @@ void BM_MemoryPerRecord(benchmark::State& state) {
         const auto before = heldNow();
         {
             paramorph::ScriptedHost host;
-            std::string error;
-            auto registry = paramorph::OpenRegistry(inst.RegistryFile().string(), error);
+            auto [registry, error] = paramorph::OpenRegistry(inst.RegistryFile().string());
             if (!registry) {
                 state.SkipWithError(error.c_str());
                 return;

@@ -56,10 +56,9 @@ public:
 };
 
 std::unique_ptr<Registry> LoadRegistry(benchmark::State& state) {
-    std::string error;
-    std::unique_ptr<Registry> registry = RegFileRegistry::Load(kRegistry, error);
-    if (!registry) state.SkipWithError(error.c_str());
-    return registry;
+    RegistryResult<RegFileRegistry> read = RegFileRegistry::Load(kRegistry);
+    if (!read.registry) state.SkipWithError(read.error.c_str());
+    return std::move(read.registry);
 }
 
 // Processes pending events and renders the window as the screen would show it.
@@ -122,8 +121,7 @@ void BM_ConvertLarge(benchmark::State& state) {
     if (!installation || installation->TargetRecords() < state.range(0))
         installation = std::make_unique<bench::BenchInstallation>(static_cast<int>(state.range(0)));
     BenchHost host;
-    std::string error;
-    std::unique_ptr<Registry> registry = RegFileRegistry::Load(installation->RegistryFile(), error);
+    auto [registry, error] = RegFileRegistry::Load(installation->RegistryFile());
     if (!registry) return state.SkipWithError(error.c_str());
     DesktopSession session(host, std::move(registry), {});
     if (!session.Start() || !session.workflow().OpenFile(installation->SourceFile().string()))

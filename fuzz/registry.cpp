@@ -57,8 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // folder tests of the discovery look at nothing of the machine's.
     static const std::filesystem::path base = fuzz::ScratchFolder() / "installation";
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    const auto registry = RegFileRegistry::Parse(bytes, kDisplayName, base, error);
+    const auto [registry, error] = RegFileRegistry::Parse(bytes, kDisplayName, base);
     if (registry == nullptr) {
         fuzz::Expect(!error.empty(), "refused without an error text");
         fuzz::Expect(error.find(kDisplayName) != std::string::npos,

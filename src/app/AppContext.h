@@ -46,10 +46,6 @@ inline constexpr std::string_view OmnivoLanguageKey = "Software\\Norvane\\OMNIVO
 // Versions: three decimal digits; the source range ends at 050, the target range at 100.
 inline constexpr int LastSourceVersion = 50;
 
-// Added to messages 52 to 57: what the registry gave and which folder was tried, and how to
-// name another installation.
-inline constexpr int kMessageRegistryFolderMissing = 1254;
-inline constexpr int kMessageHowToNameInstallation = 1255;
 inline constexpr int LastTargetVersion = 100;
 
 // "012" -> "1.2", "105" -> "10.5": the integer value of the first two digits, ".", the

@@ -176,225 +176,300 @@ std::string DecodeTextFileBytes(std::string_view bytes) {
     return std::string(bytes);
 }
 
-std::unique_ptr<RegFileRegistry> RegFileRegistry::Load(const std::filesystem::path& file,
-                                                       std::string& error) {
-    const std::string name = Utf8FromPath(file);
-    const auto refuse = [&](std::string_view why) {
-        error = "Cannot read the registry file " + name + ": " + std::string(why) +
-                ". Point the program at an installation with --registry FILE or the environment "
-                "variable PARAMORPH_REGISTRY.";
-        return nullptr;
-    };
+namespace {
+
+// The bytes of a registry file, or why it cannot be read (`why` is empty once it was).
+struct FileBytes {
+    std::string bytes;
+    std::string why;
+};
+
+FileBytes Refused(std::string why) { return {std::string(), std::move(why)}; }
+
+// Reads a regular file of at most `limit` bytes; folders, devices and pipes are refused.
+FileBytes ReadRegistryFileBytes(const std::filesystem::path& file, std::uintmax_t limit) {
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return refuse("it does not exist");
-    if (ec) return refuse(ec.message());
-    if (status.type() == std::filesystem::file_type::directory) return refuse("it is a folder");
+    if (status.type() == std::filesystem::file_type::not_found) return Refused("it does not exist");
+    if (ec) return Refused(ec.message());
+    if (status.type() == std::filesystem::file_type::directory) return Refused("it is a folder");
     // Devices and pipes could deliver endless data.
-    if (status.type() != std::filesystem::file_type::regular) return refuse("it is not a file");
+    if (status.type() != std::filesystem::file_type::regular) return Refused("it is not a file");
     const auto size = std::filesystem::file_size(file, ec);
-    if (ec) return refuse(ec.message());
-    if (size > kMaxRegistryFileSize) {
-        return refuse("it is larger than " + std::to_string(kMaxRegistryFileSize >> 20) +
-                      " MiB, too large for a registry export");
+    if (ec) return Refused(ec.message());
+    if (size > limit) {
+        return Refused("it is larger than " + std::to_string(limit >> 20) +
+                       " MiB, too large for a registry export");
     }
-    std::string bytes;
+    FileBytes read;
     try {
         std::ifstream in(file, std::ios::binary);
-        if (!in) return refuse("it cannot be opened");
+        if (!in) return Refused("it cannot be opened");
         // Read in pieces, at most one byte more than the limit: a file that grew since is
         // refused too, and a small file touches no more memory than its size.
         constexpr std::size_t kPiece = 64 * 1024;
-        const std::size_t limit = static_cast<std::size_t>(kMaxRegistryFileSize) + 1;
+        const std::size_t most = static_cast<std::size_t>(limit) + 1;
+        std::string& bytes = read.bytes;
         bytes.reserve(static_cast<std::size_t>(size) + 1);
-        while (bytes.size() < limit) {
+        while (bytes.size() < most) {
             const std::size_t start = bytes.size();
-            const std::size_t want = std::min(kPiece, limit - start);
+            const std::size_t want = std::min(kPiece, most - start);
             bytes.resize(start + want);
             in.read(bytes.data() + start, static_cast<std::streamsize>(want));
-            if (in.bad()) return refuse("it cannot be read");
+            if (in.bad()) return Refused("it cannot be read");
             bytes.resize(start + static_cast<std::size_t>(in.gcount()));
             if (in.eof()) break;
         }
     } catch (const std::exception& e) {
-        return refuse(e.what());
+        return Refused(e.what());
     }
-    if (bytes.size() > kMaxRegistryFileSize) return refuse("it grew while it was read");
-    std::filesystem::path absolute = std::filesystem::absolute(file, ec);
-    if (ec) absolute = file;
-    return Parse(bytes, name, absolute.parent_path(), error);
+    if (read.bytes.size() > limit) return Refused("it grew while it was read");
+    return read;
 }
 
-std::unique_ptr<RegFileRegistry> RegFileRegistry::Parse(std::string_view bytes,
-                                                        std::string_view displayName,
-                                                        const std::filesystem::path& baseFolder,
-                                                        std::string& error) {
+using KeyValues = std::map<std::string, RegistryValue>;  // folded value name -> value
+using KeyMap = std::map<std::string, KeyValues>;         // folded full key path -> values
+
+constexpr std::string_view kFirstLine = "Windows Registry Editor Version 5.00";
+
+// Reads the lines of a registry export after its first line into a key map. On the first line
+// that cannot be read it stops and keeps its number and why.
+class RegFileParser {
+public:
+    RegFileParser(const std::vector<std::string_view>& lines, KeyMap& keys)
+        : lines_(lines), keys_(keys) {}
+
+    // Reads the lines from index `first` on; false at a line that cannot be read.
+    bool ReadFrom(std::size_t first);
+    std::size_t FailedLine() const { return failedLine_; }
+    const std::string& Reason() const { return reason_; }
+
+private:
+    bool Fail(std::size_t lineNumber, std::string_view reason) {
+        failedLine_ = lineNumber;
+        reason_ = reason;
+        return false;
+    }
+    // "[key]" opens a key, "[-key]" deletes a key with its subkeys.
+    bool ReadKeyLine(std::string_view line);
+    // "name"=data or @=data.
+    bool ReadValueLine(std::string_view line);
+    // The data after "=": a text, a dword, hex bytes (read for form only) or "-" (`remove`).
+    bool ReadData(std::string_view data, RegistryValue& value, bool& remove);
+    bool ReadDword(std::string_view digits, RegistryValue& value);
+    // hex:.. or hex(n):.., continued on the next line after a trailing backslash.
+    bool ReadHex(std::string_view data);
+    // The comma-separated hex bytes of one line of a hex value.
+    bool CheckHexBytes(std::string_view bytes, std::size_t lineNumber);
+    void DeleteKey(const std::string& path);
+
+    const std::vector<std::string_view>& lines_;
+    KeyMap& keys_;
+    std::size_t index_ = 0;  // the line being read
+    // nullptr: no key yet, or a key outside HKEY_LOCAL_MACHINE.
+    KeyValues* currentKey_ = nullptr;
+    bool haveKey_ = false;
+    std::size_t failedLine_ = 0;
+    std::string reason_;
+};
+
+bool RegFileParser::ReadFrom(std::size_t first) {
+    for (index_ = first; index_ < lines_.size(); ++index_) {
+        const std::string_view line = TrimBlanks(lines_[index_]);
+        if (line.empty() || line.front() == ';') continue;
+        if (!(line.front() == '[' ? ReadKeyLine(line) : ReadValueLine(line))) return false;
+    }
+    return true;
+}
+
+bool RegFileParser::ReadKeyLine(std::string_view line) {
+    const std::size_t lineNumber = index_ + 1;
+    if (line.back() != ']' || line.size() < 3)
+        return Fail(lineNumber, "a key line must end with \"]\".");
+    std::string_view key = line.substr(1, line.size() - 2);
+    bool remove = false;
+    if (key.front() == '-') {
+        remove = true;
+        key.remove_prefix(1);
+    }
+    if (key.empty() || key.back() == '\\') return Fail(lineNumber, "the key name is not complete.");
+    haveKey_ = true;
+    currentKey_ = nullptr;
+    const std::optional<std::string> sub = LocalMachineSubkey(key);
+    if (!sub) return true;  // another root: its values are read but never asked for
+    const std::string path = NormaliseKeyPath(*sub);
+    if (remove) {
+        DeleteKey(path);
+    } else {
+        currentKey_ = &keys_[path];
+    }
+    return true;
+}
+
+void RegFileParser::DeleteKey(const std::string& path) {
+    // Deleting a key deletes its subkeys as well.
+    for (auto it = keys_.begin(); it != keys_.end();) {
+        if (it->first == path ||
+            (it->first.size() > path.size() && it->first.compare(0, path.size(), path) == 0 &&
+             it->first[path.size()] == '\\')) {
+            it = keys_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool RegFileParser::ReadValueLine(std::string_view line) {
+    const std::size_t lineNumber = index_ + 1;
+    std::string name;
+    std::size_t pos = 0;
+    if (line.front() == '@') {
+        pos = 1;
+    } else if (line.front() == '"') {
+        if (!ReadQuoted(line, pos, name))
+            return Fail(lineNumber, "the value name has no closing quote.");
+    } else {
+        return Fail(lineNumber, "expected a key in brackets or a value line (\"name\"=...).");
+    }
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+    if (pos >= line.size() || line[pos] != '=')
+        return Fail(lineNumber, "expected \"=\" after the value name.");
+    ++pos;
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+    if (!haveKey_) return Fail(lineNumber, "a value comes before the first key.");
+
+    RegistryValue value;
+    bool remove = false;
+    if (!ReadData(line.substr(pos), value, remove)) return false;
+    if (currentKey_ == nullptr) return true;
+    if (remove) {
+        currentKey_->erase(LowerAscii(name));
+    } else {
+        (*currentKey_)[LowerAscii(name)] = std::move(value);
+    }
+    return true;
+}
+
+bool RegFileParser::ReadData(std::string_view data, RegistryValue& value, bool& remove) {
+    const std::size_t lineNumber = index_ + 1;
+    if (!data.empty() && data.front() == '"') {
+        std::size_t p = 0;
+        std::string textValue;
+        if (!ReadQuoted(data, p, textValue))
+            return Fail(lineNumber, "the text value has no closing quote.");
+        if (!TrimBlanks(data.substr(p)).empty())
+            return Fail(lineNumber, "unexpected characters after the text value.");
+        value.type = RegistryValue::Type::String;
+        value.text = std::move(textValue);
+        return true;
+    }
+    if (data == "-") {
+        remove = true;
+        return true;
+    }
+    if (LowerAscii(data.substr(0, 6)) == "dword:") return ReadDword(data.substr(6), value);
+    if (LowerAscii(data.substr(0, 3)) == "hex") {
+        value.type = RegistryValue::Type::Other;
+        return ReadHex(data);
+    }
+    return Fail(lineNumber, "unknown value type (expected \"text\", dword:, hex: or -).");
+}
+
+bool RegFileParser::ReadDword(std::string_view digits, RegistryValue& value) {
+    constexpr std::string_view kWrong = "a dword value needs 1 to 8 hexadecimal digits.";
+    if (digits.empty() || digits.size() > 8) return Fail(index_ + 1, kWrong);
+    std::uint32_t number = 0;
+    for (char c : digits) {
+        if (!IsHexDigit(c)) return Fail(index_ + 1, kWrong);
+        number =
+            number * 16 + static_cast<std::uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    }
+    value.type = RegistryValue::Type::DWord;
+    value.number = number;
+    return true;
+}
+
+bool RegFileParser::ReadHex(std::string_view data) {
+    // A type the program does not read: the bytes are checked for form only.
+    const std::size_t colon = data.find(':');
+    if (colon == std::string_view::npos) return Fail(index_ + 1, "a hex value needs \":\".");
+    const std::string_view typePart = data.substr(3, colon - 3);
+    if (!typePart.empty()) {
+        bool ok = typePart.size() >= 3 && typePart.front() == '(' && typePart.back() == ')';
+        for (std::size_t k = 1; ok && k + 1 < typePart.size(); ++k) ok = IsHexDigit(typePart[k]);
+        if (!ok) return Fail(index_ + 1, "malformed hex value type.");
+    }
+    std::string_view bytesPart = data.substr(colon + 1);
+    for (;;) {
+        const bool continued = !bytesPart.empty() && bytesPart.back() == '\\';
+        if (continued) bytesPart.remove_suffix(1);
+        if (!CheckHexBytes(TrimBlanks(bytesPart), index_ + 1)) return false;
+        if (!continued) return true;
+        if (index_ + 1 >= lines_.size())
+            return Fail(index_ + 1, "the hex value continues past the end of the file.");
+        ++index_;
+        bytesPart = TrimBlanks(lines_[index_]);
+    }
+}
+
+bool RegFileParser::CheckHexBytes(std::string_view bytes, std::size_t lineNumber) {
+    std::size_t k = 0;
+    while (k < bytes.size()) {
+        if (k + 1 >= bytes.size() || !IsHexDigit(bytes[k]) || !IsHexDigit(bytes[k + 1]))
+            return Fail(lineNumber, "malformed hex bytes.");
+        k += 2;
+        while (k < bytes.size() && bytes[k] == ' ') ++k;
+        if (k < bytes.size()) {
+            if (bytes[k] != ',') return Fail(lineNumber, "malformed hex bytes.");
+            ++k;
+            while (k < bytes.size() && bytes[k] == ' ') ++k;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+RegistryResult<RegFileRegistry> RegFileRegistry::Load(const std::filesystem::path& file) {
+    const std::string name = Utf8FromPath(file);
+    FileBytes read = ReadRegistryFileBytes(file, kMaxRegistryFileSize);
+    if (!read.why.empty()) {
+        return {nullptr, "Cannot read the registry file " + name + ": " + read.why +
+                             ". Point the program at an installation with --registry FILE or the "
+                             "environment variable PARAMORPH_REGISTRY."};
+    }
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    if (ec) absolute = file;
+    return Parse(read.bytes, name, absolute.parent_path());
+}
+
+RegistryResult<RegFileRegistry> RegFileRegistry::Parse(std::string_view bytes,
+                                                       std::string_view displayName,
+                                                       const std::filesystem::path& baseFolder) {
+    const std::string text = DecodeTextFileBytes(bytes);
+    const std::vector<std::string_view> lines = SplitLines(text);
+    const std::string where = "Registry file " + std::string(displayName);
+
+    std::size_t first = 0;
+    while (first < lines.size() && TrimBlanks(lines[first]).empty()) ++first;
+    if (first == lines.size())
+        return {nullptr, where + ": empty, expected \"" + std::string(kFirstLine) + "\"."};
+    if (const std::string_view line = TrimBlanks(lines[first]);
+        line != kFirstLine && line != "REGEDIT4") {
+        return {nullptr, where + ", line " + std::to_string(first + 1) + ": expected \"" +
+                             std::string(kFirstLine) + "\" as the first line."};
+    }
+
     auto registry = std::unique_ptr<RegFileRegistry>(new RegFileRegistry());
     registry->baseFolder_ = baseFolder;
     registry->fileName_ = std::string(displayName);
-    const std::string text = DecodeTextFileBytes(bytes);
-    const std::vector<std::string_view> lines = SplitLines(text);
-
-    auto fail = [&](std::size_t lineNumber, std::string_view reason) {
-        error = "Registry file " + std::string(displayName) + ", line " +
-                std::to_string(lineNumber) + ": " + std::string(reason);
-        return nullptr;
-    };
-
-    std::size_t i = 0;
-    while (i < lines.size() && TrimBlanks(lines[i]).empty()) ++i;
-    if (i == lines.size()) {
-        error = "Registry file " + std::string(displayName) +
-                ": empty, expected \"Windows Registry Editor Version 5.00\".";
-        return nullptr;
+    RegFileParser parser(lines, registry->keys_);
+    if (!parser.ReadFrom(first + 1)) {
+        return {nullptr,
+                where + ", line " + std::to_string(parser.FailedLine()) + ": " + parser.Reason()};
     }
-    {
-        std::string_view first = TrimBlanks(lines[i]);
-        if (first != "Windows Registry Editor Version 5.00" && first != "REGEDIT4") {
-            return fail(i + 1,
-                        "expected \"Windows Registry Editor Version 5.00\" as the first line.");
-        }
-    }
-    ++i;
-
-    ValueMap* currentKey = nullptr;  // nullptr: no key yet, or a key outside HKEY_LOCAL_MACHINE
-    bool haveKey = false;
-    for (; i < lines.size(); ++i) {
-        const std::size_t lineNumber = i + 1;
-        std::string_view line = TrimBlanks(lines[i]);
-        if (line.empty() || line.front() == ';') continue;
-
-        if (line.front() == '[') {
-            if (line.back() != ']' || line.size() < 3)
-                return fail(lineNumber, "a key line must end with \"]\".");
-            std::string_view key = line.substr(1, line.size() - 2);
-            bool remove = false;
-            if (key.front() == '-') {
-                remove = true;
-                key.remove_prefix(1);
-            }
-            if (key.empty() || key.back() == '\\')
-                return fail(lineNumber, "the key name is not complete.");
-            haveKey = true;
-            currentKey = nullptr;
-            std::optional<std::string> sub = LocalMachineSubkey(key);
-            if (!sub) continue;  // another root: its values are read but never asked for
-            std::string path = NormaliseKeyPath(*sub);
-            if (remove) {
-                // Deleting a key deletes its subkeys as well.
-                for (auto it = registry->keys_.begin(); it != registry->keys_.end();) {
-                    if (it->first == path || (it->first.size() > path.size() &&
-                                              it->first.compare(0, path.size(), path) == 0 &&
-                                              it->first[path.size()] == '\\')) {
-                        it = registry->keys_.erase(it);
-                    } else {
-                        ++it;
-                    }
-                }
-                continue;
-            }
-            currentKey = &registry->keys_[path];
-            continue;
-        }
-
-        // A value line: "name"=data or @=data.
-        std::string name;
-        std::size_t pos = 0;
-        if (line.front() == '@') {
-            pos = 1;
-        } else if (line.front() == '"') {
-            if (!ReadQuoted(line, pos, name))
-                return fail(lineNumber, "the value name has no closing quote.");
-        } else {
-            return fail(lineNumber, "expected a key in brackets or a value line (\"name\"=...).");
-        }
-        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
-        if (pos >= line.size() || line[pos] != '=')
-            return fail(lineNumber, "expected \"=\" after the value name.");
-        ++pos;
-        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
-        if (!haveKey) return fail(lineNumber, "a value comes before the first key.");
-        std::string_view data = line.substr(pos);
-
-        RegistryValue value;
-        bool removeValue = false;
-        if (!data.empty() && data.front() == '"') {
-            std::size_t p = 0;
-            std::string textValue;
-            if (!ReadQuoted(data, p, textValue))
-                return fail(lineNumber, "the text value has no closing quote.");
-            if (!TrimBlanks(data.substr(p)).empty())
-                return fail(lineNumber, "unexpected characters after the text value.");
-            value.type = RegistryValue::Type::String;
-            value.text = std::move(textValue);
-        } else if (data == "-") {
-            removeValue = true;
-        } else if (LowerAscii(data.substr(0, 6)) == "dword:") {
-            std::string_view digits = data.substr(6);
-            if (digits.empty() || digits.size() > 8)
-                return fail(lineNumber, "a dword value needs 1 to 8 hexadecimal digits.");
-            std::uint32_t number = 0;
-            for (char c : digits) {
-                if (!IsHexDigit(c))
-                    return fail(lineNumber, "a dword value needs 1 to 8 hexadecimal digits.");
-                number = number * 16 +
-                         static_cast<std::uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-            }
-            value.type = RegistryValue::Type::DWord;
-            value.number = number;
-        } else if (LowerAscii(data.substr(0, 3)) == "hex") {
-            // hex:.. or hex(n):.. - a type the program does not read; the bytes are checked
-            // for form only. A trailing backslash continues the value on the next line.
-            std::size_t colon = data.find(':');
-            if (colon == std::string_view::npos)
-                return fail(lineNumber, "a hex value needs \":\".");
-            std::string_view typePart = data.substr(3, colon - 3);
-            if (!typePart.empty()) {
-                bool ok = typePart.size() >= 3 && typePart.front() == '(' && typePart.back() == ')';
-                for (std::size_t k = 1; ok && k + 1 < typePart.size(); ++k)
-                    ok = IsHexDigit(typePart[k]);
-                if (!ok) return fail(lineNumber, "malformed hex value type.");
-            }
-            std::string_view bytesPart = data.substr(colon + 1);
-            std::size_t lineOfBytes = lineNumber;
-            for (;;) {
-                bool continued = !bytesPart.empty() && bytesPart.back() == '\\';
-                if (continued) bytesPart.remove_suffix(1);
-                std::size_t k = 0;
-                bytesPart = TrimBlanks(bytesPart);
-                while (k < bytesPart.size()) {
-                    if (k + 1 >= bytesPart.size() || !IsHexDigit(bytesPart[k]) ||
-                        !IsHexDigit(bytesPart[k + 1])) {
-                        return fail(lineOfBytes, "malformed hex bytes.");
-                    }
-                    k += 2;
-                    while (k < bytesPart.size() && bytesPart[k] == ' ') ++k;
-                    if (k < bytesPart.size()) {
-                        if (bytesPart[k] != ',') return fail(lineOfBytes, "malformed hex bytes.");
-                        ++k;
-                        while (k < bytesPart.size() && bytesPart[k] == ' ') ++k;
-                    }
-                }
-                if (!continued) break;
-                if (i + 1 >= lines.size())
-                    return fail(lineOfBytes, "the hex value continues past the end of the file.");
-                ++i;
-                lineOfBytes = i + 1;
-                bytesPart = TrimBlanks(lines[i]);
-            }
-            value.type = RegistryValue::Type::Other;
-        } else {
-            return fail(lineNumber, "unknown value type (expected \"text\", dword:, hex: or -).");
-        }
-
-        if (currentKey == nullptr) continue;
-        if (removeValue) {
-            currentKey->erase(LowerAscii(name));
-        } else {
-            (*currentKey)[LowerAscii(name)] = std::move(value);
-        }
-    }
-    return registry;
+    return {std::move(registry), std::string()};
 }
 
 bool RegFileRegistry::QueryRegistryValue(std::string_view keyPath, std::string_view valueName,
@@ -443,19 +518,21 @@ RegistryChoice ChooseRegistryFile(const std::optional<std::string>& registryOpti
 #endif
 }
 
-std::unique_ptr<Registry> OpenRegistry(const std::optional<std::string>& registryOption,
-                                       std::string& error) {
+RegistryResult<Registry> OpenRegistry(const std::optional<std::string>& registryOption) {
     RegistryChoice choice = ChooseRegistryFile(registryOption);
 #ifdef _WIN32
-    if (choice.file.empty()) return std::make_unique<WindowsRegistry>();
+    if (choice.file.empty()) return {std::make_unique<WindowsRegistry>(), std::string()};
 #endif
     std::error_code ec;
+    RegistryResult<RegFileRegistry> read;
     if (!choice.named && !std::filesystem::exists(choice.file, ec)) {
         // No registry file at the usual place: nothing installed.
-        return RegFileRegistry::Parse("Windows Registry Editor Version 5.00\r\n",
-                                      Utf8FromPath(choice.file), choice.file.parent_path(), error);
+        read = RegFileRegistry::Parse(std::string(kFirstLine) + "\r\n", Utf8FromPath(choice.file),
+                                      choice.file.parent_path());
+    } else {
+        read = RegFileRegistry::Load(choice.file);
     }
-    return RegFileRegistry::Load(choice.file, error);
+    return {std::move(read.registry), std::move(read.error)};
 }
 
 }  // namespace paramorph

@@ -45,6 +45,14 @@ public:
     virtual std::string Origin() const { return "HKEY_LOCAL_MACHINE"; }
 };
 
+// A registry that was read, or why it could not be: `error` is one English sentence that names
+// the file and why (and the line, where there is one); empty when `registry` is set.
+template <class R>
+struct RegistryResult {
+    std::unique_ptr<R> registry;
+    std::string error;
+};
+
 // A registry read from an export file in the format regedit writes ("Windows Registry
 // Editor Version 5.00" or "REGEDIT4"; keys in brackets, "name"="text", "name"=dword:...,
 // @ for the default value, hex values with continuation lines; UTF-16LE with BOM or UTF-8
@@ -56,18 +64,16 @@ public:
     static constexpr std::uintmax_t kMaxRegistryFileSize = 16u << 20;
 
     // Reads and parses a regular file of at most kMaxRegistryFileSize bytes (folders, devices
-    // and pipes are refused). On failure returns nullptr and sets `error` to one line that
-    // names the file and why (and the line, where there is one); never throws for what the
-    // file system does.
-    static std::unique_ptr<RegFileRegistry> Load(const std::filesystem::path& file,
-                                                 std::string& error);
+    // and pipes are refused). On failure the result holds no registry and an error that names
+    // the file and why (and the line, where there is one); never throws for what the file
+    // system does.
+    static RegistryResult<RegFileRegistry> Load(const std::filesystem::path& file);
 
     // Parses file bytes; `displayName` names the file in the error text; `baseFolder`
-    // resolves relative paths. nullptr and `error` on malformed content.
-    static std::unique_ptr<RegFileRegistry> Parse(std::string_view bytes,
-                                                  std::string_view displayName,
-                                                  const std::filesystem::path& baseFolder,
-                                                  std::string& error);
+    // resolves relative paths. No registry and an error on malformed content.
+    static RegistryResult<RegFileRegistry> Parse(std::string_view bytes,
+                                                 std::string_view displayName,
+                                                 const std::filesystem::path& baseFolder);
 
     bool QueryRegistryValue(std::string_view keyPath, std::string_view valueName,
                             RegistryValue& value) const override;
@@ -96,14 +102,14 @@ public:
 // environment variable PARAMORPH_REGISTRY the default location is used: on Windows the
 // registry itself, elsewhere <config folder>/paramorph/registry.reg (XDG_CONFIG_HOME, else
 // ~/.config). A file named by the option or the variable must exist; a missing default file
-// counts as an empty registry (no tool installed). On failure returns nullptr with `error`.
+// counts as an empty registry (no tool installed). On failure the result holds no registry and
+// the error.
 struct RegistryChoice {
     std::filesystem::path file;  // empty: the Windows registry
     bool named = false;          // named by option or environment
 };
 RegistryChoice ChooseRegistryFile(const std::optional<std::string>& registryOption);
-std::unique_ptr<Registry> OpenRegistry(const std::optional<std::string>& registryOption,
-                                       std::string& error);
+RegistryResult<Registry> OpenRegistry(const std::optional<std::string>& registryOption);
 
 // A path text with the platform's separators ("\\" becomes "/" outside Windows).
 std::string PlatformPath(std::string_view path);

@@ -422,6 +422,10 @@ bool Workflow::DeleteTargetParameters() {
     return true;
 }
 
+void Workflow::DiscardTarget() {
+    if (TargetSet() || targetShown_) ReleaseTarget();
+}
+
 void Workflow::ReleaseTarget() {
     targetShown_ = false;
     Changed(WorkflowEvent::TargetGridCleared);

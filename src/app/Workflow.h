@@ -71,6 +71,9 @@ public:
     bool AcceptDefaults();
     // mnuClearKR4S (after the unsaved-changes question). False when cancelled.
     bool DeleteTargetParameters();
+    // Releases the target set without asking (a batch that did not save it keeps nothing
+    // for later).
+    void DiscardTarget();
     // mnuStore / mnuStoreAt: save the target file and its log; Save asks for a name only
     // when there is none yet. False when cancelled or the save failed (state unchanged).
     // Both run the save check first (SetSaveCheck).

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BatchConversion.h"
 #include "app/Host.h"
 
 namespace paramorph::cli {
@@ -11,15 +12,15 @@ namespace paramorph::cli {
 // The Host of the command line: every message box becomes one line on standard error,
 // after the source file it concerns; nothing is asked (the command line settles file
 // names and versions before the workflow runs: version dialogs take the preselection,
-// retries are cancelled).
-class CliHost : public Host {
+// retries are cancelled). It keeps the messages of each source of a batch for its result.
+class CliHost : public Host, public BatchMessages {
 public:
     explicit CliHost(std::ostream& err) : err_(err) {}
 
     // The source the following messages concern ("" for none).
-    void SetCurrentSource(std::string source) { source_ = std::move(source); }
+    void SetCurrentSource(std::string source) override { source_ = std::move(source); }
     // The messages shown since the last call (text only).
-    std::vector<std::string> TakeMessages();
+    std::vector<std::string> TakeMessages() override;
 
     void ShowMessageBox(std::string_view text) override;
     // A report of several lines: one line each on standard error.

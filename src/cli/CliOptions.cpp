@@ -1,19 +1,6 @@
 #include "cli/CliOptions.h"
 
-#include <algorithm>
-
-#include "model/TextHelpers.h"
-
 namespace paramorph::cli {
-
-namespace {
-
-bool IsVersionText(const std::string& text) {
-    return text.size() == 3 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-}  // namespace
 
 std::string UsageHint() { return "Try 'paramorph-cli --help' for more information."; }
 
@@ -96,146 +83,86 @@ clean, 1 when any file has problems or cannot be read, 2 for a usage error.
 )";
 }
 
-std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args,
-                                          std::string& error) {
+namespace {
+
+ParsedOptions<CliOptions> Refused(std::string error) { return {std::nullopt, std::move(error)}; }
+
+// The command word: convert, check, or --help / --version alone. Nothing for another word.
+std::optional<CliCommand> CommandOf(const std::string& word) {
+    if (word == "convert") return CliCommand::Convert;
+    if (word == "check") return CliCommand::Check;
+    if (word == "--help" || word == "-h") return CliCommand::Help;
+    if (word == "--version") return CliCommand::Version;
+    return std::nullopt;
+}
+
+// check reads a written file: only the options that say where its description comes from
+// and how to report.
+bool IsOptionOfCheck(const std::string& name) {
+    return name == "--registry" || name == "--target-version" || name == "--json" ||
+           name == "--language";
+}
+
+// Reads the option the reader stands at into `options`.
+bool ReadOption(OptionReader& reader, CliOptions& options) {
+    const std::string& name = reader.Name();
+    if (options.command == CliCommand::Check && !IsOptionOfCheck(name))
+        return reader.Fail("option " + name + " is not an option of check");
+    if (name == "-o" || name == "--output") return reader.Value(options.output);
+    if (name == "--output-dir") return reader.Value(options.outputDir);
+    if (name == "--registry") return reader.Value(options.registry);
+    if (name == "--language") return reader.LanguageValue(options.language);
+    if (name == "--source-version") return reader.VersionValue(options.sourceVersion, "104");
+    if (name == "--target-version") return reader.VersionValue(options.targetVersion, "104");
+    if (name == "--defaults") return reader.Flag(options.defaults);
+    if (name == "--defaults-only") return reader.Flag(options.defaultsOnly);
+    if (name == "--json") return reader.Flag(options.json);
+    if (name == "--strict") return reader.Flag(options.strict);
+    if (name == "--version") return reader.Fail("--version is not an option of convert");
+    return reader.Fail("unknown option '" + name + "'");
+}
+
+// What is wrong with the options taken together; empty when nothing is.
+std::string CombinationError(const CliOptions& options) {
+    if (options.sources.empty())
+        return options.command == CliCommand::Check ? "no file to check given"
+                                                    : "no source file given";
+    if (options.output && options.outputDir) return "-o and --output-dir cannot be used together";
+    if (options.output && options.sources.size() != 1)
+        return "-o takes one source only; use --output-dir for several";
+    if (options.defaults && options.defaultsOnly)
+        return "--defaults and --defaults-only cannot be used together";
+    return {};
+}
+
+}  // namespace
+
+ParsedOptions<CliOptions> ParseCliOptions(const std::vector<std::string>& args) {
+    if (args.empty()) return Refused("missing command: use 'paramorph-cli convert SOURCE.dnl...'");
     CliOptions options;
-    if (args.empty()) {
-        error = "missing command: use 'paramorph-cli convert SOURCE.dnl...'";
-        return std::nullopt;
+    const std::optional<CliCommand> command = CommandOf(args[0]);
+    if (!command) {
+        return Refused("unknown command '" + args[0] +
+                       "': use 'paramorph-cli convert SOURCE.dnl...' or 'paramorph-cli check "
+                       "FILE.dnl...'");
     }
-    if (args[0] == "--help" || args[0] == "-h") {
-        options.command = CliCommand::Help;
-        return options;
-    }
-    if (args[0] == "--version") {
-        options.command = CliCommand::Version;
-        return options;
-    }
-    if (args[0] == "check") {
-        options.command = CliCommand::Check;
-    } else if (args[0] != "convert") {
-        error = "unknown command '" + args[0] +
-                "': use 'paramorph-cli convert SOURCE.dnl...' or 'paramorph-cli check FILE.dnl...'";
-        return std::nullopt;
-    }
-    const bool check = options.command == CliCommand::Check;
+    options.command = *command;
+    if (options.command == CliCommand::Help || options.command == CliCommand::Version)
+        return {options, {}};
 
-    bool onlySources = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string arg = args[i];
-        if (onlySources || arg.empty() || arg[0] != '-' || arg == "-") {
-            options.sources.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            onlySources = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
+    OptionReader reader(args);
+    switch (reader.ReadAll(1, options.sources,
+                           [&](OptionReader& r) { return ReadOption(r, options); })) {
+        case OptionReader::End::Help:
             options.command = CliCommand::Help;
-            return options;
-        }
-        std::string name = arg;
-        std::optional<std::string> inlineValue;
-        if (arg.rfind("--", 0) == 0) {
-            if (std::size_t eq = arg.find('='); eq != std::string::npos) {
-                name = arg.substr(0, eq);
-                inlineValue = arg.substr(eq + 1);
-            }
-        }
-        auto flag = [&](bool& target) {
-            if (inlineValue) {
-                error = "option " + name + " takes no value";
-                return false;
-            }
-            target = true;
-            return true;
-        };
-        auto value = [&](std::optional<std::string>& target) {
-            if (target) {
-                error = "option " + name + " is given twice";
-                return false;
-            }
-            if (inlineValue) {
-                target = *inlineValue;
-            } else if (i + 1 < args.size()) {
-                target = args[++i];
-            } else {
-                error = "option " + name + " needs a value";
-                return false;
-            }
-            if (target->empty()) {
-                error = "option " + name + " needs a value";
-                return false;
-            }
-            return true;
-        };
-        bool ok = false;
-        if (check && name != "--registry" && name != "--target-version" && name != "--json" &&
-            name != "--language") {
-            error = "option " + name + " is not an option of check";
-            return std::nullopt;
-        }
-        if (name == "-o" || name == "--output") {
-            ok = value(options.output);
-        } else if (name == "--output-dir") {
-            ok = value(options.outputDir);
-        } else if (name == "--registry") {
-            ok = value(options.registry);
-        } else if (name == "--language") {
-            ok = value(options.language);
-            if (ok) {
-                options.language = LowerAscii(*options.language);
-                static const char* const kCodes[] = {"deu", "eng", "esp", "fra", "ita"};
-                if (std::find(std::begin(kCodes), std::end(kCodes), *options.language) ==
-                    std::end(kCodes)) {
-                    error = "unknown language '" + *options.language +
-                            "': use deu, eng, esp, fra or ita";
-                    ok = false;
-                }
-            }
-        } else if (name == "--source-version" || name == "--target-version") {
-            std::optional<std::string>& target =
-                name == "--source-version" ? options.sourceVersion : options.targetVersion;
-            ok = value(target);
-            if (ok && !IsVersionText(*target)) {
-                error = "option " + name + " needs three digits such as 104, not '" + *target + "'";
-                ok = false;
-            }
-        } else if (name == "--defaults") {
-            ok = flag(options.defaults);
-        } else if (name == "--defaults-only") {
-            ok = flag(options.defaultsOnly);
-        } else if (name == "--json") {
-            ok = flag(options.json);
-        } else if (name == "--strict") {
-            ok = flag(options.strict);
-        } else if (name == "--version") {
-            error = check ? "--version is not an option of check"
-                          : "--version is not an option of convert";
-        } else {
-            error = "unknown option '" + name + "'";
-        }
-        if (!ok) return std::nullopt;
+            return {options, {}};
+        case OptionReader::End::UsageError:
+            return Refused(reader.Error());
+        case OptionReader::End::AllRead:
+            break;
     }
-
-    if (options.sources.empty()) {
-        error = check ? "no file to check given" : "no source file given";
-        return std::nullopt;
-    }
-    if (options.output && options.outputDir) {
-        error = "-o and --output-dir cannot be used together";
-        return std::nullopt;
-    }
-    if (options.output && options.sources.size() != 1) {
-        error = "-o takes one source only; use --output-dir for several";
-        return std::nullopt;
-    }
-    if (options.defaults && options.defaultsOnly) {
-        error = "--defaults and --defaults-only cannot be used together";
-        return std::nullopt;
-    }
-    return options;
+    if (std::string error = CombinationError(options); !error.empty()) return Refused(error);
+    return {options, {}};
 }
 
 }  // namespace paramorph::cli

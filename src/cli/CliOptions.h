@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/OptionReader.h"
+
 namespace paramorph::cli {
 
 enum class CliCommand { Convert, Check, Help, Version };
@@ -23,9 +25,8 @@ struct CliOptions {
     bool strict = false;                       // --strict: a target with problems is not saved
 };
 
-// Parses the arguments after the program name. On a usage error returns nullopt with one
-// line in `error`.
-std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string& error);
+// Parses the arguments after the program name; on a usage error no options and the error.
+ParsedOptions<CliOptions> ParseCliOptions(const std::vector<std::string>& args);
 
 // The text of --help.
 std::string HelpText();

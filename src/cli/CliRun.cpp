@@ -1,17 +1,14 @@
 #include "cli/CliRun.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <ctime>
-#include <cwctype>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 
 #include "app/AppContext.h"
-#include "app/DnlCompare.h"
+#include "app/BatchConversion.h"
 #include "app/MessageTable.h"
 #include "app/Registry.h"
 #include "app/Review.h"
@@ -37,49 +34,11 @@ namespace paramorph::cli {
 
 namespace {
 
-// "|1 is a file of a KORVEL 3 drive; check examines KORVEL 4 files. ..."
-constexpr int kMessageCheckGeneration3 = 1139;
-// Refusals of a target or log that would replace a source or another target of the run:
-// "the target file |1 would replace this source file", "... the source file |2", "the log file
-// |1 would replace the source file |2", "the file |1 is already written for |2", and around
-// each "|1; the source is not converted."
-constexpr int kMessageTargetReplacesThisSource = 1256;
-constexpr int kMessageTargetReplacesSource = 1257;
-constexpr int kMessageLogReplacesSource = 1258;
-constexpr int kMessageAlreadyWritten = 1259;
-constexpr int kMessageNotConverted = 1260;
-
 namespace fs = std::filesystem;
 
 // The session of a run whose process ends right after it (see AfterRun::Exit).
 struct CliSession;
 CliSession* leftToSystem = nullptr;
-
-// What became of one source.
-struct FileSummary {
-    std::string source;
-    std::string target;
-    std::string log;
-    std::string result;  // "saved", "refused", "not saved"
-    std::array<int, 6> statusCounts{};
-    bool haveCounts = false;
-    struct Attention {
-        std::string key;
-        int status;
-        std::string value;
-        std::string name;
-        std::string reason;
-    };
-    std::vector<Attention> attention;
-    struct Lost {
-        std::string key;
-        std::string value;
-        std::string defaultValue;
-        std::string name;
-    };
-    std::vector<Lost> notCarriedOver;
-    std::vector<std::string> messages;
-};
 
 // The moment written into headers and logs: SOURCE_DATE_EPOCH when set (reproducible
 // output), else the system's local time.
@@ -101,48 +60,6 @@ std::unique_ptr<Clock> MakeClock() {
     return std::make_unique<SystemClock>();
 }
 
-// The path that names a file for comparisons. Windows' file systems ignore case: there the
-// path is folded, so that "-o CONVEYOR.DNL conveyor.dnl" is seen to replace the source.
-fs::path Canonical(const fs::path& path) {
-    std::error_code ec;
-    fs::path result = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    if (ec) result = path.lexically_normal();
-#ifdef _WIN32
-    std::wstring folded = result.wstring();
-    for (wchar_t& c : folded) c = static_cast<wchar_t>(std::towlower(c));
-    result = fs::path(folded);
-#endif
-    return result;
-}
-
-fs::path DefaultTarget(const fs::path& source) {
-    fs::path name = source.stem();
-    name += "_kr4";
-    name += source.has_extension() ? source.extension() : fs::path(".dnl");
-    return source.parent_path() / name;
-}
-
-void Summarise(const Workflow& workflow, const std::vector<Problem>& problems,
-               const std::vector<NotCarriedOver>& lost, FileSummary& summary) {
-    summary.haveCounts = true;
-    if (const ColKR4Set* set = workflow.ColKR4()) {
-        for (const CParameterKR4& record : *set) {
-            const int status = record.loginfo().ParType();
-            if (status >= 0 && status < 6) ++summary.statusCounts[static_cast<std::size_t>(status)];
-        }
-    }
-    for (const Problem& problem : problems) {
-        summary.attention.push_back({std::string(problem.key), problem.status,
-                                     std::string(problem.value), std::string(problem.name),
-                                     std::string(ReasonKey(problem.reason))});
-    }
-    for (const NotCarriedOver& entry : lost) {
-        summary.notCarriedOver.push_back({std::string(entry.key), std::string(entry.value),
-                                          std::string(entry.defaultValue),
-                                          std::string(entry.name)});
-    }
-}
-
 // "... and N more lines like this." in the interface language.
 std::string MoreLinesText(const AppContext& context, std::size_t more) {
     return ReplacePlaceholder(context.GetText(kMessageMoreLines), "|1", std::to_string(more));
@@ -159,13 +76,13 @@ void AppendValue(std::string& text, std::string_view value) {
 // thousands of records waiting for a decision gives 21 lines, not thousands. The log, the
 // window and `--json` keep every record.
 void WriteWarnings(const std::string& source, const AppContext& context,
-                   const std::vector<Problem>& problems, const std::vector<NotCarriedOver>& lost,
+                   std::span<const Problem> problems, std::span<const NotCarriedOver> lost,
                    std::ostream& err) {
     // Built in memory and written at once: standard error is unbuffered. Texts from the records
     // may hold control characters: they reach the terminal escaped.
     std::string text;
     const std::string shownSource = TerminalText(source);
-    const std::string warning = context.GetText(1134);
+    const std::string warning = context.GetText(kMessageWarning);
     std::map<ProblemReason, std::size_t> perReason;
     for (const Problem& problem : problems) {
         if (++perReason[problem.reason] > kMaxListedLines) continue;
@@ -181,8 +98,8 @@ void WriteWarnings(const std::string& source, const AppContext& context,
         text.append(MoreLinesText(context, count - kMaxListedLines)).append("\n");
     }
     if (!lost.empty()) {
-        const std::string heading = context.GetText(1100);
-        const std::string defaultLabel = context.GetText(158);
+        const std::string heading = context.GetText(MsgNotCarriedOverHeading);
+        const std::string defaultLabel = context.GetText(MsgColumnDefault);
         for (std::size_t i = 0; i < lost.size() && i < kMaxListedLines; ++i) {
             const NotCarriedOver& entry = lost[i];
             text.append(shownSource).append(": ").append(heading).append(": P").append(entry.key);
@@ -199,47 +116,63 @@ void WriteWarnings(const std::string& source, const AppContext& context,
     err.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+// The result of a source as `convert --json` names it.
+std::string ResultKey(BatchOutcome outcome) {
+    switch (outcome) {
+        case BatchOutcome::Saved:
+            return "saved";
+        case BatchOutcome::NameRefused:
+        case BatchOutcome::NotConverted:
+            return "refused";
+        case BatchOutcome::RefusedForProblems:
+        case BatchOutcome::NotSaved:
+            break;
+    }
+    return "not saved";
+}
+
+// One source in the summary of `convert --json`.
+Json FileJson(const BatchFileResult& f) {
+    const bool saved = f.outcome == BatchOutcome::Saved;
+    Json file = Json::object();
+    file["source"] = f.source;
+    file["target"] = saved ? Json(f.target) : Json();
+    file["log"] = saved ? Json(f.log) : Json();
+    file["result"] = ResultKey(f.outcome);
+    Json counts;
+    if (f.statusCounts) {
+        counts = Json::object();
+        for (std::size_t s = 0; s < f.statusCounts->size(); ++s)
+            counts[std::to_string(s)] = (*f.statusCounts)[s];
+    }
+    file["statusCounts"] = std::move(counts);
+    Json attention = Json::array();
+    for (const BatchProblem& entry : f.problems) {
+        attention.push_back(Json{{"key", entry.key},
+                                 {"status", entry.status},
+                                 {"value", entry.value},
+                                 {"name", entry.name},
+                                 {"reason", std::string(ReasonKey(entry.reason))}});
+    }
+    file["attention"] = std::move(attention);
+    Json lost = Json::array();
+    for (const BatchLostValue& entry : f.notCarriedOver) {
+        lost.push_back(Json{{"key", entry.key},
+                            {"value", entry.value},
+                            {"default", entry.defaultValue},
+                            {"name", entry.name}});
+    }
+    file["notCarriedOver"] = std::move(lost);
+    file["messages"] = f.messages;
+    return file;
+}
+
 // The summary of `convert --json`: {"files": [{"source", "target", "log", "result",
 // "statusCounts", "attention", "notCarriedOver", "messages"}], "exitStatus"}. Every text in it
 // is UTF-8 (paths, messages, names and values of the records).
-void WriteJson(std::ostream& out, const std::vector<FileSummary>& files, int exitStatus) {
-    const auto textOrNull = [](const std::string& text) {
-        return text.empty() ? Json() : Json(text);
-    };
+void WriteJson(std::ostream& out, const std::vector<BatchFileResult>& files, int exitStatus) {
     Json list = Json::array();
-    for (const FileSummary& f : files) {
-        Json file = Json::object();
-        file["source"] = f.source;
-        file["target"] = textOrNull(f.target);
-        file["log"] = textOrNull(f.log);
-        file["result"] = f.result;
-        Json counts;
-        if (f.haveCounts) {
-            counts = Json::object();
-            for (std::size_t s = 0; s < f.statusCounts.size(); ++s)
-                counts[std::to_string(s)] = f.statusCounts[s];
-        }
-        file["statusCounts"] = std::move(counts);
-        Json attention = Json::array();
-        for (const FileSummary::Attention& entry : f.attention) {
-            attention.push_back(Json{{"key", entry.key},
-                                     {"status", entry.status},
-                                     {"value", entry.value},
-                                     {"name", entry.name},
-                                     {"reason", entry.reason}});
-        }
-        file["attention"] = std::move(attention);
-        Json lost = Json::array();
-        for (const FileSummary::Lost& entry : f.notCarriedOver) {
-            lost.push_back(Json{{"key", entry.key},
-                                {"value", entry.value},
-                                {"default", entry.defaultValue},
-                                {"name", entry.name}});
-        }
-        file["notCarriedOver"] = std::move(lost);
-        file["messages"] = f.messages;
-        list.push_back(std::move(file));
-    }
+    for (const BatchFileResult& f : files) list.push_back(FileJson(f));
     Json document = Json::object();
     document["files"] = std::move(list);
     document["exitStatus"] = exitStatus;
@@ -262,12 +195,12 @@ struct CliSession {
 std::unique_ptr<CliSession> StartSession(const CliOptions& options, std::ostream& err,
                                          bool keepSets) {
     auto session = std::make_unique<CliSession>();
-    std::string registryError;
-    session->registry = OpenRegistry(options.registry, registryError);
-    if (!session->registry) {
-        err << registryError << '\n';
+    RegistryResult<Registry> read = OpenRegistry(options.registry);
+    if (!read.registry) {
+        err << read.error << '\n';
         return nullptr;
     }
+    session->registry = std::move(read.registry);
     session->host = std::make_unique<CliHost>(err);
     session->context = std::make_unique<AppContext>(*session->host, *session->registry);
     session->clock = MakeClock();
@@ -283,6 +216,31 @@ std::unique_ptr<CliSession> StartSession(const CliOptions& options, std::ostream
     return session;
 }
 
+// Keeps the session of a run whose process ends right after it (AfterRun::Exit): freeing tens
+// of thousands of records takes a good part of a conversion's time, and a process that ends
+// anyway leaves that to the system. The session stays reachable (and is never used again), so
+// leak checkers see no lost memory.
+struct LeaveToSystem {
+    std::unique_ptr<CliSession>& session;
+    AfterRun after;
+    ~LeaveToSystem() {
+        if (after == AfterRun::Exit) leftToSystem = session.release();
+    }
+};
+
+BatchOptions BatchOptionsOf(const CliOptions& options) {
+    BatchOptions batch;
+    batch.targetFile = options.output;
+    batch.targetFolder = options.outputDir;
+    batch.sourceVersion = options.sourceVersion.value_or(std::string());
+    batch.targetVersion = options.targetVersion.value_or(std::string());
+    batch.acceptDefaults = options.defaults;
+    batch.defaultsOnly = options.defaultsOnly;
+    batch.strict = options.strict;
+    batch.keepDetails = options.json;
+    return batch;
+}
+
 int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, AfterRun after) {
     if (options.outputDir) {
         std::error_code ec;
@@ -296,151 +254,28 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, Aft
     // A batch keeps each description set after its first load and hands out copies; a single
     // source loads its sets once anyway, so it takes them straight from the loader and skips
     // the copy.
-    std::unique_ptr<CliSession> owned = StartSession(options, err, options.sources.size() > 1);
-    if (!owned) return kExitFailed;
-    // Freeing tens of thousands of records takes a good part of a conversion's time; a process
-    // that ends anyway leaves that to the system. The session is kept reachable (and never
-    // used again), so leak checkers see no lost memory.
-    struct LeaveToSystem {
-        std::unique_ptr<CliSession>& session;
-        AfterRun after;
-        ~LeaveToSystem() {
-            if (after == AfterRun::Exit) leftToSystem = session.release();
-        }
-    } leave{owned, after};
-    CliHost& host = *owned->host;
-    AppContext& context = *owned->context;
-    Workflow& workflow = *owned->workflow;
+    std::unique_ptr<CliSession> session = StartSession(options, err, options.sources.size() > 1);
+    if (!session) return kExitFailed;
+    const LeaveToSystem leave{session, after};
+    const AppContext& context = *session->context;
 
-    context.PreferVersions(options.sourceVersion.value_or(std::string()),
-                           options.targetVersion.value_or(std::string()));
-
-    // Where each target goes; a target never replaces a source of this run, and two
-    // sources never write the same target.
-    std::vector<fs::path> canonicalSources;
-    for (const std::string& source : options.sources)
-        canonicalSources.push_back(Canonical(PathFromUtf8(source)));
-    std::map<fs::path, std::string>
-        claimed;  // canonical target or log -> the source that writes it
-
-    std::vector<FileSummary> summaries;
-    bool allSaved = true;
-    for (std::size_t i = 0; i < options.sources.size(); ++i) {
-        const std::string& source = options.sources[i];
-        FileSummary summary;
-        summary.source = source;
-        host.SetCurrentSource(source);
-
-        fs::path target;
-        if (options.output) {
-            target = PathFromUtf8(*options.output);
-        } else if (options.outputDir) {
-            target = PathFromUtf8(*options.outputDir) / PathFromUtf8(source).filename();
-        } else {
-            target = DefaultTarget(PathFromUtf8(source));
-        }
-        const fs::path log = LogFileName(target);
-        const fs::path canonicalTarget = Canonical(target);
-        const fs::path canonicalLog = Canonical(log);
-
-        const auto text = [&host](int number, std::string_view a, std::string_view b = {}) {
-            const std::array<std::string_view, 2> values{a, b};
-            return host.FormatMessage(number, values);
-        };
-        const std::string targetName = Utf8FromPath(target);
-        std::string refusal;
-        for (std::size_t s = 0; s < canonicalSources.size() && refusal.empty(); ++s) {
-            if (canonicalTarget == canonicalSources[s]) {
-                refusal = s == i
-                              ? text(kMessageTargetReplacesThisSource, targetName)
-                              : text(kMessageTargetReplacesSource, targetName, options.sources[s]);
-            } else if (canonicalLog == canonicalSources[s]) {
-                refusal = text(kMessageLogReplacesSource, Utf8FromPath(log), options.sources[s]);
-            }
-        }
-        if (refusal.empty()) {
-            for (const fs::path& path : {canonicalTarget, canonicalLog}) {
-                auto it = claimed.find(path);
-                if (it != claimed.end()) {
-                    refusal = text(kMessageAlreadyWritten, Utf8FromPath(path), it->second);
-                    break;
-                }
-            }
-        }
-        if (!refusal.empty()) {
-            refusal = text(kMessageNotConverted, refusal);
-            err << TerminalText(source) << ": " << TerminalText(refusal) << '\n';
-            summary.messages.push_back(refusal);
-            summary.result = "refused";
-            allSaved = false;
-            summaries.push_back(std::move(summary));
-            continue;
-        }
-        claimed.emplace(canonicalTarget, source);
-        claimed.emplace(canonicalLog, source);
-
-        bool ok = workflow.OpenFile(source);
-        if (ok) {
-            if (options.defaultsOnly) {
-                ok = workflow.AcceptDefaults();
-            } else {
-                ok = workflow.Convert() && (!options.defaults || workflow.AcceptDefaults());
-            }
-        }
-        if (!ok) {
-            summary.result = "refused";
-            summary.messages = host.TakeMessages();
-            allSaved = false;
-            summaries.push_back(std::move(summary));
-            continue;
-        }
-        bool anyProblem = false;
-        {
-            // Released before the save, which then reuses their memory.
-            const std::vector<Problem> problems = workflow.Problems();
-            const std::vector<NotCarriedOver> lost = workflow.NotCarriedOverList();
-            WriteWarnings(source, context, problems, lost, err);
-            if (options.json) Summarise(workflow, problems, lost, summary);
-            anyProblem = !problems.empty();
-        }
-        // A damaged source description was named when it was loaded; a target converted beside
-        // it is not one to send to a drive unchecked, whether or not a rule reads it.
-        if (const ColKR3Set* sourceSet = workflow.ColKR3()) {
-            anyProblem = anyProblem || std::any_of(sourceSet->begin(), sourceSet->end(),
-                                                   [](const CParameterKR3& record) {
-                                                       return record.DescriptionDamaged();
-                                                   });
-        }
-        if (options.strict && anyProblem) {
-            // The target with its problems is not written; files already there stay.
-            const std::string refusal = context.GetText(1135);
-            err << TerminalText(source) << ": " << TerminalText(refusal) << '\n';
-            summary.result = "not saved";
-            summary.messages = host.TakeMessages();
-            summary.messages.push_back(refusal);
-            allSaved = false;
-            summaries.push_back(std::move(summary));
-            continue;
-        }
-        if (!workflow.SaveTo(Utf8FromPath(target))) {
-            summary.result = "not saved";
-            summary.messages = host.TakeMessages();
-            allSaved = false;
-            summaries.push_back(std::move(summary));
-            continue;
-        }
-        summary.result = "saved";
-        summary.target = workflow.TargetFile();
-        summary.log = workflow.LogFile();
-        summary.messages = host.TakeMessages();
-        if (!options.json)
-            out << TerminalText(source) << " -> " << TerminalText(summary.target) << '\n';
-        summaries.push_back(std::move(summary));
-    }
-    host.SetCurrentSource({});
-
-    const int status = allSaved ? kExitOk : kExitFailed;
-    if (options.json) WriteJson(out, summaries, status);
+    // The messages of the Host went to standard error as they came; the warnings of a source
+    // follow its conversion, its refusal or "SOURCE -> TARGET" its outcome.
+    BatchObserver observer;
+    observer.converted = [&](const BatchFileResult& file, std::span<const Problem> problems,
+                             std::span<const NotCarriedOver> lost) {
+        WriteWarnings(file.source, context, problems, lost, err);
+    };
+    observer.finished = [&](const BatchFileResult& file) {
+        if (!file.refusal.empty())
+            err << TerminalText(file.source) << ": " << TerminalText(file.refusal) << '\n';
+        if (file.outcome == BatchOutcome::Saved && !options.json)
+            out << TerminalText(file.source) << " -> " << TerminalText(file.target) << '\n';
+    };
+    const BatchSummary summary = ConvertBatch(*session->workflow, *session->host, options.sources,
+                                              BatchOptionsOf(options), observer);
+    const int status = summary.AllSaved() ? kExitOk : kExitFailed;
+    if (options.json) WriteJson(out, summary.files, status);
     return status;
 }
 
@@ -477,97 +312,136 @@ void WriteCheckJson(std::ostream& out, const std::vector<CheckedFile>& files) {
     out << JsonText(Json{{"files", std::move(list)}}, JsonLayout::Compact) << '\n';
 }
 
+// Checks written target files against the descriptions of a session: one description set per
+// drive line and version, loaded when a file first needs it.
+class FileChecker {
+public:
+    FileChecker(CliSession& session, const CliOptions& options)
+        : session_(session), context_(*session.context), options_(options) {}
+
+    CheckedFile Check(const std::string& file);
+
+private:
+    // A file that cannot be checked: one entry without line whose reason says why.
+    static void CannotCheck(CheckedFile& checked, std::string reason, const std::string& text) {
+        checked.problems.push_back({std::nullopt, {}, std::move(reason), text, text});
+    }
+    // The description set for the file's drive line and version; nullptr after messages.
+    TargetParameterSet* SetFor(const TargetFileHeader& header);
+    // Every line of the file against its description.
+    void CheckLines(CheckedFile& checked, const TargetFileHeader& header);
+    // A log beside the file that was written with another target file.
+    void CheckLog(CheckedFile& checked);
+
+    CliSession& session_;
+    AppContext& context_;
+    const CliOptions& options_;
+    std::map<std::pair<int, std::string>, std::unique_ptr<TargetParameterSet>> sets_;
+};
+
+CheckedFile FileChecker::Check(const std::string& file) {
+    CheckedFile checked;
+    checked.file = file;
+    const TargetFileHeader header = ReadTargetFileHeader(fs::path(file));
+    if (!header.ok) {
+        CannotCheck(checked, "cannot open", "Can't open file " + file + ": " + header.error);
+    } else if (header.generation3) {
+        // Its version and parameters mean nothing to a KORVEL 4 description.
+        CannotCheck(checked, "generation 3",
+                    ReplacePlaceholder(context_.GetText(kMessageCheckGeneration3), "|1", file));
+    } else {
+        CheckLines(checked, header);
+    }
+    CheckLog(checked);
+    session_.host->TakeMessages();
+    return checked;
+}
+
+TargetParameterSet* FileChecker::SetFor(const TargetFileHeader& header) {
+    const std::string version = options_.targetVersion.value_or(header.version);
+    std::unique_ptr<TargetParameterSet>& set = sets_[{header.driveLine, version}];
+    if (!set) {
+        context_.PreferVersions(std::string(), version);
+        set = session_.workflow->LoadTargetSetForCheck(header.driveLine);
+    }
+    return set.get();
+}
+
+void FileChecker::CheckLines(CheckedFile& checked, const TargetFileHeader& header) {
+    const TargetParameterSet* set = SetFor(header);
+    if (!set) {
+        std::string text;
+        for (const std::string& message : session_.host->TakeMessages())
+            text += text.empty() ? message : " " + message;
+        CannotCheck(checked, "no description", text);
+        return;
+    }
+    const TargetFileCheck check = CheckTargetFile(fs::path(checked.file), set->ColKR4);
+    if (!check.ok) {
+        CannotCheck(checked, "cannot open", "Can't open file " + checked.file + ": " + check.error);
+        return;
+    }
+    for (const FileProblem& p : check.problems) {
+        std::string reasonText = context_.GetText(ReasonMessage(p.reason));
+        // The count of the problems of a reason beyond those listed.
+        if (p.notListed != 0) reasonText += ": " + MoreLinesText(context_, p.notListed);
+        std::optional<std::size_t> line;
+        if (p.line != 0) line = p.line;
+        checked.problems.push_back({line, p.key, std::string(ReasonKey(p.reason)),
+                                    std::move(reasonText), Cp1252ToUtf8(p.value)});
+    }
+}
+
+void FileChecker::CheckLog(CheckedFile& checked) {
+    const LogMatchResult log = CheckLogOfTarget(fs::path(checked.file));
+    if (log.match != LogMatch::Mismatch) return;
+    const std::string logFile = PathText(log.logFile);
+    const ProblemReason reason = ProblemReason::LogMismatch;
+    std::string text = context_.GetText(ReasonMessage(reason)) + ": " + logFile;
+    checked.problems.push_back(
+        {std::nullopt, {}, std::string(ReasonKey(reason)), std::move(text), logFile});
+}
+
+// The lines of a checked file on standard output: "FILE:LINE: KEY = VALUE: REASON" per
+// problem, or "FILE: No problems". Names and values reach the terminal with their control
+// characters escaped; an empty value gets no " = ".
+std::string CheckedText(const CheckedFile& checked, const AppContext& context) {
+    const std::string shownFile = TerminalText(checked.file);
+    std::string text;
+    if (checked.problems.empty())
+        text += shownFile + ": " + context.GetText(kMessageCheckClean) + '\n';
+    for (const CheckedFile::Entry& e : checked.problems) {
+        text += shownFile;
+        if (e.line) text += ':' + std::to_string(*e.line);
+        text += ": ";
+        if (!e.key.empty()) {
+            text += 'P' + e.key;
+            AppendValue(text, TerminalText(e.value));
+            text += ": " + TerminalText(e.text);
+        } else if (e.line) {
+            text += TerminalText(e.text) + ": " + TerminalText(e.value);
+        } else {
+            text += TerminalText(e.text);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
 int Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
     const std::unique_ptr<CliSession> session = StartSession(options, err, true);
     if (!session) return kExitFailed;
-    CliHost& host = *session->host;
-    AppContext& context = *session->context;
-    Workflow& workflow = *session->workflow;
-
-    // One description set per drive line and version, loaded when a file first needs it.
-    std::map<std::pair<int, std::string>, std::unique_ptr<TargetParameterSet>> sets;
+    FileChecker checker(*session, options);
     std::vector<CheckedFile> results;
     bool clean = true;
     for (const std::string& file : options.sources) {
-        CheckedFile checked;
-        checked.file = file;
-        host.SetCurrentSource(file);
-        const auto cannotCheck = [&](std::string reason, std::string text) {
-            checked.problems.push_back({std::nullopt, {}, std::move(reason), text, text});
-        };
-        const TargetFileHeader header = ReadTargetFileHeader(fs::path(file));
-        if (!header.ok) {
-            cannotCheck("cannot open", "Can't open file " + file + ": " + header.error);
-        } else if (header.generation3) {
-            // Its version and parameters mean nothing to a KORVEL 4 description.
-            cannotCheck("generation 3",
-                        ReplacePlaceholder(context.GetText(kMessageCheckGeneration3), "|1", file));
-        } else {
-            const std::string version =
-                options.targetVersion ? *options.targetVersion : header.version;
-            auto& set = sets[{header.driveLine, version}];
-            if (!set) {
-                context.PreferVersions(std::string(), version);
-                set = workflow.LoadTargetSetForCheck(header.driveLine);
-            }
-            if (!set) {
-                std::string text;
-                for (const std::string& message : host.TakeMessages()) {
-                    text += text.empty() ? message : " " + message;
-                }
-                cannotCheck("no description", text);
-            } else if (const TargetFileCheck check = CheckTargetFile(fs::path(file), set->ColKR4);
-                       check.ok) {
-                for (const FileProblem& p : check.problems) {
-                    std::string reasonText = context.GetText(ReasonMessage(p.reason));
-                    // The count of the problems of a reason beyond those listed.
-                    if (p.notListed != 0) reasonText += ": " + MoreLinesText(context, p.notListed);
-                    std::optional<std::size_t> line;
-                    if (p.line != 0) line = p.line;
-                    checked.problems.push_back({line, p.key, std::string(ReasonKey(p.reason)),
-                                                std::move(reasonText), Cp1252ToUtf8(p.value)});
-                }
-            } else {
-                cannotCheck("cannot open", "Can't open file " + file + ": " + check.error);
-            }
-        }
-        // A log beside the file that was written with another target file.
-        if (const LogMatchResult log = CheckLogOfTarget(fs::path(file));
-            log.match == LogMatch::Mismatch) {
-            const std::string logFile = PathText(log.logFile);
-            const ProblemReason reason = ProblemReason::LogMismatch;
-            std::string text = context.GetText(ReasonMessage(reason)) + ": " + logFile;
-            checked.problems.push_back(
-                {std::nullopt, {}, std::string(ReasonKey(reason)), std::move(text), logFile});
-        }
-        host.TakeMessages();
+        session->host->SetCurrentSource(file);
+        CheckedFile checked = checker.Check(file);
         if (!checked.problems.empty()) clean = false;
-        if (!options.json) {
-            // Names and values reach the terminal with their control characters escaped; an
-            // empty value gets no " = ".
-            const std::string shownFile = TerminalText(file);
-            std::string text;
-            if (checked.problems.empty()) text += shownFile + ": " + context.GetText(1136) + '\n';
-            for (const CheckedFile::Entry& e : checked.problems) {
-                text += shownFile;
-                if (e.line) text += ':' + std::to_string(*e.line);
-                text += ": ";
-                if (!e.key.empty()) {
-                    text += 'P' + e.key;
-                    AppendValue(text, TerminalText(e.value));
-                    text += ": " + TerminalText(e.text);
-                } else if (e.line) {
-                    text += TerminalText(e.text) + ": " + TerminalText(e.value);
-                } else {
-                    text += TerminalText(e.text);
-                }
-                text += '\n';
-            }
-            out << text;
-        }
+        if (!options.json) out << CheckedText(checked, *session->context);
         results.push_back(std::move(checked));
     }
-    host.SetCurrentSource({});
+    session->host->SetCurrentSource({});
     if (options.json) WriteCheckJson(out, results);
     return clean ? kExitOk : kExitFailed;
 }
@@ -578,10 +452,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
            AfterRun after) {
     if (!args.empty() && args[0] == "diff")
         return RunDiff(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
-    std::string error;
-    std::optional<CliOptions> options = ParseCliOptions(args, error);
+    const ParsedOptions<CliOptions> parsed = ParseCliOptions(args);
+    const std::optional<CliOptions>& options = parsed.options;
     if (!options) {
-        err << "paramorph-cli: " << error << '\n' << UsageHint() << '\n';
+        err << "paramorph-cli: " << parsed.error << '\n' << UsageHint() << '\n';
         return kExitUsage;
     }
     switch (options->command) {

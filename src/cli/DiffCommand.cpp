@@ -72,11 +72,6 @@ public:
     }
 };
 
-bool IsVersion(const std::string& text) {
-    return text.size() == 3 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 }  // namespace
 
 std::string DiffHelpText() {
@@ -113,93 +108,39 @@ generations, descriptions that cannot be read, a usage error).
 )";
 }
 
-std::optional<DiffOptions> ParseDiffOptions(const std::vector<std::string>& args,
-                                            std::string& error) {
+namespace {
+
+// Reads the option the reader stands at into `options`.
+bool ReadDiffOption(OptionReader& reader, DiffOptions& options) {
+    const std::string& name = reader.Name();
+    if (name == "--registry") return reader.Value(options.registry);
+    if (name == "--version") return reader.VersionValue(options.version, "012");
+    if (name == "--language") return reader.LanguageValue(options.language);
+    if (name == "--json") return reader.Flag(options.json);
+    if (name == "--all") return reader.Flag(options.all);
+    return reader.Fail("unknown option '" + name + "' of diff");
+}
+
+}  // namespace
+
+ParsedOptions<DiffOptions> ParseDiffOptions(const std::vector<std::string>& args) {
     DiffOptions options;
-    bool onlyFiles = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (onlyFiles || arg.empty() || arg[0] != '-' || arg == "-") {
-            options.files.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            onlyFiles = true;
-            continue;
-        }
-        if (arg == "-h" || arg == "--help") {
+    OptionReader reader(args);
+    switch (reader.ReadAll(0, options.files,
+                           [&](OptionReader& r) { return ReadDiffOption(r, options); })) {
+        case OptionReader::End::Help:
             options.help = true;
-            return options;
-        }
-        std::string name = arg;
-        std::optional<std::string> inlineValue;
-        if (const std::size_t eq = arg.find('=');
-            arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            name = arg.substr(0, eq);
-            inlineValue = arg.substr(eq + 1);
-        }
-        auto flag = [&](bool& target) {
-            if (inlineValue) {
-                error = "option " + name + " takes no value";
-                return false;
-            }
-            target = true;
-            return true;
-        };
-        auto value = [&](std::optional<std::string>& target) {
-            if (target) {
-                error = "option " + name + " is given twice";
-                return false;
-            }
-            if (inlineValue) {
-                target = *inlineValue;
-            } else if (i + 1 < args.size()) {
-                target = args[++i];
-            }
-            if (!target || target->empty()) {
-                error = "option " + name + " needs a value";
-                return false;
-            }
-            return true;
-        };
-        bool ok = false;
-        if (name == "--registry") {
-            ok = value(options.registry);
-        } else if (name == "--version") {
-            ok = value(options.version);
-            if (ok && !IsVersion(*options.version)) {
-                error = "option --version needs three digits such as 012, not '" +
-                        *options.version + "'";
-                ok = false;
-            }
-        } else if (name == "--language") {
-            ok = value(options.language);
-            if (ok) {
-                std::string lower = *options.language;
-                for (char& c : lower)
-                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                options.language = lower;
-                const auto& languages = Languages();
-                if (std::none_of(languages.begin(), languages.end(),
-                                 [&](const LanguageInfo& l) { return l.code == lower; })) {
-                    error = "unknown language '" + lower + "': use deu, eng, esp, fra or ita";
-                    ok = false;
-                }
-            }
-        } else if (name == "--json") {
-            ok = flag(options.json);
-        } else if (name == "--all") {
-            ok = flag(options.all);
-        } else {
-            error = "unknown option '" + name + "' of diff";
-        }
-        if (!ok) return std::nullopt;
+            return {options, {}};
+        case OptionReader::End::UsageError:
+            return {std::nullopt, reader.Error()};
+        case OptionReader::End::AllRead:
+            break;
     }
     if (options.files.size() != 2) {
-        error = "diff compares two files, " + std::to_string(options.files.size()) + " given";
-        return std::nullopt;
+        return {std::nullopt,
+                "diff compares two files, " + std::to_string(options.files.size()) + " given"};
     }
-    return options;
+    return {options, {}};
 }
 
 void WriteDiffText(std::ostream& out, const AppContext& context, const std::string& a,
@@ -318,11 +259,78 @@ void WriteDiffJson(std::ostream& out, const std::string& a, const std::string& b
     out << "\n}\n";
 }
 
+namespace {
+
+// The registry: the one named, else the usual one when there is one. No registry and no error:
+// the files are compared without descriptions.
+RegistryResult<Registry> DiffRegistry(const DiffOptions& options) {
+    if (options.registry) return OpenRegistry(options.registry);
+    std::unique_ptr<Registry> registry;
+    const RegistryChoice choice = ChooseRegistryFile(std::nullopt);
+    std::error_code ec;
+    if (choice.named || choice.file.empty() || std::filesystem::exists(choice.file, ec))
+        registry = OpenRegistry(std::nullopt).registry;
+    // On Windows the usual registry is the system's own, which is always there: it counts
+    // when it names a commissioning tool.
+    if (registry && choice.file.empty()) {
+        std::ostringstream ignored;
+        CliHost quiet(ignored);
+        AppContext probe(quiet, *registry);
+        if (!probe.FindHostTools()) registry.reset();
+    }
+    return {std::move(registry), std::string()};
+}
+
+// Messages in English; texts and names in the language asked for, else the tool's, else
+// English without a tool. False after message 51 (a registry without a commissioning tool).
+bool SetDiffLanguage(AppContext& context, const DiffOptions& options, bool withRegistry) {
+    context.SetMessageLanguage(LanguageEnglish);
+    if (withRegistry) {
+        if (!context.FindHostTools()) return false;
+        context.ChooseTextLanguage();
+    }
+    const auto languages = Languages();
+    const std::string language = options.language.value_or(withRegistry ? "" : "eng");
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        if (languages[i].code == language) context.SetLanguage(static_cast<int>(i));
+    }
+    return true;
+}
+
+struct DiffFiles {
+    DnlReadResult a;
+    DnlReadResult b;
+};
+
+// Both files, read and of the same generation; nullopt once `err` was told why not.
+std::optional<DiffFiles> ReadDiffFiles(const DiffOptions& options, const AppContext& context,
+                                       std::ostream& err) {
+    DiffFiles files{ReadDnlForCompare(PathFromUtf8(options.files[0])),
+                    ReadDnlForCompare(PathFromUtf8(options.files[1]))};
+    files.a.content.name = options.files[0];
+    files.b.content.name = options.files[1];
+    bool readable = true;
+    for (const DnlReadResult* side : {&files.a, &files.b}) {
+        if (side->error == DnlReadError::None) continue;
+        err << "paramorph-cli: " << TerminalText(ReadErrorText(context, *side)) << '\n';
+        readable = false;
+    }
+    if (!readable) return std::nullopt;
+    if (!SameGeneration(files.a.content, files.b.content)) {
+        err << "paramorph-cli: "
+            << TerminalText(OtherGenerationText(context, files.a.content, files.b.content)) << '\n';
+        return std::nullopt;
+    }
+    return files;
+}
+
+}  // namespace
+
 int RunDiff(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string error;
-    const std::optional<DiffOptions> options = ParseDiffOptions(args, error);
+    const ParsedOptions<DiffOptions> parsed = ParseDiffOptions(args);
+    const std::optional<DiffOptions>& options = parsed.options;
     if (!options) {
-        err << "paramorph-cli: " << error
+        err << "paramorph-cli: " << parsed.error
             << "\nTry 'paramorph-cli diff --help' for more information.\n";
         return kExitUsage;
     }
@@ -330,82 +338,38 @@ int RunDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << DiffHelpText();
         return kExitOk;
     }
-
-    // The registry: the one named, else the usual one when there is one; without any the
-    // files are compared without descriptions.
-    std::unique_ptr<Registry> registry;
-    if (options->registry) {
-        registry = OpenRegistry(options->registry, error);
-        if (!registry) {
-            err << error << '\n';
-            return kExitUsage;
-        }
-    } else {
-        const RegistryChoice choice = ChooseRegistryFile(std::nullopt);
-        std::error_code ec;
-        if (choice.named || choice.file.empty() || std::filesystem::exists(choice.file, ec))
-            registry = OpenRegistry(std::nullopt, error);
-        // On Windows the usual registry is the system's own, which is always there: it counts
-        // when it names a commissioning tool.
-        if (registry && choice.file.empty()) {
-            std::ostringstream ignored;
-            CliHost quiet(ignored);
-            AppContext probe(quiet, *registry);
-            if (!probe.FindHostTools()) registry.reset();
-        }
+    const RegistryResult<Registry> read = DiffRegistry(*options);
+    if (!read.error.empty()) {
+        err << read.error << '\n';
+        return kExitUsage;
     }
+    const std::unique_ptr<Registry>& registry = read.registry;
     NoRegistry noRegistry;
     CliHost host(err);
     AppContext context(host, registry ? *registry : noRegistry);
-    context.SetMessageLanguage(LanguageEnglish);
-    if (registry) {
-        if (!context.FindHostTools()) return kExitUsage;  // message 51 was shown
-        context.ChooseTextLanguage();
-    }
-    const auto languages = Languages();
-    const std::string language = options->language.value_or(registry ? "" : "eng");
-    for (std::size_t i = 0; i < languages.size(); ++i) {
-        if (languages[i].code == language) context.SetLanguage(static_cast<int>(i));
-    }
-
-    const std::string& pathA = options->files[0];
-    const std::string& pathB = options->files[1];
-    DnlReadResult a = ReadDnlForCompare(PathFromUtf8(pathA));
-    DnlReadResult b = ReadDnlForCompare(PathFromUtf8(pathB));
-    a.content.name = pathA;
-    b.content.name = pathB;
-    bool readable = true;
-    for (const DnlReadResult* side : {&a, &b}) {
-        if (side->error == DnlReadError::None) continue;
-        err << "paramorph-cli: " << TerminalText(ReadErrorText(context, *side)) << '\n';
-        readable = false;
-    }
-    if (!readable) return kExitUsage;
-    if (!SameGeneration(a.content, b.content)) {
-        err << "paramorph-cli: " << TerminalText(OtherGenerationText(context, a.content, b.content))
-            << '\n';
-        return kExitUsage;
-    }
+    if (!SetDiffLanguage(context, *options, registry != nullptr)) return kExitUsage;
+    const std::optional<DiffFiles> files = ReadDiffFiles(*options, context, err);
+    if (!files) return kExitUsage;
+    const DnlContent& a = files->a.content;
+    const DnlContent& b = files->b.content;
 
     std::optional<CompareDescriptionSet> description;
     if (registry) {
-        const int generation = CommonGeneration(a.content, b.content);
-        const int driveLine = a.content.driveLine != 0 ? a.content.driveLine : b.content.driveLine;
-        const std::string headerVersion =
-            !a.content.version.empty() ? a.content.version : b.content.version;
-        description = LoadCompareDescription(context, generation, driveLine,
+        const int driveLine = a.driveLine != 0 ? a.driveLine : b.driveLine;
+        const std::string headerVersion = !a.version.empty() ? a.version : b.version;
+        description = LoadCompareDescription(context, CommonGeneration(a, b), driveLine,
                                              options->version.value_or(""), headerVersion);
         if (!description) return kExitUsage;
     }
 
     // Counted first, then written row by row: no comparison holds all its rows.
-    const DiffSides sides{&a.content, &b.content,
-                          description ? description->description.get() : nullptr};
-    const CompareResult result = CompareDnl(a.content, b.content, sides.description, false);
+    const DiffSides sides{&a, &b, description ? description->description.get() : nullptr};
+    const CompareResult result = CompareDnl(a, b, sides.description, false);
     if (options->json) {
-        WriteDiffJson(out, pathA, pathB, sides, result, options->all);
+        WriteDiffJson(out, options->files[0], options->files[1], sides, result, options->all);
     } else {
-        WriteDiffText(out, context, pathA, pathB, sides, result, options->all);
+        WriteDiffText(out, context, options->files[0], options->files[1], sides, result,
+                      options->all);
     }
     return result.Same() ? kExitOk : kExitFailed;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/OptionReader.h"
+
 namespace paramorph {
 class AppContext;
 class CompareDescription;
@@ -24,9 +26,8 @@ struct DiffOptions {
     bool help = false;                    // -h, --help
 };
 
-// Parses the arguments after "diff". On a usage error returns nullopt with one line in `error`.
-std::optional<DiffOptions> ParseDiffOptions(const std::vector<std::string>& args,
-                                            std::string& error);
+// Parses the arguments after "diff"; on a usage error no options and the error.
+ParsedOptions<DiffOptions> ParseDiffOptions(const std::vector<std::string>& args);
 
 // The text of "diff --help".
 std::string DiffHelpText();

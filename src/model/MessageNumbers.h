@@ -268,4 +268,30 @@ inline constexpr int Bits = 1236;
 inline constexpr int ValueTooWide = 1280;
 }  // namespace compare_messages
 
+// --- command line, installation and batch conversion
+
+// Added to messages 52 to 57: what the registry gave and which folder was tried ("|1 gives
+// |2 = "|3"; the folder |4 does not exist."), and how to name another installation.
+inline constexpr int kMessageRegistryFolderMissing = 1254;
+inline constexpr int kMessageHowToNameInstallation = 1255;
+
+// The word before each line of a target value that needs attention ("Warning").
+inline constexpr int kMessageWarning = 1134;
+// A target whose parameters have problems is not written when problems refuse it (--strict).
+inline constexpr int kMessageNotWrittenForProblems = 1135;
+// A checked file without problems.
+inline constexpr int kMessageCheckClean = 1136;
+// "|1 is a file of a KORVEL 3 drive; check examines KORVEL 4 files. ..."
+inline constexpr int kMessageCheckGeneration3 = 1139;
+
+// Refusals of a target or log that would replace a source or another target of a batch: "the
+// target file |1 would replace this source file", "... the source file |2", "the log file |1
+// would replace the source file |2", "the file |1 is already written for |2", and around each
+// "|1; the source is not converted."
+inline constexpr int kMessageTargetReplacesThisSource = 1256;
+inline constexpr int kMessageTargetReplacesSource = 1257;
+inline constexpr int kMessageLogReplacesSource = 1258;
+inline constexpr int kMessageAlreadyWritten = 1259;
+inline constexpr int kMessageNotConverted = 1260;
+
 }  // namespace paramorph

@@ -37,8 +37,7 @@ int main(int argc, char* argv[]) {
 
     std::optional<std::string> registryFile;
     if (parser.isSet(registryOption)) registryFile = parser.value(registryOption).toStdString();
-    std::string error;
-    std::unique_ptr<paramorph::Registry> registry = paramorph::OpenRegistry(registryFile, error);
+    auto [registry, error] = paramorph::OpenRegistry(registryFile);
     if (!registry) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Paramorph"),
                         QString::fromStdString(error), QMessageBox::Ok);

@@ -44,9 +44,9 @@ struct Installation {
     void Registry(std::string_view body, bool utf16 = false) {
         std::string text = "Windows Registry Editor Version 5.00\r\n\r\n" + std::string(body);
         auto file = folder.Write("registry.reg", utf16 ? apptest::ToUtf16LeWithBom(text) : text);
-        std::string error;
-        registry = RegFileRegistry::Load(file, error);
-        ASSERT_NE(registry, nullptr) << error;
+        RegistryResult<RegFileRegistry> read = RegFileRegistry::Load(file);
+        registry = std::move(read.registry);
+        ASSERT_NE(registry, nullptr) << read.error;
     }
     std::string TessaroRoot() const { return Utf8FromPath(folder / "tessaro/sys/device"); }
     std::string OmnivoRoot() const { return Utf8FromPath(folder / "omnivo/Drives"); }
@@ -282,8 +282,7 @@ TEST(ChooseTextLanguage, ToolLanguageNamesInAnyCase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tessaro) + "/" + c.omnivo);
         ScriptedHost host;
-        std::string error;
-        auto registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}, error);
+        auto registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}).registry;
         AppContext context(host, *registry);
         context.SetToolLanguages(c.tessaro, c.omnivo);
         context.ChooseTextLanguage();
@@ -294,8 +293,7 @@ TEST(ChooseTextLanguage, ToolLanguageNamesInAnyCase) {
 
 TEST(ChooseTextLanguage, KeepsAnExtensionAlreadyChosen) {
     ScriptedHost host;
-    std::string error;
-    auto registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}, error);
+    auto registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}).registry;
     AppContext context(host, *registry);
     context.SetLanguage(3);  // Francais
     context.SetToolLanguages("german", "");
@@ -307,8 +305,7 @@ TEST(ChooseTextLanguage, KeepsAnExtensionAlreadyChosen) {
 TEST(FileExists, FilesOnlyAndNothingForTheEmptyPath) {
     TempFolder folder;
     ScriptedHost host;
-    std::string error;
-    auto registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}, error);
+    auto registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}).registry;
     AppContext context(host, *registry);
     auto file = folder.Write("a/.hidden.set", "x");
     EXPECT_TRUE(context.FileExists(file.string()));
@@ -329,8 +326,7 @@ TEST(FileExists, FilesOnlyAndNothingForTheEmptyPath) {
 TEST(FileExists, NonAsciiNames) {
     TempFolder folder;
     ScriptedHost host;
-    std::string error;
-    auto registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}, error);
+    auto registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}).registry;
     AppContext context(host, *registry);
     const std::string name =
         "F\xc3\xb6rderband 3 \xe2\x80\x93 Halle \xc3\x9c";  // Förderband 3 – Halle Ü
@@ -358,8 +354,7 @@ TEST(FileExists, WindowsDriveThatDoesNotExist) {
     }
     ASSERT_NE(letter, 0) << "every drive letter is taken";
     ScriptedHost host;
-    std::string error;
-    auto registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}, error);
+    auto registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}).registry;
     AppContext context(host, *registry);
     const std::string path = std::string(1, letter) + ":\\Tessaro\\device\\Krst\\krst_012.set";
     EXPECT_FALSE(context.FileExists(path));

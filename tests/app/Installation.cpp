@@ -32,9 +32,9 @@ Installation::Installation(Tool t, std::string_view language) : tool(t) {
     if (tool != Tool::Omnivo) text += testsupport::TessaroRegistryKeys(language);
     if (tool != Tool::Tessaro) text += testsupport::OmnivoRegistryKeys(language);
     auto file = folder.Write("registry.reg", text);
-    std::string error;
-    registry = RegFileRegistry::Load(file, error);
-    if (!registry) throw std::runtime_error(error);
+    RegistryResult<RegFileRegistry> read = RegFileRegistry::Load(file);
+    if (!read.registry) throw std::runtime_error(read.error);
+    registry = std::move(read.registry);
     std::filesystem::create_directories(SourceFolder());
     std::filesystem::create_directories(TargetFolder());
 }

@@ -186,9 +186,8 @@ TEST(ReplacePlaceholder, EveryOccurrenceLeftToRight) {
 
 TEST(HostMessages, ShowMessageUsesTheContextLanguageAndErrorForMissingTexts) {
     ScriptedHost host;
-    std::string error;
     auto registry =
-        RegFileRegistry::Parse("Windows Registry Editor Version 5.00\n", "r.reg", {}, error);
+        RegFileRegistry::Parse("Windows Registry Editor Version 5.00\n", "r.reg", {}).registry;
     {
         AppContext context(host, *registry);
         context.SetLanguage(4);  // Italiano

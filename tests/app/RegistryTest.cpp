@@ -83,45 +83,42 @@ TEST(RegFileRegistry, ReadsEveryValueKindInEachEncodingAndLineEnd) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         auto file = folder.Write("export.reg", c.bytes);
-        std::string error;
-        auto registry = RegFileRegistry::Load(file, error);
+        const auto [registry, error] = RegFileRegistry::Load(file);
         ASSERT_NE(registry, nullptr) << error;
+        EXPECT_EQ(error, "");
         ExpectExportContent(*registry);
     }
 }
 
 TEST(RegFileRegistry, AcceptsRegedit4AndTheShortRootName) {
-    std::string error;
-    auto registry = RegFileRegistry::Parse("REGEDIT4\n\n[HKLM\\Software\\A]\n\"x\"=\"1\"\n",
-                                           "a.reg", {}, error);
+    const auto [registry, error] =
+        RegFileRegistry::Parse("REGEDIT4\n\n[HKLM\\Software\\A]\n\"x\"=\"1\"\n", "a.reg", {});
     ASSERT_NE(registry, nullptr) << error;
     EXPECT_EQ(Query(*registry, "Software\\A", "x").text, "1");
 }
 
 TEST(RegFileRegistry, AnsiExportWithoutByteOrderMarkIsReadAsWindows1252) {
     // regedit writes REGEDIT4 exports in the ANSI code page: "\xF6" is an o with diaeresis.
-    std::string error;
-    auto ansi = RegFileRegistry::Parse(
-        "REGEDIT4\n\n[HKLM\\Software\\A]\n\"p\"=\"C:\\\\F\xF6rder\"\n", "ansi.reg", {}, error);
-    ASSERT_NE(ansi, nullptr) << error;
+    const auto [ansi, ansiError] = RegFileRegistry::Parse(
+        "REGEDIT4\n\n[HKLM\\Software\\A]\n\"p\"=\"C:\\\\F\xF6rder\"\n", "ansi.reg", {});
+    ASSERT_NE(ansi, nullptr) << ansiError;
     EXPECT_EQ(Query(*ansi, "Software\\A", "p").text, "C:\\F\xC3\xB6rder");
     // Valid UTF-8 stays as it is.
-    auto utf8 = RegFileRegistry::Parse("REGEDIT4\n\n[HKLM\\Software\\A]\n\"p\"=\"F\xC3\xB6rder\"\n",
-                                       "utf8.reg", {}, error);
-    ASSERT_NE(utf8, nullptr) << error;
+    const auto [utf8, utf8Error] = RegFileRegistry::Parse(
+        "REGEDIT4\n\n[HKLM\\Software\\A]\n\"p\"=\"F\xC3\xB6rder\"\n", "utf8.reg", {});
+    ASSERT_NE(utf8, nullptr) << utf8Error;
     EXPECT_EQ(Query(*utf8, "Software\\A", "p").text, "F\xC3\xB6rder");
 }
 
 TEST(RegFileRegistry, DeletionLinesRemoveKeysWithSubkeysAndValues) {
-    std::string error;
-    auto registry = RegFileRegistry::Parse(
+    const auto [registry, error] = RegFileRegistry::Parse(
         "Windows Registry Editor Version 5.00\n"
         "[HKEY_LOCAL_MACHINE\\Software\\A]\n\"keep\"=\"1\"\n\"drop\"=\"2\"\n"
         "[HKEY_LOCAL_MACHINE\\Software\\A\\Sub]\n\"v\"=\"3\"\n"
         "[HKEY_LOCAL_MACHINE\\Software\\AB]\n\"v\"=\"4\"\n"
         "[HKEY_LOCAL_MACHINE\\Software\\A]\n\"drop\"=-\n"
         "[-HKEY_LOCAL_MACHINE\\Software\\A\\Sub]\n",
-        "a.reg", {}, error);
+        "a.reg", {});
     ASSERT_NE(registry, nullptr) << error;
     RegistryValue value;
     EXPECT_TRUE(registry->QueryRegistryValue("Software\\A", "keep", value));
@@ -156,21 +153,20 @@ TEST(RegFileRegistry, MalformedFileGivesOneMessageNamingFileAndLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
-        std::string error;
-        auto registry = RegFileRegistry::Parse(c.content, "bad.reg", {}, error);
+        const auto [registry, error] = RegFileRegistry::Parse(c.content, "bad.reg", {});
         EXPECT_EQ(registry, nullptr);
         EXPECT_EQ(error.rfind(c.expectedPrefix, 0), 0u) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
     }
-    std::string error;
-    EXPECT_EQ(RegFileRegistry::Parse("", "empty.reg", {}, error), nullptr);
+    const auto [empty, error] = RegFileRegistry::Parse("", "empty.reg", {});
+    EXPECT_EQ(empty, nullptr);
     EXPECT_NE(error.find("empty.reg"), std::string::npos) << error;
 }
 
 TEST(RegFileRegistry, UnreadableFileIsNamed) {
     TempFolder folder;
-    std::string error;
-    EXPECT_EQ(RegFileRegistry::Load(folder / "missing.reg", error), nullptr);
+    const auto [registry, error] = RegFileRegistry::Load(folder / "missing.reg");
+    EXPECT_EQ(registry, nullptr);
     EXPECT_NE(error.find((folder / "missing.reg").string()), std::string::npos) << error;
 }
 
@@ -198,8 +194,8 @@ TEST(RegFileRegistry, FoldersDevicesAndHugeFilesAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.string());
-        std::string error;
-        EXPECT_EQ(RegFileRegistry::Load(c.file, error), nullptr);
+        const auto [registry, error] = RegFileRegistry::Load(c.file);
+        EXPECT_EQ(registry, nullptr);
         EXPECT_NE(error.find("Cannot read the registry file " + c.file.string() + ": "),
                   std::string::npos)
             << error;
@@ -218,16 +214,14 @@ TEST(RegFileRegistry, AFileOfTheLargestSizeIsRead) {
         file << "Windows Registry Editor Version 5.00\r\n";
     }
     std::filesystem::resize_file(folder / "big.reg", RegFileRegistry::kMaxRegistryFileSize);
-    std::string error;
-    RegFileRegistry::Load(folder / "big.reg", error);
+    const std::string error = RegFileRegistry::Load(folder / "big.reg").error;
     EXPECT_EQ(error.find("Cannot read the registry file"), std::string::npos) << error;
 }
 
 TEST(RegFileRegistry, RelativePathsAreTakenFromTheFilesFolder) {
     TempFolder folder;
     auto file = folder.Write("install/registry.reg", "Windows Registry Editor Version 5.00\n");
-    std::string error;
-    auto registry = RegFileRegistry::Load(file, error);
+    const auto [registry, error] = RegFileRegistry::Load(file);
     ASSERT_NE(registry, nullptr) << error;
     const std::string expected = (folder / "install/tools/omnivo").string();
     EXPECT_EQ(registry->ResolvePath("tools/omnivo"), expected);
@@ -286,28 +280,28 @@ TEST_F(RegistryChoiceTest, MissingNamedFileIsAnErrorMissingDefaultFileIsAnEmptyR
     TempFolder folder;
     testsupport::SetEnvironment("PARAMORPH_REGISTRY", std::nullopt);
     testsupport::SetEnvironment("XDG_CONFIG_HOME", folder.str());
-    std::string error;
-    auto empty = OpenRegistry(std::nullopt, error);
+    const auto [empty, error] = OpenRegistry(std::nullopt);
     ASSERT_NE(empty, nullptr) << error;
     RegistryValue value;
     EXPECT_FALSE(empty->QueryRegistryValue("Software\\Norvane\\OMNIVO", "SysPath", value));
 
-    error.clear();
-    EXPECT_EQ(OpenRegistry((folder / "none.reg").string(), error), nullptr);
-    EXPECT_NE(error.find("none.reg"), std::string::npos);
+    const RegistryResult<Registry> none = OpenRegistry((folder / "none.reg").string());
+    EXPECT_EQ(none.registry, nullptr);
+    EXPECT_NE(none.error.find("none.reg"), std::string::npos);
 
     testsupport::SetEnvironment("PARAMORPH_REGISTRY", (folder / "env.reg").string());
-    error.clear();
-    EXPECT_EQ(OpenRegistry(std::nullopt, error), nullptr);
-    EXPECT_NE(error.find("env.reg"), std::string::npos);
+    const RegistryResult<Registry> fromEnvironment = OpenRegistry(std::nullopt);
+    EXPECT_EQ(fromEnvironment.registry, nullptr);
+    EXPECT_NE(fromEnvironment.error.find("env.reg"), std::string::npos);
 
     folder.Write(
         "paramorph/registry.reg",
         "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\Software\\Norvane\\OMNIVO]\n"
         "\"SysPath\"=\"omnivo\"\n");
     testsupport::SetEnvironment("PARAMORPH_REGISTRY", std::nullopt);
-    auto fromConfig = OpenRegistry(std::nullopt, error);
-    ASSERT_NE(fromConfig, nullptr) << error;
+    const RegistryResult<Registry> config = OpenRegistry(std::nullopt);
+    const std::unique_ptr<Registry>& fromConfig = config.registry;
+    ASSERT_NE(fromConfig, nullptr) << config.error;
     EXPECT_TRUE(fromConfig->QueryRegistryValue("Software\\Norvane\\OMNIVO", "SysPath", value));
     EXPECT_EQ(fromConfig->ResolvePath(value.text), (folder / "paramorph/omnivo").string());
 }

@@ -19,8 +19,7 @@ struct VersionFixture : ::testing::Test {
     std::unique_ptr<AppContext> context;
 
     void SetUp() override {
-        std::string error;
-        registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}, error);
+        registry = RegFileRegistry::Parse("REGEDIT4\n", "r.reg", {}).registry;
         context = std::make_unique<AppContext>(host, *registry);
         DriveSetting drive;
         drive.sourceFolder = folder.MakeFolder("Krst").string();

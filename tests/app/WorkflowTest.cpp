@@ -52,9 +52,8 @@ std::string Snapshot(const Workflow& workflow) { return MenuSnapshot(workflow.Me
 
 TEST_F(WorkflowTest, NoToolEndsTheProgramWithMessage51InGerman) {
     inst = std::make_unique<Installation>(Installation::Tool::Tessaro);
-    std::string error;
     auto empty =
-        RegFileRegistry::Parse("Windows Registry Editor Version 5.00\r\n", "r.reg", {}, error);
+        RegFileRegistry::Parse("Windows Registry Editor Version 5.00\r\n", "r.reg", {}).registry;
     context = std::make_unique<AppContext>(host, *empty);
     workflow = std::make_unique<Workflow>(*context, locale, clock);
     EXPECT_FALSE(workflow->Initialise());

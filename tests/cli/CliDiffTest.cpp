@@ -244,20 +244,21 @@ TEST_F(CliDiff, ConvertedFilesWithValueTextsAndBits) {
 }
 
 TEST(CliDiffOptions, ParsedAndRefused) {
-    std::string error;
-    auto options = cli::ParseDiffOptions(
-        {"--json", "--all", "--version=012", "--language", "DEU", "a.dnl", "--", "-b.dnl"}, error);
+    const auto [options, error] = cli::ParseDiffOptions(
+        {"--json", "--all", "--version=012", "--language", "DEU", "a.dnl", "--", "-b.dnl"});
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->json);
     EXPECT_TRUE(options->all);
     EXPECT_EQ(options->version, "012");
     EXPECT_EQ(options->language, "deu");
     EXPECT_EQ(options->files, (std::vector<std::string>{"a.dnl", "-b.dnl"}));
-    EXPECT_FALSE(cli::ParseDiffOptions({"--json=1", "a", "b"}, error));
-    EXPECT_EQ(error, "option --json takes no value");
-    EXPECT_FALSE(cli::ParseDiffOptions({"a", "b", "--registry"}, error));
-    EXPECT_EQ(error, "option --registry needs a value");
-    EXPECT_FALSE(cli::ParseDiffOptions({"--version", "1", "--version", "2", "a", "b"}, error));
+    const auto withValue = cli::ParseDiffOptions({"--json=1", "a", "b"});
+    EXPECT_FALSE(withValue.options);
+    EXPECT_EQ(withValue.error, "option --json takes no value");
+    const auto withoutValue = cli::ParseDiffOptions({"a", "b", "--registry"});
+    EXPECT_FALSE(withoutValue.options);
+    EXPECT_EQ(withoutValue.error, "option --registry needs a value");
+    EXPECT_FALSE(cli::ParseDiffOptions({"--version", "1", "--version", "2", "a", "b"}).options);
 }
 
 }  // namespace

@@ -8,10 +8,11 @@ namespace paramorph::cli {
 namespace {
 
 std::optional<CliOptions> Parse(std::vector<std::string> args, std::string* errorOut = nullptr) {
-    std::string error;
-    auto options = ParseCliOptions(args, error);
-    if (errorOut) *errorOut = error;
-    return options;
+    ParsedOptions<CliOptions> parsed = ParseCliOptions(args);
+    // A usage error, and only a usage error, comes with its reason.
+    EXPECT_EQ(parsed.options.has_value(), parsed.error.empty()) << parsed.error;
+    if (errorOut) *errorOut = parsed.error;
+    return parsed.options;
 }
 
 TEST(CliOptions, EveryOptionInBothSpellings) {

@@ -16,8 +16,7 @@ namespace fs = std::filesystem;
 class SampleRegistry : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SampleRegistry, FindsTessaroAndTheStandardLineFolders) {
-    std::string error;
-    const auto registry = RegFileRegistry::Load(SamplesDir() / GetParam(), error);
+    const auto [registry, error] = RegFileRegistry::Load(SamplesDir() / GetParam());
     ASSERT_NE(registry, nullptr) << error;
 
     RegistryValue installDir;

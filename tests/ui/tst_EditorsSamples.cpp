@@ -69,9 +69,7 @@ void EditorsSamplesTest::initTestCase() {
     if (!std::filesystem::exists(kSamples / "tessaro.reg") ||
         !std::filesystem::exists(kSamples / "dnl/conveyor.dnl"))
         QSKIP("the sample installation is not in this tree");
-    std::string error;
-    std::unique_ptr<RegFileRegistry> registry =
-        RegFileRegistry::Load(kSamples / "tessaro.reg", error);
+    auto [registry, error] = RegFileRegistry::Load(kSamples / "tessaro.reg");
     QVERIFY2(registry != nullptr, error.c_str());
     DesktopSession::Options options;
     options.locale = &locale_;

@@ -145,9 +145,7 @@ void GridCellsTest::cellsShowWholeTextsOrAnEllipsis() {
     uitest::UiScriptedHost host;
     FixedLocale locale{'.'};
     FixedClock clock{2025, 3, 14, 9, 30, 15};
-    std::string error;
-    std::unique_ptr<RegFileRegistry> registry =
-        RegFileRegistry::Load(kSamples / "tessaro.reg", error);
+    auto [registry, error] = RegFileRegistry::Load(kSamples / "tessaro.reg");
     QVERIFY2(registry != nullptr, error.c_str());
     DesktopSession::Options options;
     options.locale = &locale;

@@ -246,9 +246,7 @@ void LanguagesTest::ruleMessagesInTheChosenLanguage() {
     QFETCH(QString, storedAs);
     if (!std::filesystem::exists(kSamples / "dnl/rule-branches.dnl"))
         QSKIP("the sample installation is not in this tree");
-    std::string error;
-    std::unique_ptr<RegFileRegistry> registry =
-        RegFileRegistry::Load(kSamples / "tessaro.reg", error);
+    auto [registry, error] = RegFileRegistry::Load(kSamples / "tessaro.reg");
     QVERIFY2(registry != nullptr, error.c_str());
     session_ = std::make_unique<uitest::Session>(std::move(registry));
     QVERIFY(session_->desktop->Start());

@@ -665,8 +665,7 @@ void tst_MainWindow::sampleInstallationEndToEnd() {
     if (!std::filesystem::exists(samples / "tessaro.reg") ||
         !std::filesystem::exists(samples / "dnl/conveyor.dnl"))
         QSKIP("the sample installation is not there");
-    std::string error;
-    std::unique_ptr<Registry> registry = RegFileRegistry::Load(samples / "tessaro.reg", error);
+    auto [registry, error] = RegFileRegistry::Load(samples / "tessaro.reg");
     QVERIFY2(registry, error.c_str());
     Session session(std::move(registry));
     QVERIFY(session.desktop->Start());

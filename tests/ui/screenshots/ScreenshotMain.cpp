@@ -148,10 +148,10 @@ int main(int argc, char* argv[]) {
         if (fixture) {
             registry = fixture->OpenRegistry();
         } else {
-            std::string error;
-            registry = RegFileRegistry::Load(*registryFile, error);
+            RegistryResult<RegFileRegistry> read = RegFileRegistry::Load(*registryFile);
+            registry = std::move(read.registry);
             if (!registry) {
-                std::fprintf(stderr, "%s\n", error.c_str());
+                std::fprintf(stderr, "%s\n", read.error.c_str());
                 return 1;
             }
         }

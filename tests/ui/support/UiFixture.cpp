@@ -46,10 +46,9 @@ Installation::Installation(Tool tool, std::string_view language) {
 }
 
 std::unique_ptr<Registry> Installation::OpenRegistry() const {
-    std::string error;
-    std::unique_ptr<Registry> registry = RegFileRegistry::Load(RegistryFile(), error);
-    if (!registry) throw std::runtime_error(error);
-    return registry;
+    RegistryResult<RegFileRegistry> read = RegFileRegistry::Load(RegistryFile());
+    if (!read.registry) throw std::runtime_error(read.error);
+    return std::move(read.registry);
 }
 
 std::filesystem::path Installation::Write(std::string_view relative, std::string_view bytes) const {

@@ -1,0 +1,259 @@
+#include "app/BatchConversion.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <filesystem>
+#include <map>
+
+#include "app/AppContext.h"
+#include "app/Host.h"
+#include "app/Workflow.h"
+#include "files/ConversionLog.h"
+#include "model/CLogInfo.h"
+#include "model/MessageNumbers.h"
+#include "model/Utf8Path.h"
+
+namespace paramorph {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The path that names a file for comparisons. Windows' file systems ignore case: there the
+// path is folded, so that a target CONVEYOR.DNL is seen to replace the source conveyor.dnl.
+fs::path Canonical(const fs::path& path) {
+    std::error_code ec;
+    fs::path result = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    if (ec) result = path.lexically_normal();
+#ifdef _WIN32
+    std::wstring folded = result.wstring();
+    for (wchar_t& c : folded) c = static_cast<wchar_t>(std::towlower(c));
+    result = fs::path(folded);
+#endif
+    return result;
+}
+
+// NAME_kr4.dnl beside the source NAME.dnl (the source's extension is kept).
+fs::path DefaultTarget(const fs::path& source) {
+    fs::path name = source.stem();
+    name += "_kr4";
+    name += source.has_extension() ? source.extension() : fs::path(".dnl");
+    return source.parent_path() / name;
+}
+
+fs::path TargetOf(const std::string& source, const BatchOptions& options) {
+    if (options.targetFile) return PathFromUtf8(*options.targetFile);
+    if (options.targetFolder)
+        return PathFromUtf8(*options.targetFolder) / PathFromUtf8(source).filename();
+    return DefaultTarget(PathFromUtf8(source));
+}
+
+// The files the batch writes: a target or log never replaces a source of the batch, and two
+// sources never write the same file.
+class TargetClaims {
+public:
+    TargetClaims(const std::vector<std::string>& sources, const Host& host)
+        : sources_(sources), host_(host) {
+        for (const std::string& source : sources)
+            canonicalSources_.push_back(Canonical(PathFromUtf8(source)));
+    }
+
+    // Why the source at `index` may not write `target` and `log` (message 1260 around the
+    // reason); empty when it may, and then both are claimed for it.
+    std::string Claim(std::size_t index, const fs::path& target, const fs::path& log) {
+        const fs::path canonicalTarget = Canonical(target);
+        const fs::path canonicalLog = Canonical(log);
+        std::string refusal = ReplacesSource(index, target, canonicalTarget, log, canonicalLog);
+        for (const fs::path& path : {canonicalTarget, canonicalLog}) {
+            if (!refusal.empty()) break;
+            if (auto it = claimed_.find(path); it != claimed_.end())
+                refusal = Text(kMessageAlreadyWritten, Utf8FromPath(path), it->second);
+        }
+        if (!refusal.empty()) return Text(kMessageNotConverted, refusal);
+        claimed_.emplace(canonicalTarget, sources_[index]);
+        claimed_.emplace(canonicalLog, sources_[index]);
+        return {};
+    }
+
+private:
+    std::string ReplacesSource(std::size_t index, const fs::path& target,
+                               const fs::path& canonicalTarget, const fs::path& log,
+                               const fs::path& canonicalLog) const {
+        for (std::size_t s = 0; s < canonicalSources_.size(); ++s) {
+            if (canonicalTarget == canonicalSources_[s]) {
+                return s == index
+                           ? Text(kMessageTargetReplacesThisSource, Utf8FromPath(target))
+                           : Text(kMessageTargetReplacesSource, Utf8FromPath(target), sources_[s]);
+            }
+            if (canonicalLog == canonicalSources_[s])
+                return Text(kMessageLogReplacesSource, Utf8FromPath(log), sources_[s]);
+        }
+        return {};
+    }
+
+    std::string Text(int number, std::string_view a, std::string_view b = {}) const {
+        const std::array<std::string_view, 2> values{a, b};
+        return host_.FormatMessage(number, values);
+    }
+
+    const std::vector<std::string>& sources_;
+    const Host& host_;
+    std::vector<fs::path> canonicalSources_;
+    std::map<fs::path, std::string> claimed_;  // canonical target or log -> its source
+};
+
+StatusCounts CountStatuses(const ColKR4Set* set) {
+    StatusCounts counts{};
+    if (set == nullptr) return counts;
+    for (const CParameterKR4& record : *set) {
+        const int status = record.loginfo().ParType();
+        if (status >= 0 && status < static_cast<int>(counts.size()))
+            ++counts[static_cast<std::size_t>(status)];
+    }
+    return counts;
+}
+
+bool AnyDescriptionDamaged(const ColKR3Set* set) {
+    return set != nullptr && std::any_of(set->begin(), set->end(), [](const CParameterKR3& r) {
+               return r.DescriptionDamaged();
+           });
+}
+
+// One batch: the workflow, the options and the claims on the files written so far.
+class BatchRun {
+public:
+    BatchRun(Workflow& workflow, BatchMessages& messages, const std::vector<std::string>& sources,
+             const BatchOptions& options, const BatchObserver& observer)
+        : workflow_(workflow),
+          messages_(messages),
+          sources_(sources),
+          options_(options),
+          observer_(observer),
+          claims_(sources, workflow.Context().host()) {}
+
+    BatchFileResult ConvertFile(std::size_t index);
+
+private:
+    // Opens and converts the source (or sets the defaults) as the options say; false after
+    // the Host was told why.
+    bool MakeTarget(const std::string& source);
+    // What the target holds and what needs attention; the observer hears of it.
+    void Review(BatchFileResult& file);
+    // The outcome of a source whose target is not saved.
+    void NotSaved(BatchFileResult& file, BatchOutcome outcome, std::string refusal = {});
+
+    Workflow& workflow_;
+    BatchMessages& messages_;
+    const std::vector<std::string>& sources_;
+    const BatchOptions& options_;
+    const BatchObserver& observer_;
+    TargetClaims claims_;
+};
+
+BatchFileResult BatchRun::ConvertFile(std::size_t index) {
+    BatchFileResult file;
+    file.source = sources_[index];
+    const fs::path target = TargetOf(file.source, options_);
+    const fs::path log = LogFileName(target);
+    file.target = Utf8FromPath(target);
+    file.log = Utf8FromPath(log);
+    if (std::string refusal = claims_.Claim(index, target, log); !refusal.empty()) {
+        // Nothing was done for this source: no message of the Host concerns it.
+        file.outcome = BatchOutcome::NameRefused;
+        file.messages.push_back(refusal);
+        file.refusal = std::move(refusal);
+        return file;
+    }
+    if (!MakeTarget(file.source)) {
+        NotSaved(file, BatchOutcome::NotConverted);
+        return file;
+    }
+    Review(file);
+    if (options_.strict && (file.problemCount != 0 || file.sourceDescriptionDamaged)) {
+        // The target with its problems is not written; files already there stay.
+        NotSaved(file, BatchOutcome::RefusedForProblems,
+                 workflow_.Context().GetText(kMessageNotWrittenForProblems));
+        return file;
+    }
+    if (!workflow_.SaveTo(file.target)) {
+        NotSaved(file, BatchOutcome::NotSaved);
+        return file;
+    }
+    file.outcome = BatchOutcome::Saved;
+    file.target = workflow_.TargetFile();
+    file.log = workflow_.LogFile();
+    file.messages = messages_.TakeMessages();
+    return file;
+}
+
+bool BatchRun::MakeTarget(const std::string& source) {
+    if (!workflow_.OpenFile(source)) return false;
+    if (options_.defaultsOnly) return workflow_.AcceptDefaults();
+    return workflow_.Convert() && (!options_.acceptDefaults || workflow_.AcceptDefaults());
+}
+
+void BatchRun::Review(BatchFileResult& file) {
+    // Released before the save, which then reuses their memory.
+    const std::vector<Problem> problems = workflow_.Problems();
+    const std::vector<NotCarriedOver> lost = workflow_.NotCarriedOverList();
+    file.statusCounts = CountStatuses(workflow_.ColKR4());
+    file.problemCount = problems.size();
+    file.notCarriedOverCount = lost.size();
+    // A damaged source description was named when it was loaded; a target converted beside it
+    // is not one to send to a drive unchecked, whether or not a rule reads it.
+    file.sourceDescriptionDamaged = AnyDescriptionDamaged(workflow_.ColKR3());
+    if (options_.keepDetails) {
+        for (const Problem& p : problems) {
+            file.problems.push_back({std::string(p.key), std::string(p.name), std::string(p.value),
+                                     p.status, p.reason});
+        }
+        for (const NotCarriedOver& n : lost) {
+            file.notCarriedOver.push_back({std::string(n.key), std::string(n.value),
+                                           std::string(n.defaultValue), std::string(n.name)});
+        }
+    }
+    if (observer_.converted) observer_.converted(file, problems, lost);
+}
+
+void BatchRun::NotSaved(BatchFileResult& file, BatchOutcome outcome, std::string refusal) {
+    file.outcome = outcome;
+    file.messages = messages_.TakeMessages();
+    if (!refusal.empty()) {
+        file.messages.push_back(refusal);
+        file.refusal = std::move(refusal);
+    }
+    // The next source replaces the target without asking: a batch keeps nothing for later.
+    workflow_.DiscardTarget();
+}
+
+}  // namespace
+
+int BatchFileResult::StatusCount(int status) const {
+    if (!statusCounts || status < 0 || status >= static_cast<int>(statusCounts->size())) return 0;
+    return (*statusCounts)[static_cast<std::size_t>(status)];
+}
+
+int BatchFileResult::Converted() const {
+    return StatusCount(ParTypeConverted) + StatusCount(ParTypeCopied);
+}
+
+int BatchFileResult::Waiting() const { return StatusCount(ParTypeNotConverted); }
+
+BatchSummary ConvertBatch(Workflow& workflow, BatchMessages& messages,
+                          const std::vector<std::string>& sources, const BatchOptions& options,
+                          const BatchObserver& observer) {
+    workflow.Context().PreferVersions(options.sourceVersion, options.targetVersion);
+    BatchRun run(workflow, messages, sources, options, observer);
+    BatchSummary summary;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        messages.SetCurrentSource(sources[i]);
+        BatchFileResult file = run.ConvertFile(i);
+        if (file.outcome == BatchOutcome::Saved) ++summary.saved;
+        if (observer.finished) observer.finished(file);
+        summary.files.push_back(std::move(file));
+    }
+    messages.SetCurrentSource({});
+    return summary;
+}
+
+}  // namespace paramorph
