@@ -159,7 +159,8 @@ bool HoldsMessage(const CParameterKR4& record, const ParValue& value) {
     if (IsNumericFormat(record.DataType())) {
         std::optional<ParValue> parsed;
         std::string normalised;
-        return !ParseValueTarget(record.DataType(), text, parsed, normalised) || !parsed;
+        // Values in records, and in the files the program writes, carry the full stop.
+        return !ParseValueTarget(record.DataType(), text, parsed, normalised, '.') || !parsed;
     }
     return text.find(' ') != std::string_view::npos;
 }
@@ -176,8 +177,8 @@ std::optional<ProblemReason> ValueProblem(const CParameterKR4& record, const Par
     if (value.IsText() && IsNumericFormat(record.DataType())) {
         std::optional<ParValue> parsed;
         std::string normalised;
-        if (ParseValueTarget(record.DataType(), TrimSpaces(value.TextValue()), parsed,
-                             normalised) &&
+        if (ParseValueTarget(record.DataType(), TrimSpaces(value.TextValue()), parsed, normalised,
+                             '.') &&
             parsed)
             numeric = *parsed;
     }
@@ -355,7 +356,8 @@ std::optional<ProblemReason> FieldProblem(CParameterKR4& record, const std::stri
     ParValue asValue = ParValue::Text(value);
     std::optional<ParValue> parsed;
     std::string normalised;
-    if (!value.empty() && ParseValueTarget(record.DataType(), value, parsed, normalised) && parsed)
+    if (!value.empty() && ParseValueTarget(record.DataType(), value, parsed, normalised, '.') &&
+        parsed)
         asValue = *parsed;
     return ValueProblem(record, asValue, set, EnumTextKnown(record, asValue));
 }

@@ -130,7 +130,7 @@ void Workflow::ApplyLanguageTexts() {
 }
 
 bool Workflow::Initialise() {
-    DetectDecimalSeparator(locale_);
+    decimalSeparator_ = DetectDecimalSeparator(locale_);
     menu_.startPictureVisible = true;
     context_.ResetLanguage();
     if (!context_.FindHostTools()) return false;
@@ -237,6 +237,7 @@ std::unique_ptr<ColKR3Set> Workflow::LoadSourceSet(int driveLine, const std::str
     files.prefix = std::string(AppContext::SourceNamePart(driveLine));
     files.version = context_.SourceVersion();
     files.textExtension = textExtension;
+    files.decimalSeparator = decimalSeparator_;
 
     auto fresh = std::make_unique<ColKR3Set>();
     if (!cache_.LoadSourceSet(files, host(), *fresh)) return nullptr;
@@ -296,6 +297,7 @@ std::unique_ptr<TargetParameterSet> Workflow::LoadTargetSide(const std::string& 
     if (!version) return nullptr;
     files.version = *version;
     files.textExtension = textExtension;
+    files.decimalSeparator = decimalSeparator_;
     auto fresh = std::make_unique<TargetParameterSet>();
     if (!cache_.LoadTargetSet(files, host(), targetDescription_, *fresh)) {
         CloseTargetDescriptionFiles();
@@ -352,12 +354,12 @@ bool Workflow::Convert() {
     return true;
 }
 
-void Workflow::ApplyDefaults(ColKR4Set& set, TargetValueChanges* changes) {
+void Workflow::ApplyDefaults(ColKR4Set& set, TargetValueChanges* changes, char separator) {
     for (CParameterKR4& record : set) {
         if (!record.ReadOnly() && !record.UserInputRequested()) continue;
         std::optional<CParameterKR4::ValueState> before;
         if (changes) before = record.CaptureValueState();
-        record.SetSValue(record.SDefault());
+        record.SetSValue(record.SDefault(), separator);
         if (!record.ReadOnly()) record.loginfo().SetParType(ParTypeDefault);
         if (changes) {
             CParameterKR4::ValueState after = record.CaptureValueState();
@@ -374,7 +376,7 @@ bool Workflow::AcceptDefaults() {
         {
             std::optional<TextFileScope> texts;
             if (cache_.KeepsSets()) texts.emplace(*fresh);
-            ApplyDefaults(fresh->ColKR4, nullptr);
+            ApplyDefaults(fresh->ColKR4, nullptr, decimalSeparator_);
         }
         InstallTarget(std::move(fresh), TargetOrigin::Defaults);
         CloseTargetDescriptionFiles();
@@ -383,7 +385,7 @@ bool Workflow::AcceptDefaults() {
     TargetValueChanges changes;
     {
         TextFileScope texts(*TargetSet());
-        ApplyDefaults(TargetSet()->ColKR4, &changes);
+        ApplyDefaults(TargetSet()->ColKR4, &changes, decimalSeparator_);
     }
     document_.RecordChanges(std::move(changes), {});
     menu_.targetGridVisible = true;
@@ -624,7 +626,7 @@ bool Workflow::ChangeLanguage(int position) {
         if (origin == TargetOrigin::Defaults) {
             std::optional<TextFileScope> texts;
             if (cache_.KeepsSets()) texts.emplace(*target);
-            ApplyDefaults(target->ColKR4, nullptr);
+            ApplyDefaults(target->ColKR4, nullptr, decimalSeparator_);
         } else {
             RunConversion(*target);
         }

@@ -138,6 +138,9 @@ public:
     std::string DocumentName() const;
     const std::string& SourcePrefix() const { return sourcePrefix_; }  // "krst_104"
     const std::string& TargetPrefix() const { return targetPrefix_; }  // "kr4s_"
+    // The decimal separator of the user's locale, found at Initialise: source values,
+    // description defaults and typed values are read with it besides the full stop.
+    char DecimalSeparator() const { return decimalSeparator_; }
     bool SourceLoaded() const { return sourceLoaded_; }
     // A target set is shown in the target grid (by Convert or by Accept defaults).
     bool TargetShown() const { return targetShown_; }
@@ -201,7 +204,7 @@ private:
     void CloseTargetDescriptionFiles();
     void FillTargetGrid();
     // Accept defaults on the records of a set; the changes go to `changes` when given.
-    static void ApplyDefaults(ColKR4Set& set, TargetValueChanges* changes);
+    static void ApplyDefaults(ColKR4Set& set, TargetValueChanges* changes, char separator);
     bool SaveTarget(bool askForName, const std::string& givenPath);
 
     AppContext& context_;
@@ -213,6 +216,7 @@ private:
     LogTexts logTexts_;
 
     ConversionDocument document_;
+    char decimalSeparator_ = '.';
     std::string sourcePrefix_;
     std::string targetPrefix_;
     bool sourceLoaded_ = false;

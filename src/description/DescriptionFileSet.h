@@ -14,6 +14,8 @@ struct DescriptionFileSet {
                                    // ignored)
     std::string version;           // three digits, "012"
     std::string textExtension;     // ".deu", ".eng", ".esp", ".fra" or ".ita" (the dot optional)
+    // The decimal separator of the user's locale the default texts are read with.
+    char decimalSeparator = '.';
 
     // prefix + version, e.g. "kr4s_012".
     std::string Stem() const;

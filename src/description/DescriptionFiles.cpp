@@ -23,6 +23,7 @@ bool OpenOne(const std::filesystem::path& path, std::string_view name, MessageSi
 
 bool DescriptionFiles::Open(const DescriptionFileSet& files, MessageSink& sink) {
     Close();
+    decimalSeparator = files.decimalSeparator;
     indexPath = files.IndexPath();
     descriptionPath = files.DescriptionPath();
     textPath = files.TextPath();
@@ -40,6 +41,7 @@ bool DescriptionFiles::Open(const DescriptionFileSet& files, MessageSink& sink) 
 
 void DescriptionFiles::OpenBytes(const DescriptionFileSet& files, DescriptionBytes bytes) {
     Close();
+    decimalSeparator = files.decimalSeparator;
     indexPath = files.IndexPath();
     descriptionPath = files.DescriptionPath();
     textPath = files.TextPath();

@@ -36,7 +36,8 @@ struct DescriptionFiles {
     BinaryFile index;
     BinaryFile description;
     BinaryFile text;
-    BinaryFile defaults;  // the default file's bytes
+    BinaryFile defaults;          // the default file's bytes
+    char decimalSeparator = '.';  // of the default texts, see DescriptionFileSet
 
     // Opens index, description, text and default file in this order. The first one that is missing
     // or unreadable (or whose name would leave the device folder) is named in message 62 and the

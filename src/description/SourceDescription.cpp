@@ -33,7 +33,7 @@ bool SourceDescription::LoadSourceParameters(ColKR3Set& colKR3, MessageSink& sin
         [this](CParameterKR3& record, int number, int index, const std::string& defaultText,
                const CZZZElement* element) {
             record.SetIdentity(number, index);
-            record.SetSDefault(defaultText);
+            record.SetSDefault(defaultText, files_.decimalSeparator);
             if (element != nullptr) Describe(record, *element, &damage_);
         },
         [](CParameterKR3&, CParameterKR3&) {});

@@ -60,7 +60,7 @@ bool TargetDescription::LoadTargetParameters(TargetParameterSet& set, MessageSin
                const CZZZElement* element) {
             record.SetIdentity(number, index);
             if (element != nullptr) Describe(record, *element, &damage_);
-            record.SetSDefault(defaultText);
+            record.SetSDefault(defaultText, files_.decimalSeparator);
         },
         [](CParameterKR4& record, CParameterKR4& zero) {
             // "Highest index loaded + 1": the lines come in rising order, so this is the last one.

@@ -25,9 +25,9 @@ void CParameterKR3::SetValue(ParValue value) {
     AfterConversion(FormatValue(dataType_, value_, sValue_));
 }
 
-void CParameterKR3::SetSValue(std::string_view text) {
+void CParameterKR3::SetSValue(std::string_view text, char separator) {
     sValue_.assign(TrimSpaces(text));
-    AfterConversion(ParseValueSource(dataType_, sValue_, value_));
+    AfterConversion(ParseValueSource(dataType_, sValue_, value_, separator));
 }
 
 void CParameterKR3::RefuseSValue(std::string_view text) {
@@ -41,10 +41,10 @@ void CParameterKR3::SetDefault(ParValue value) {
     AfterConversion(FormatValue(dataType_, default_, sDefault_));
 }
 
-void CParameterKR3::SetSDefault(std::string_view text) {
+void CParameterKR3::SetSDefault(std::string_view text, char separator) {
     sDefault_.assign(TrimSpaces(text));
     SetDataTypeFromDefault(sDefault_);
-    AfterConversion(ParseValueSource(dataType_, sDefault_, default_));
+    AfterConversion(ParseValueSource(dataType_, sDefault_, default_, separator));
 }
 
 std::int32_t CParameterKR3::DataTypeFromDefaultText(std::string_view trimmedDefault) {

@@ -35,7 +35,9 @@ public:
     // SValue: stores the trimmed text and parses it into Value by DataType. The text is
     // kept as given (not reformatted), also when it cannot be parsed.
     const std::string& SValue() const { return sValue_; }
-    void SetSValue(std::string_view text);
+    // `separator`: the decimal separator of a text in the user's locale (see
+    // DetectDecimalSeparator); the program's own texts carry the full stop.
+    void SetSValue(std::string_view text, char separator = '.');
 
     // True when the value could not be read, and also when the record's description or default
     // came from a damaged description file (DescriptionDamaged): a value read by an unsure
@@ -59,7 +61,7 @@ public:
     // SDefault: stores the trimmed text, derives DataType from it (SetDataTypeFromDefault)
     // and parses it into default. Write SDefault before SValue or Value.
     const std::string& SDefault() const { return sDefault_; }
-    void SetSDefault(std::string_view text);
+    void SetSDefault(std::string_view text, char separator = '.');
 
     bool IsDefault() const { return isDefault_; }
     void SetIsDefault(bool v) { isDefault_ = v; }

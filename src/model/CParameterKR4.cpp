@@ -49,11 +49,11 @@ void CParameterKR4::SetValue(ParValue value) {
     userInputRequested_ = false;
 }
 
-void CParameterKR4::SetSValue(std::string_view text) {
+void CParameterKR4::SetSValue(std::string_view text, char separator) {
     const std::string_view trimmed = TrimSpaces(text);
     std::optional<ParValue> parsed;
     std::string normalised;
-    if (!ParseValueTarget(dataType_, trimmed, parsed, normalised)) {
+    if (!ParseValueTarget(dataType_, trimmed, parsed, normalised, separator)) {
         badValue_ = true;
         SetFault(&kFaultInput);
         return;
@@ -111,11 +111,11 @@ void CParameterKR4::SetDefault(ParValue value) {
     }
 }
 
-void CParameterKR4::SetSDefault(std::string_view text) {
+void CParameterKR4::SetSDefault(std::string_view text, char separator) {
     const std::string_view trimmed = TrimSpaces(text);
     std::optional<ParValue> parsed;
     std::string normalised;
-    if (ParseValueTarget(dataType_, trimmed, parsed, normalised)) {
+    if (ParseValueTarget(dataType_, trimmed, parsed, normalised, separator)) {
         sDefault_ = std::move(normalised);
         if (parsed) default_ = std::move(*parsed);
         badValue_ = false;

@@ -60,7 +60,9 @@ public:
     // FaultText "Eingabe fehlerhaft" / "Wert < Min" / "Wert > Max", keep the old value
     // when refused; read-only records take any parsable text without limit check.
     const std::string& SValue() const { return sValue_; }
-    void SetSValue(std::string_view text);
+    // `separator`: the decimal separator of a text in the user's locale (see
+    // DetectDecimalSeparator); the program's own texts carry the full stop.
+    void SetSValue(std::string_view text, char separator = '.');
 
     bool BadValue() const { return badValue_; }
 
@@ -72,7 +74,7 @@ public:
     const ParValue& Default() const { return default_; }
     void SetDefault(ParValue value);
     const std::string& SDefault() const { return sDefault_; }
-    void SetSDefault(std::string_view text);
+    void SetSDefault(std::string_view text, char separator = '.');
 
     bool IsDefault() const { return isDefault_; }
     void SetIsDefault(bool v) { isDefault_ = v; }

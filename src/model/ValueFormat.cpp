@@ -11,11 +11,7 @@
 
 namespace paramorph {
 
-std::string DecimalSeparator = ".";
-
 namespace {
-
-char DecimalSeparatorChar() { return DecimalSeparator.empty() ? '.' : DecimalSeparator[0]; }
 
 // Significant decimal digits of a magnitude (no leading or trailing zeros; "0" for zero) and
 // the position of the decimal point within them (digits before the point; may be <= 0 or
@@ -209,10 +205,9 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
     return static_cast<std::int32_t>(v);
 }
 
-// The platform-like conversion of a value text to a double with DecimalSeparator as the
-// only decimal separator ("." replaced by it first); no digit grouping.
-std::optional<double> ParseDecimal(std::string_view text) {
-    const char sep = DecimalSeparatorChar();
+// The platform-like conversion of a value text to a double with `sep` as the only decimal
+// separator ("." replaced by it first); no digit grouping.
+std::optional<double> ParseDecimal(std::string_view text, char sep) {
     std::string localised(text);
     for (char& c : localised)
         if (c == '.') c = sep;
@@ -264,10 +259,9 @@ std::string_view TrimSpaces(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-const std::string& DetectDecimalSeparator(const Locale& locale) {
+char DetectDecimalSeparator(const Locale& locale) {
     const auto v = locale.TextToDouble("5,3");
-    DecimalSeparator = (v && *v == 53.0) ? "." : ",";
-    return DecimalSeparator;
+    return (v && *v == 53.0) ? '.' : ',';
 }
 
 bool FormatValue(int dataType, const ParValue& value, std::string& text) {
@@ -318,7 +312,7 @@ bool IsTextShownAsItself(int dataType, const ParValue& value) {
     return value.IsText() && IsNumericFormat(dataType) && !NumberFromText(value.TextValue());
 }
 
-bool ParseValueSource(int dataType, std::string_view text, ParValue& out) {
+bool ParseValueSource(int dataType, std::string_view text, ParValue& out, char separator) {
     out = ParValue();
     if (text.empty()) return true;
     if (dataType == FormatText) {
@@ -326,13 +320,13 @@ bool ParseValueSource(int dataType, std::string_view text, ParValue& out) {
         return true;
     }
     if (DecimalsOfFormat(dataType) >= 0) {
-        const auto v = ParseDecimal(text);
+        const auto v = ParseDecimal(text, separator);
         if (!v) return false;
         out = ParValue::Float64(*v);
         return true;
     }
     if (dataType == FormatInteger) {
-        if (text.find(DecimalSeparatorChar()) != std::string_view::npos) return false;
+        if (text.find(separator) != std::string_view::npos) return false;
         const auto v = ParseInt32(text);
         if (!v) return false;
         out = ParValue::Int32(*v);
@@ -342,17 +336,16 @@ bool ParseValueSource(int dataType, std::string_view text, ParValue& out) {
 }
 
 bool ParseValueTarget(int dataType, std::string_view text, std::optional<ParValue>& out,
-                      std::string& normalised) {
+                      std::string& normalised, char separator) {
     normalised.assign(text);
     if (text.empty()) return true;
     if (dataType == FormatText || dataType == FormatInteger || DecimalsOfFormat(dataType) >= 0) {
         ParValue v;
-        if (!ParseValueSource(dataType, text, v)) return false;
+        if (!ParseValueSource(dataType, text, v, separator)) return false;
         if (const int decimals = DecimalsOfFormat(dataType); decimals >= 0) {
             bool negative = false;
             DecimalDigits digits;
-            if (v.IsNumber() &&
-                DigitsOfPlainDecimal(text, DecimalSeparatorChar(), negative, digits)) {
+            if (v.IsNumber() && DigitsOfPlainDecimal(text, separator, negative, digits)) {
                 normalised = RoundToDecimals(negative, digits, decimals);
             } else {
                 std::string formatted;

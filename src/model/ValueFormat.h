@@ -36,12 +36,12 @@ int DecimalFormatFor(int decimals);
 // True for the numeric codes that take part in the limit check: 1..6 and 9..11.
 bool IsNumericFormat(int dataType);
 
-// The decimal separator of the user's locale, "," or "."; "." until detected.
-extern std::string DecimalSeparator;
-
-// Converts "5,3" with the locale's conversion: a result other than 53 means the comma is
-// the decimal separator. Sets DecimalSeparator and returns it.
-const std::string& DetectDecimalSeparator(const Locale& locale);
+// The decimal separator of a locale, ',' or '.': converts "5,3" with the locale's conversion;
+// a result other than 53 means the comma is the decimal separator. The workflow detects it
+// once and passes it wherever a text of the user's locale is read (source files, description
+// defaults, typed values); the program's own texts always carry the full stop, which every
+// separator accepts.
+char DetectDecimalSeparator(const Locale& locale);
 
 // Value to text by format code. The text always carries the full stop. Never throws.
 // Empty value -> "" (success). Code 1: integers plainly, floats with at most 15 significant
@@ -58,16 +58,17 @@ bool FormatValue(int dataType, const ParValue& value, std::string& text);
 bool IsTextShownAsItself(int dataType, const ParValue& value);
 
 // Text (already trimmed) to value for source records. On failure `out` is empty.
-// Uses DecimalSeparator as the only accepted decimal separator ("." in the text is
+// `separator` is the only accepted decimal separator besides the full stop ("." in the text is
 // replaced by it first); no digit grouping, out-of-range integers fail.
-bool ParseValueSource(int dataType, std::string_view text, ParValue& out);
+bool ParseValueSource(int dataType, std::string_view text, ParValue& out, char separator);
 
 // Text (already trimmed) to value for target records. `out` is only assigned when a value
 // is delivered (it is left alone for the empty text, code 0/unknown codes and on failure).
 // `normalised` starts as the given text; decimal codes reformat it, code 8 pads it with
 // "0" on the left to 16 characters.
+// `separator` as for ParseValueSource.
 bool ParseValueTarget(int dataType, std::string_view text, std::optional<ParValue>& out,
-                      std::string& normalised);
+                      std::string& normalised, char separator);
 
 // Result of comparing a value with a record's limits (see CParameterKR4::CheckLimits).
 enum class LimitCheck { NotChecked, Within, BelowMin, AboveMax };

@@ -36,6 +36,7 @@ void OpenValueEditor(QWidget* parent, ValueReceiver& receiver, CParameterKR4& re
         context.ShowMessage(MsgNoInputPossible);
     } else {
         frmInputValue editor(&receiver, parent);
+        editor.SetDecimalSeparator(workflow.DecimalSeparator());
         editor.ShowValues(&record);
         editor.exec();
     }

@@ -131,20 +131,22 @@ int frmInputValue::KeptDecimals(int dataType) {
     return dataType == FormatInteger ? 0 : DecimalsOfFormat(dataType);
 }
 
-std::optional<std::string> frmInputValue::RoundedText(int dataType, const std::string& typed) {
+std::optional<std::string> frmInputValue::RoundedText(int dataType, const std::string& typed,
+                                                      char separator) {
     // Decimals the value keeps: none for integers, those of its format for decimal numbers.
     const int kept = KeptDecimals(dataType);
     if (kept < 0) return std::nullopt;
     const std::string text(TrimSpaces(typed));
     if (text.find_first_of("eE") != std::string::npos) return std::nullopt;
-    const auto separator = text.find_last_of(".,");
-    if (separator == std::string::npos) return std::nullopt;
-    std::string fraction = text.substr(separator + 1);
+    const auto point = text.find_last_of(".,");
+    if (point == std::string::npos) return std::nullopt;
+    std::string fraction = text.substr(point + 1);
     while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
     if (static_cast<int>(fraction.size()) <= kept) return std::nullopt;
     std::optional<ParValue> value;
     std::string normalised = text;
-    if (!ParseValueTarget(dataType, text, value, normalised) || !value) return std::nullopt;
+    if (!ParseValueTarget(dataType, text, value, normalised, separator) || !value)
+        return std::nullopt;
     if (normalised == text) return std::nullopt;
     return normalised;
 }
@@ -155,7 +157,7 @@ bool frmInputValue::ValidateNewValue() {
     const std::string typed = txtNewValue_->text().toStdString();
     // More decimals than the parameter keeps: show the rounded value first; the next OK or
     // Accept takes it.
-    if (const auto rounded = RoundedText(objPar_->DataType(), typed)) {
+    if (const auto rounded = RoundedText(objPar_->DataType(), typed, decimalSeparator_)) {
         txtNewValue_->setText(QString::fromStdString(*rounded));
         txtNewValue_->selectAll();
         const int kept = KeptDecimals(objPar_->DataType());
@@ -163,7 +165,7 @@ bool frmInputValue::ValidateNewValue() {
                                          : UiText(MsgRoundedDecimals, QString::number(kept)));
         return false;
     }
-    objPar_->SetSValue(typed);
+    objPar_->SetSValue(typed, decimalSeparator_);
     if (objPar_->BadValue()) {
         lblFaultText_->setText(FaultCaption(objPar_->FaultText()));
         return false;

@@ -26,6 +26,9 @@ public:
 
     // Fills the dialog from the record to edit; the record must outlive the dialog.
     void ShowValues(CParameterKR4* objPar);
+    // The decimal separator typed values are read with besides the full stop (the user's
+    // locale's; "." until set).
+    void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
 
     QLineEdit* txtNewValue() const { return txtNewValue_; }
     QLabel* lblFaultText() const { return lblFaultText_; }
@@ -39,7 +42,8 @@ public:
     static int KeptDecimals(int dataType);
     // The value the parameter would keep for `typed` when that has more decimals than a
     // value of `dataType` keeps and rounding changes it; nullopt otherwise.
-    static std::optional<std::string> RoundedText(int dataType, const std::string& typed);
+    static std::optional<std::string> RoundedText(int dataType, const std::string& typed,
+                                                  char separator = '.');
 
 private slots:
     void cmdOk_Click();
@@ -51,6 +55,7 @@ private:
 
     ValueReceiver* receiver_;
     CParameterKR4* objPar_ = nullptr;
+    char decimalSeparator_ = '.';
     QLabel* lblCurrentValueText_;
     QLabel* lblCurrentValue_;
     QLabel* lblDimension1_;

@@ -949,3 +949,38 @@ TEST_F(WorkflowTest, KeptSetIsNeverHandedOutItself) {
 
 }  // namespace
 }  // namespace paramorph::apptest
+
+namespace paramorph::apptest {
+
+// The decimal separator belongs to each workflow (found from its locale at Initialise): two
+// workflows side by side, one in a locale with the decimal comma, each keep their own. A DNL
+// file carries the full stop whatever the locale: both refuse a comma in the file's value
+// field and name it, and take the file's other values.
+TEST_F(WorkflowTest, EachWorkflowKeepsItsOwnLocalesSeparator) {
+    StartAndOpen();
+    std::string dnl = SourceDnl();
+    const std::string written = DnlLine(2, 0, "12.50");
+    const std::size_t at = dnl.find(written);
+    ASSERT_NE(at, std::string::npos);
+    dnl.replace(at, written.size(), DnlLine(2, 0, "12,75"));
+    const std::string file = inst->File("work/comma.dnl", dnl);
+
+    FixedLocale commaLocale{',', "dd.MM.yyyy", "HH:mm:ss"};
+    AppContext commaContext(host, *inst->registry);
+    Workflow comma(commaContext, commaLocale, clock);
+    ASSERT_TRUE(comma.Initialise());
+    EXPECT_EQ(comma.DecimalSeparator(), ',');
+    EXPECT_EQ(workflow->DecimalSeparator(), '.');
+
+    for (Workflow* each : {&comma, workflow.get()}) {
+        SCOPED_TRACE(each == &comma ? "comma" : "full stop");
+        host.ClearRecords();
+        ASSERT_TRUE(each->OpenFile(file));
+        EXPECT_TRUE(each->ColKR3()->Find("2.0")->BadValue());
+        EXPECT_EQ(each->ColKR3()->Find("3.0")->Value(), ParValue::Float64(3.0));
+        ASSERT_FALSE(host.messages.empty());
+        EXPECT_NE(host.messages.back().text.find("12,75"), std::string::npos);
+    }
+}
+
+}  // namespace paramorph::apptest

@@ -6,8 +6,6 @@
 namespace paramorph {
 namespace {
 
-using test::ScopedDecimalSeparator;
-
 TEST(CParameterKR3, DataTypeFromDefaultText) {
     const std::pair<const char*, int> cases[] = {
         {"722:0", 7},    {"a:b.5", 7}, {"0", 1},     {"", 1},       {"-5", 1},
@@ -65,7 +63,6 @@ TEST(CParameterKR3, SixDecimalDefaultLeavesNoFormat) {
 }
 
 TEST(CParameterKR3, RefusedTextIsKeptAndFlagged) {
-    ScopedDecimalSeparator sep(".");
     CParameterKR3 p;
     p.SetSDefault("0");
     p.SetSValue("0");
@@ -98,7 +95,6 @@ TEST(CParameterKR3, EmptyValueText) {
 }
 
 TEST(CParameterKR3, ValueWriterFormats) {
-    ScopedDecimalSeparator sep(",");
     CParameterKR3 text;
     text.SetSDefault("722:0");
     text.SetValue(ParValue::Int32(5));

@@ -11,7 +11,6 @@ namespace paramorph {
 namespace {
 
 using test::FakeEnumTextSource;
-using test::ScopedDecimalSeparator;
 
 // A writable integer record with limits 0..100.
 CParameterKR4 IntegerRecord(std::int32_t lower = 0, std::int32_t upper = 100) {
@@ -115,7 +114,6 @@ TEST(CParameterKR4, InputPathWithLimits) {
 }
 
 TEST(CParameterKR4, DecimalInputIsNormalised) {
-    ScopedDecimalSeparator comma(",");
     CParameterKR4 p;
     p.SetNoOfDecimalDigits(2);
     p.SetDataType2(8);
@@ -125,9 +123,13 @@ TEST(CParameterKR4, DecimalInputIsNormalised) {
     p.SetSDefault("1.5");
     EXPECT_EQ(p.SDefault(), "1.50");
     EXPECT_EQ(p.Default(), ParValue::Float64(1.5));
-    p.SetSValue("1,5");
+    p.SetSValue("1,5", ',');
     EXPECT_EQ(p.SValue(), "1.50");
     EXPECT_TRUE(p.IsDefault());
+    // The comma is a decimal separator only where the locale's is one.
+    p.SetSValue("2,5");
+    EXPECT_TRUE(p.BadValue());
+    EXPECT_EQ(p.SValue(), "1.50");
     p.SetSValue("100.001");
     EXPECT_EQ(p.FaultText(), "Wert > Max");
     EXPECT_EQ(p.SValue(), "1.50");

@@ -47,20 +47,16 @@ TEST(FixedLocale, NumberConversionLikeThePlatform) {
 }
 
 TEST(DetectDecimalSeparator, FollowsTheLocale) {
-    test::ScopedDecimalSeparator keep(".");
-    EXPECT_EQ(DetectDecimalSeparator(FixedLocale(',')), ",");
-    EXPECT_EQ(DecimalSeparator, ",");
-    EXPECT_EQ(DetectDecimalSeparator(FixedLocale('.')), ".");
-    EXPECT_EQ(DecimalSeparator, ".");
+    EXPECT_EQ(DetectDecimalSeparator(FixedLocale(',')), ',');
+    EXPECT_EQ(DetectDecimalSeparator(FixedLocale('.')), '.');
 }
 
 TEST(DetectDecimalSeparator, CLibraryLocale) {
     // The "C" locale uses the full stop: "5,3" reads as 53 there.
-    test::ScopedDecimalSeparator keep(",");
     const char* current = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = current ? current : "C";
     std::setlocale(LC_NUMERIC, "C");
-    EXPECT_EQ(DetectDecimalSeparator(CLocale()), ".");
+    EXPECT_EQ(DetectDecimalSeparator(CLocale()), '.');
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 

@@ -12,20 +12,6 @@
 
 namespace paramorph::test {
 
-// Pins the program-wide decimal separator for one test and restores it afterwards.
-class ScopedDecimalSeparator {
-public:
-    explicit ScopedDecimalSeparator(const std::string& separator) : saved_(DecimalSeparator) {
-        DecimalSeparator = separator;
-    }
-    ~ScopedDecimalSeparator() { DecimalSeparator = saved_; }
-    ScopedDecimalSeparator(const ScopedDecimalSeparator&) = delete;
-    ScopedDecimalSeparator& operator=(const ScopedDecimalSeparator&) = delete;
-
-private:
-    std::string saved_;
-};
-
 // A text file in memory with value text slots of 34 bytes (32-byte field, CR LF), read
 // through handles that can be closed behind the reader's back, like the loader does.
 class FakeEnumTextSource : public EnumTextSource {

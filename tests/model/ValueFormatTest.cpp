@@ -12,8 +12,6 @@
 namespace paramorph {
 namespace {
 
-using test::ScopedDecimalSeparator;
-
 // ---------------------------------------------------------------- FormatValue
 
 struct FormatCase {
@@ -96,7 +94,6 @@ TEST(FormatValue, ByFormatCode) {
 }
 
 TEST(FormatValue, FullStopWhateverTheSeparator) {
-    ScopedDecimalSeparator comma(",");
     std::string text;
     ASSERT_TRUE(FormatValue(3, ParValue::Float64(3.14159), text));
     EXPECT_EQ(text, "3.14");
@@ -147,9 +144,8 @@ TEST(ParseValueSource, ByFormatCodeAndSeparator) {
         {".", FormatDecimal0, "12.5", true, ParValue::Float64(12.5)},
     };
     for (const auto& c : cases) {
-        ScopedDecimalSeparator sep(c.separator);
         ParValue out = ParValue::Text("stale");
-        const bool ok = ParseValueSource(c.dataType, c.text, out);
+        const bool ok = ParseValueSource(c.dataType, c.text, out, c.separator[0]);
         EXPECT_EQ(ok, c.ok) << "sep " << c.separator << " code " << c.dataType << " text "
                             << c.text;
         EXPECT_EQ(out, c.value) << "sep " << c.separator << " code " << c.dataType << " text "
@@ -192,10 +188,9 @@ TEST(ParseValueTarget, ByFormatCodeAndSeparator) {
         {".", FormatDecimal7, "0.5", true, ParValue::Float64(0.5), "0.5000000"},
     };
     for (const auto& c : cases) {
-        ScopedDecimalSeparator sep(c.separator);
         std::optional<ParValue> out;
         std::string normalised = "stale";
-        const bool ok = ParseValueTarget(c.dataType, c.text, out, normalised);
+        const bool ok = ParseValueTarget(c.dataType, c.text, out, normalised, c.separator[0]);
         SCOPED_TRACE(std::string("sep ") + c.separator + " code " + std::to_string(c.dataType) +
                      " text " + c.text);
         EXPECT_EQ(ok, c.ok);
@@ -238,12 +233,11 @@ TEST(ParseValueTarget, DecimalTextIsTheFormattedValue) {
         {"9.99999995", FormatDecimal7, "10.0000000"},
     };
     for (const char* separator : {".", ","}) {
-        ScopedDecimalSeparator sep(separator);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string("sep ") + separator + " text " + c.text);
             std::optional<ParValue> out;
             std::string normalised;
-            ASSERT_TRUE(ParseValueTarget(c.dataType, c.text, out, normalised));
+            ASSERT_TRUE(ParseValueTarget(c.dataType, c.text, out, normalised, separator[0]));
             ASSERT_TRUE(out.has_value());
             std::string formatted;
             ASSERT_TRUE(FormatValue(c.dataType, *out, formatted));
@@ -256,9 +250,9 @@ TEST(ParseValueTarget, DecimalTextIsTheFormattedValue) {
 TEST(ParseValueTarget, LeavesCallersValueWhenNoValueIsDelivered) {
     std::optional<ParValue> out = ParValue::Int32(77);
     std::string normalised;
-    EXPECT_TRUE(ParseValueTarget(1, "", out, normalised));
+    EXPECT_TRUE(ParseValueTarget(1, "", out, normalised, '.'));
     EXPECT_EQ(out, ParValue::Int32(77));
-    EXPECT_FALSE(ParseValueTarget(1, "7x", out, normalised));
+    EXPECT_FALSE(ParseValueTarget(1, "7x", out, normalised, '.'));
     EXPECT_EQ(out, ParValue::Int32(77));
 }
 
