@@ -94,104 +94,103 @@ void CConvert::ConvertKR4S() { RunCatalogue(); }
 
 void CConvert::ConvertKR4V() { RunCatalogue(); }
 
-std::span<const CConvert::CatalogueRow> CConvert::Catalogue() {
-    // Each row: the operation and the generation-3 parameters (index 0) it reads. The read
-    // lists are what the rest of the program knows about which source values a conversion
-    // uses; a rule that reads a source must name it in its row.
-    static constexpr CatalogueRow kCatalogue[] = {
-        // Rules 1 to 14
-        {&CConvert::ConvertP0005, 5, {1}},         // 1
-        {&CConvert::ConvertP1120, 1120, {2}},      // 2
-        {&CConvert::ConvertP1121, 1121, {3}},      // 3
-        {&CConvert::ConvertP1135, 1135, {}},       // 4
-        {&CConvert::ConvertP1130, 1130, {4}},      // 5
-        {&CConvert::ConvertP1131, 1131, {4}},      // 6
-        {&CConvert::ConvertP1132, 1132, {4}},      // 7
-        {&CConvert::ConvertP1133, 1133, {4}},      // 8
-        {&CConvert::ConvertP1040, 1040, {5}},      // 9
-        {&CConvert::ConvertP0701, 701, {51}},      // 10
-        {&CConvert::ConvertP0702, 702, {52}},      // 11
-        {&CConvert::ConvertP0703, 703, {53}},      // 12
-        {&CConvert::ConvertP1000, 1000, {6, 24}},  // 13
-        {&CConvert::ConvertP0700, 700, {7, 910}},  // 14
-        // Rules 15 to 42
-        {&CConvert::ConvertP0003, 3, {9}},              // 15
-        {&CConvert::ConvertP1031, 1031, {11}},          // 16
-        {&CConvert::ConvertP1080, 1080, {12}},          // 17
-        {&CConvert::ConvertP1082, 1082, {13}},          // 18
-        {&CConvert::ConvertP1091, 1091, {14}},          // 19
-        {&CConvert::ConvertP1210, 1210, {15, 18}},      // 20
-        {&CConvert::ConvertP1200, 1200, {16}},          // 21
-        {&CConvert::ConvertP1134, 1134, {17}},          // 22
-        {&CConvert::ConvertP0758, 758, {21}},           // 23
-        {&CConvert::ConvertP0760, 760, {22, 101}},      // 24
-        {&CConvert::ConvertP0761, 761, {21, 23}},       // 25
-        {&CConvert::ConvertP0757, 757, {23}},           // 26
-        {&CConvert::ConvertP0756, 756, {23}},           // 27
-        {&CConvert::ConvertP1071, 1071, {24}},          // 28
-        {&CConvert::ConvertP1092, 1092, {27}},          // 29
-        {&CConvert::ConvertP1093, 1093, {28}},          // 30
-        {&CConvert::ConvertP1094, 1094, {29}},          // 31
-        {&CConvert::ConvertP1058, 1058, {31}},          // 32
-        {&CConvert::ConvertP1059, 1059, {32}},          // 33
-        {&CConvert::ConvertP1060, 1060, {33}},          // 34
-        {&CConvert::ConvertP1061, 1061, {34}},          // 35
-        {&CConvert::ConvertP1001, 1001, {41, 45}},      // 36
-        {&CConvert::ConvertP1002, 1002, {42, 45}},      // 37
-        {&CConvert::ConvertP1003, 1003, {43, 45}},      // 38
-        {&CConvert::ConvertP1004, 1004, {44, 45}},      // 39
-        {&CConvert::ConvertP1005, 1005, {45, 46, 50}},  // 40
-        {&CConvert::ConvertP1006, 1006, {45, 47, 50}},  // 41
-        {&CConvert::ConvertP1007, 1007, {45, 48, 50}},  // 42
-        // Rules 43 to 64
-        {&CConvert::ConvertP0731, 731, {61}},                          // 43
-        {&CConvert::ConvertP1215, 1215, {62}},                         // 44
-        {&CConvert::ConvertP1216, 1216, {63}},                         // 45
-        {&CConvert::ConvertP1217, 1217, {64}},                         // 46
-        {&CConvert::ConvertP2170, 2170, {65}},                         // 47
-        {&CConvert::ConvertP1236, 1236, {66}},                         // 48
-        {&CConvert::ConvertP1232, 1232, {73, 922}},                    // 49
-        {&CConvert::ConvertP1233, 1233, {3}},                          // 50
-        {&CConvert::ConvertP0335, 335, {74, 922}},                     // 51
-        {&CConvert::ConvertP1800, 1800, {76}},                         // 52
-        {&CConvert::ConvertP1300, 1300, {77}},                         // 53
-        {&CConvert::ConvertP1310, 1310, {78}},                         // 54
-        {&CConvert::ConvertP1312, 1312, {79}},                         // 55
-        {&CConvert::ConvertP0010, 10, {81, 82, 83, 84, 85, 89, 101}},  // 56
-        {&CConvert::ConvertP0310, 310, {81}},                          // 57
-        {&CConvert::ConvertP0311, 311, {82}},                          // 58
-        {&CConvert::ConvertP0305, 305, {83}},                          // 59
-        {&CConvert::ConvertP0304, 304, {84}},                          // 60
-        {&CConvert::ConvertP0307, 307, {85}},                          // 61
-        {&CConvert::ConvertP0610, 610, {74, 922}},                     // 62
-        {&CConvert::ConvertP0640, 640, {86}},                          // 63
-        {&CConvert::ConvertP0350, 350, {89}},                          // 64
-        // Rules 65 to 84
-        {&CConvert::ConvertP2011, 2011, {91}},                           // 65
-        {&CConvert::ConvertP2010, 2010, {92}},                           // 66
-        {&CConvert::ConvertP2014, 2014, {93}},                           // 67
-        {&CConvert::ConvertP2000, 2000, {94}},                           // 68
-        {&CConvert::ConvertP2009, 2009, {95}},                           // 69
-        {&CConvert::ConvertP0100, 100, {101}},                           // 70
-        {&CConvert::ConvertP0840, 840, {121}},                           // 71
-        {&CConvert::ConvertP1113, 1113, {122}},                          // 72
-        {&CConvert::ConvertP1055, 1055, {123}},                          // 73
-        {&CConvert::ConvertP1035, 1035, {124}},                          // 74
-        {&CConvert::ConvertP1036, 1036, {124}},                          // 75
-        {&CConvert::ConvertP1110, 1110, {125}},                          // 76
-        {&CConvert::ConvertP2200, 2200, {201}},                          // 77
-        {&CConvert::ConvertP2280, 2280, {201}},                          // 78
-        {&CConvert::ConvertP2285, 2285, {201}},                          // 79
-        {&CConvert::ConvertP2271, 2271, {201}},                          // 80
-        {&CConvert::ConvertP0927, 927, {910}},                           // 81
-        {&CConvert::ConvertP2104, 2104, {910}},                          // 82
-        {&CConvert::ConvertP0970, 970, {}},                              // 83
-        {&CConvert::ConvertP3900, 3900, {81, 82, 83, 84, 85, 89, 101}},  // 84
-        // Last
-        {&CConvert::PropagateIndices, 0, {}},  // 85
-    };
-    return kCatalogue;
-}
+// Each row: the operation and the generation-3 parameters (index 0) it reads. The read lists
+// are what the rest of the program knows about which source values a conversion uses; a rule
+// that reads a source must name it in its row.
+const CConvert::CatalogueRow CConvert::kCatalogue[] = {
+    // Rules 1 to 14
+    {&CConvert::ConvertP0005, 5, {1}},         // 1
+    {&CConvert::ConvertP1120, 1120, {2}},      // 2
+    {&CConvert::ConvertP1121, 1121, {3}},      // 3
+    {&CConvert::ConvertP1135, 1135, {}},       // 4
+    {&CConvert::ConvertP1130, 1130, {4}},      // 5
+    {&CConvert::ConvertP1131, 1131, {4}},      // 6
+    {&CConvert::ConvertP1132, 1132, {4}},      // 7
+    {&CConvert::ConvertP1133, 1133, {4}},      // 8
+    {&CConvert::ConvertP1040, 1040, {5}},      // 9
+    {&CConvert::ConvertP0701, 701, {51}},      // 10
+    {&CConvert::ConvertP0702, 702, {52}},      // 11
+    {&CConvert::ConvertP0703, 703, {53}},      // 12
+    {&CConvert::ConvertP1000, 1000, {6, 24}},  // 13
+    {&CConvert::ConvertP0700, 700, {7, 910}},  // 14
+    // Rules 15 to 42
+    {&CConvert::ConvertP0003, 3, {9}},              // 15
+    {&CConvert::ConvertP1031, 1031, {11}},          // 16
+    {&CConvert::ConvertP1080, 1080, {12}},          // 17
+    {&CConvert::ConvertP1082, 1082, {13}},          // 18
+    {&CConvert::ConvertP1091, 1091, {14}},          // 19
+    {&CConvert::ConvertP1210, 1210, {15, 18}},      // 20
+    {&CConvert::ConvertP1200, 1200, {16}},          // 21
+    {&CConvert::ConvertP1134, 1134, {17}},          // 22
+    {&CConvert::ConvertP0758, 758, {21}},           // 23
+    {&CConvert::ConvertP0760, 760, {22, 101}},      // 24
+    {&CConvert::ConvertP0761, 761, {21, 23}},       // 25
+    {&CConvert::ConvertP0757, 757, {23}},           // 26
+    {&CConvert::ConvertP0756, 756, {23}},           // 27
+    {&CConvert::ConvertP1071, 1071, {24}},          // 28
+    {&CConvert::ConvertP1092, 1092, {27}},          // 29
+    {&CConvert::ConvertP1093, 1093, {28}},          // 30
+    {&CConvert::ConvertP1094, 1094, {29}},          // 31
+    {&CConvert::ConvertP1058, 1058, {31}},          // 32
+    {&CConvert::ConvertP1059, 1059, {32}},          // 33
+    {&CConvert::ConvertP1060, 1060, {33}},          // 34
+    {&CConvert::ConvertP1061, 1061, {34}},          // 35
+    {&CConvert::ConvertP1001, 1001, {41, 45}},      // 36
+    {&CConvert::ConvertP1002, 1002, {42, 45}},      // 37
+    {&CConvert::ConvertP1003, 1003, {43, 45}},      // 38
+    {&CConvert::ConvertP1004, 1004, {44, 45}},      // 39
+    {&CConvert::ConvertP1005, 1005, {45, 46, 50}},  // 40
+    {&CConvert::ConvertP1006, 1006, {45, 47, 50}},  // 41
+    {&CConvert::ConvertP1007, 1007, {45, 48, 50}},  // 42
+    // Rules 43 to 64
+    {&CConvert::ConvertP0731, 731, {61}},                          // 43
+    {&CConvert::ConvertP1215, 1215, {62}},                         // 44
+    {&CConvert::ConvertP1216, 1216, {63}},                         // 45
+    {&CConvert::ConvertP1217, 1217, {64}},                         // 46
+    {&CConvert::ConvertP2170, 2170, {65}},                         // 47
+    {&CConvert::ConvertP1236, 1236, {66}},                         // 48
+    {&CConvert::ConvertP1232, 1232, {73, 922}},                    // 49
+    {&CConvert::ConvertP1233, 1233, {3}},                          // 50
+    {&CConvert::ConvertP0335, 335, {74, 922}},                     // 51
+    {&CConvert::ConvertP1800, 1800, {76}},                         // 52
+    {&CConvert::ConvertP1300, 1300, {77}},                         // 53
+    {&CConvert::ConvertP1310, 1310, {78}},                         // 54
+    {&CConvert::ConvertP1312, 1312, {79}},                         // 55
+    {&CConvert::ConvertP0010, 10, {81, 82, 83, 84, 85, 89, 101}},  // 56
+    {&CConvert::ConvertP0310, 310, {81}},                          // 57
+    {&CConvert::ConvertP0311, 311, {82}},                          // 58
+    {&CConvert::ConvertP0305, 305, {83}},                          // 59
+    {&CConvert::ConvertP0304, 304, {84}},                          // 60
+    {&CConvert::ConvertP0307, 307, {85}},                          // 61
+    {&CConvert::ConvertP0610, 610, {74, 922}},                     // 62
+    {&CConvert::ConvertP0640, 640, {86}},                          // 63
+    {&CConvert::ConvertP0350, 350, {89}},                          // 64
+    // Rules 65 to 84
+    {&CConvert::ConvertP2011, 2011, {91}},                           // 65
+    {&CConvert::ConvertP2010, 2010, {92}},                           // 66
+    {&CConvert::ConvertP2014, 2014, {93}},                           // 67
+    {&CConvert::ConvertP2000, 2000, {94}},                           // 68
+    {&CConvert::ConvertP2009, 2009, {95}},                           // 69
+    {&CConvert::ConvertP0100, 100, {101}},                           // 70
+    {&CConvert::ConvertP0840, 840, {121}},                           // 71
+    {&CConvert::ConvertP1113, 1113, {122}},                          // 72
+    {&CConvert::ConvertP1055, 1055, {123}},                          // 73
+    {&CConvert::ConvertP1035, 1035, {124}},                          // 74
+    {&CConvert::ConvertP1036, 1036, {124}},                          // 75
+    {&CConvert::ConvertP1110, 1110, {125}},                          // 76
+    {&CConvert::ConvertP2200, 2200, {201}},                          // 77
+    {&CConvert::ConvertP2280, 2280, {201}},                          // 78
+    {&CConvert::ConvertP2285, 2285, {201}},                          // 79
+    {&CConvert::ConvertP2271, 2271, {201}},                          // 80
+    {&CConvert::ConvertP0927, 927, {910}},                           // 81
+    {&CConvert::ConvertP2104, 2104, {910}},                          // 82
+    {&CConvert::ConvertP0970, 970, {}},                              // 83
+    {&CConvert::ConvertP3900, 3900, {81, 82, 83, 84, 85, 89, 101}},  // 84
+    // Last
+    {&CConvert::PropagateIndices, 0, {}},  // 85
+};
+
+std::span<const CConvert::CatalogueRow> CConvert::Catalogue() { return kCatalogue; }
 
 std::vector<CConvert::RuleDeclaration> CConvert::Declarations() {
     std::vector<RuleDeclaration> result;

@@ -270,6 +270,7 @@ private:
         int target;
         std::array<int, 8> reads;
     };
+    static const CatalogueRow kCatalogue[];
     static std::span<const CatalogueRow> Catalogue();
     // After the rule of `target` ran (`failed`: it ended by an exception): a target marked
     // converted or copied by a rule that failed, or left without a value, waits for a decision.

@@ -4,7 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "description/BinaryFile.h"
@@ -70,6 +73,200 @@ std::optional<std::int64_t> FirstSlotOutside(const BinaryFile& file, std::int64_
 // True when the description record of `element` says the parameter is indexed.
 bool IsIndexedParameter(const DescriptionFiles& files, const CZZZElement& element);
 
+// The steps of LoadParameterLines (below), with what they share while the default file is read.
+template <class Record, class Build, class Indexed>
+class ParameterLineLoader {
+public:
+    ParameterLineLoader(const DescriptionFiles& files, const ZZZIndex& index,
+                        KeyedCollection<Record>& out, std::vector<int>& lineOfRecord,
+                        DescriptionDamage& damage, Build& build, Indexed& indexed)
+        : files_(files),
+          index_(index),
+          out_(out),
+          lineOfRecord_(lineOfRecord),
+          damage_(damage),
+          build_(build),
+          indexed_(indexed),
+          bytes_(files.defaults.View()),
+          lines_(SplitLines(bytes_)),
+          path_(PathText(files.defaultPath)),
+          hasLine_(index.Count(), false) {
+        out_.Reserve(lines_.size());
+        lineOfRecord_.reserve(lines_.size());
+    }
+
+    const std::string& Path() const { return path_; }
+
+    // One record per usable line, in the order of the file.
+    void ReadLines() {
+        DefaultLine line;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            line.lineNumber = static_cast<int>(i + 1);
+            switch (ParseDefaultLine(lines_[i], line)) {
+                case DefaultLineStatus::Blank:
+                    continue;
+                case DefaultLineStatus::NumberNotNumeric:
+                case DefaultLineStatus::IndexNotNumeric:
+                    damage_.Note(DamageKind::UnreadableLine, path_, line.lineNumber, 0, {});
+                    continue;
+                case DefaultLineStatus::Ok:
+                    break;
+            }
+            ReadLine(line);
+        }
+    }
+
+    // An index 0 that came after its other indices: the parameter's lines are out of order.
+    void LinkLateIndexZeros() {
+        for (const auto& [record, lineNumber] : withoutZero_) {
+            Record* zero = out_.Find(RecordKey(record->number(), 0));
+            if (zero == nullptr) continue;
+            indexed_(*record, *zero);
+            if (!zero->DescriptionDamaged())
+                Mark(*zero, DamageKind::IndexZero, lineNumber, std::to_string(zero->number()));
+        }
+    }
+
+    // The file ends inside its last line: what that line held may be cut.
+    void MarkCutLastLine() {
+        constexpr std::size_t kWholeLine = 28;
+        if (!bytes_.empty() && bytes_.back() != '\n' && bytes_.back() != '\r' &&
+            lastAdded_ != nullptr && !lines_.empty() && lines_.back().size() < kWholeLine &&
+            lineOfRecord_.back() == static_cast<int>(lines_.size())) {
+            Mark(*lastAdded_, DamageKind::LineCut, lineOfRecord_.back(), lastAdded_->key());
+        }
+    }
+
+    // Parameters of the index file without a line: the default file lost them. It was most
+    // likely cut, and then the parameter of its last line may have lost its later indices.
+    void AddParametersWithoutLine() {
+        bool linesMissing = false;
+        for (std::size_t i = 0; i < index_.Count(); ++i) {
+            if (hasLine_[i]) continue;
+            if (!linesMissing && lastAdded_ != nullptr) {
+                linesMissing = true;
+                MarkLastParameter();
+            }
+            const CZZZElement& element = index_.At(i);
+            Record* added = out_.EmplaceWith([&](Record& record) {
+                build_(record, element.number(), 0, std::string(), &element);
+            });
+            if (added == nullptr) continue;  // cannot happen: the number had no line
+            lineOfRecord_.push_back(0);
+            Mark(*added, DamageKind::MissingLines, 0, std::to_string(element.number()));
+            if (added->isIndexed()) indexed_(*added, *added);
+        }
+    }
+
+private:
+    void Mark(Record& record, DamageKind kind, int line, std::string parameter) {
+        record.SetDescriptionDamaged(true);
+        damage_.Note(kind, path_, line, 0, std::move(parameter));
+    }
+
+    // The record of one parsed line, with its lost index 0 before it when needed.
+    void ReadLine(const DefaultLine& line) {
+        const CZZZElement* element = index_.Find(line.number);
+        if (element != nullptr) hasLine_[static_cast<std::size_t>(element - &index_.At(0))] = true;
+        if (line.index != 0 && element != nullptr &&
+            (lastZero_ == nullptr || lastZero_->number() != line.number) &&
+            IsIndexedParameter(files_, *element) && !out_.Contains(RecordKey(line.number, 0)) &&
+            !HasZeroLine(line.number)) {
+            AddLostIndexZero(line, *element);
+        }
+        Record* stored = out_.EmplaceWith([&](Record& record) {
+            build_(record, line.number, line.index, line.defaultText, element);
+        });
+        if (stored == nullptr) {
+            Record* first = out_.Find(RecordKey(line.number, line.index));
+            if (first != nullptr)
+                Mark(*first, DamageKind::GivenTwice, line.lineNumber,
+                     std::to_string(line.number) + "." + std::to_string(line.index));
+            return;
+        }
+        lastAdded_ = stored;
+        lineOfRecord_.push_back(line.lineNumber);
+        if (element == nullptr)
+            Mark(*stored, DamageKind::NotInIndex, line.lineNumber, std::to_string(line.number));
+        if (stored->isIndexed()) LinkToIndexZero(*stored, line);
+    }
+
+    // The parameter's index 0 line is lost: its record is added in its place, before the other
+    // indices, without a default.
+    void AddLostIndexZero(const DefaultLine& line, const CZZZElement& element) {
+        Record* zero = out_.EmplaceWith(
+            [&](Record& record) { build_(record, line.number, 0, std::string(), &element); });
+        if (zero == nullptr) return;
+        lineOfRecord_.push_back(line.lineNumber);
+        Mark(*zero, DamageKind::IndexZero, line.lineNumber, std::to_string(line.number));
+        if (zero->isIndexed()) {
+            indexed_(*zero, *zero);
+            lastZero_ = zero;
+        }
+    }
+
+    // `indexed` with the index 0 record of the added record's parameter; without one yet, the
+    // record is marked and waits for LinkLateIndexZeros.
+    void LinkToIndexZero(Record& added, const DefaultLine& line) {
+        Record* zero = &added;
+        if (line.index != 0) {
+            zero = lastZero_ != nullptr && lastZero_->number() == line.number
+                       ? lastZero_
+                       : out_.Find(RecordKey(line.number, 0));
+            if (zero == nullptr) {
+                Mark(added, DamageKind::IndexZero, line.lineNumber, std::to_string(line.number));
+                withoutZero_.emplace_back(&added, line.lineNumber);
+                return;
+            }
+        }
+        lastZero_ = zero;
+        indexed_(added, *zero);
+    }
+
+    // The numbers that have an index 0 line, found on first need (only damaged files need it).
+    bool HasZeroLine(int number) {
+        if (!zeroLines_) {
+            zeroLines_.emplace();
+            DefaultLine any;
+            for (const std::string_view text : lines_) {
+                if (ParseDefaultLine(text, any) == DefaultLineStatus::Ok && any.index == 0)
+                    zeroLines_->insert(any.number);
+            }
+        }
+        return zeroLines_->count(number) != 0;
+    }
+
+    // The records of the parameter of the last line, marked at the line.
+    void MarkLastParameter() {
+        const int lastLine = lineOfRecord_.back();
+        const std::int32_t number = lastAdded_->number();
+        for (std::size_t at = out_.Count(); at-- > 0 && out_.At(at).number() == number;) {
+            if (!out_.At(at).DescriptionDamaged())
+                Mark(out_.At(at), DamageKind::LastParameter, lastLine, std::to_string(number));
+        }
+    }
+
+    const DescriptionFiles& files_;
+    const ZZZIndex& index_;
+    KeyedCollection<Record>& out_;
+    std::vector<int>& lineOfRecord_;
+    DescriptionDamage& damage_;
+    Build& build_;
+    Indexed& indexed_;
+    const std::string_view bytes_;
+    const std::vector<std::string_view> lines_;
+    const std::string path_;
+    // Which parameters of the index file have a line (by their place in the index file).
+    std::vector<bool> hasLine_;
+    // Records of an index whose index 0 did not come before them.
+    std::vector<std::pair<Record*, int>> withoutZero_;
+    std::optional<std::unordered_set<int>> zeroLines_;
+    Record* lastAdded_ = nullptr;
+    // The index 0 record of the indexed parameter seen last: the indices of a parameter follow
+    // its index 0 line, so most lines need no lookup.
+    Record* lastZero_ = nullptr;
+};
+
 // Runs over the default file and builds one record per parameter line, and then one record (index
 // 0, no default) for every parameter of the index file that has no line: a cut default file
 // leaves no parameter out unseen. `build(record, number, index, defaultText, element)` fills a new
@@ -92,143 +289,18 @@ bool LoadParameterLines(const DescriptionFiles& files, const ZZZIndex& index,
                         KeyedCollection<Record>& out, std::vector<int>& lineOfRecord,
                         LoadFault& fault, DescriptionDamage& damage, Build&& build,
                         Indexed&& indexed) {
-    const std::string_view bytes = files.defaults.View();
-    const std::vector<std::string_view> lines = SplitLines(bytes);
-    out.Reserve(lines.size());
-    lineOfRecord.reserve(lines.size());
-    const std::string path = PathText(files.defaultPath);
-    // Which parameters of the index file have a line (by their place in the index file).
-    std::vector<bool> hasLine(index.Count(), false);
-    // Records of an index whose index 0 did not come before them.
-    std::vector<std::pair<Record*, int>> withoutZero;
-    const auto mark = [&](Record& record, DamageKind kind, int line, std::string parameter) {
-        record.SetDescriptionDamaged(true);
-        damage.Note(kind, path, line, 0, std::move(parameter));
-    };
-
-    // The numbers that have an index 0 line, found on first need (only damaged files need it).
-    std::optional<std::unordered_set<int>> zeroLines;
-    const auto hasZeroLine = [&](int number) {
-        if (!zeroLines) {
-            zeroLines.emplace();
-            DefaultLine any;
-            for (const std::string_view text : lines) {
-                if (ParseDefaultLine(text, any) == DefaultLineStatus::Ok && any.index == 0)
-                    zeroLines->insert(any.number);
-            }
-        }
-        return zeroLines->count(number) != 0;
-    };
-
-    DefaultLine line;
-    Record* lastAdded = nullptr;
-    // The index 0 record of the indexed parameter seen last: the indices of a parameter follow
-    // its index 0 line, so most lines need no lookup.
-    Record* lastZero = nullptr;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        line.lineNumber = static_cast<int>(i + 1);
-        switch (ParseDefaultLine(lines[i], line)) {
-            case DefaultLineStatus::Blank:
-                continue;
-            case DefaultLineStatus::NumberNotNumeric:
-            case DefaultLineStatus::IndexNotNumeric:
-                damage.Note(DamageKind::UnreadableLine, path, line.lineNumber, 0, {});
-                continue;
-            case DefaultLineStatus::Ok:
-                break;
-        }
-        const CZZZElement* element = index.Find(line.number);
-        if (element != nullptr) hasLine[static_cast<std::size_t>(element - &index.At(0))] = true;
-        if (line.index != 0 && element != nullptr &&
-            (lastZero == nullptr || lastZero->number() != line.number) &&
-            IsIndexedParameter(files, *element) && !out.Contains(RecordKey(line.number, 0)) &&
-            !hasZeroLine(line.number)) {
-            // The parameter's index 0 line is lost: its record is added in its place, before
-            // the other indices, without a default.
-            Record* zero = out.EmplaceWith(
-                [&](Record& record) { build(record, line.number, 0, std::string(), element); });
-            if (zero != nullptr) {
-                lineOfRecord.push_back(line.lineNumber);
-                mark(*zero, DamageKind::IndexZero, line.lineNumber, std::to_string(line.number));
-                if (zero->isIndexed()) {
-                    indexed(*zero, *zero);
-                    lastZero = zero;
-                }
-            }
-        }
-        Record* stored = out.EmplaceWith([&](Record& record) {
-            build(record, line.number, line.index, line.defaultText, element);
-        });
-        if (stored == nullptr) {
-            Record* first = out.Find(RecordKey(line.number, line.index));
-            if (first != nullptr)
-                mark(*first, DamageKind::GivenTwice, line.lineNumber,
-                     std::to_string(line.number) + "." + std::to_string(line.index));
-            continue;
-        }
-        Record& added = *stored;
-        lastAdded = stored;
-        lineOfRecord.push_back(line.lineNumber);
-        if (element == nullptr)
-            mark(added, DamageKind::NotInIndex, line.lineNumber, std::to_string(line.number));
-        if (!added.isIndexed()) continue;
-        Record* zero = &added;
-        if (line.index != 0) {
-            zero = lastZero != nullptr && lastZero->number() == line.number
-                       ? lastZero
-                       : out.Find(RecordKey(line.number, 0));
-            if (zero == nullptr) {
-                mark(added, DamageKind::IndexZero, line.lineNumber, std::to_string(line.number));
-                withoutZero.emplace_back(&added, line.lineNumber);
-                continue;
-            }
-        }
-        lastZero = zero;
-        indexed(added, *zero);
-    }
+    ParameterLineLoader<Record, std::remove_reference_t<Build>, std::remove_reference_t<Indexed>>
+        loader(files, index, out, lineOfRecord, damage, build, indexed);
+    loader.ReadLines();
     if (out.Count() == 0) {
         fault = LoadFault{};
         fault.kind = LoadFaultKind::DefaultFileEmpty;
-        fault.path = path;
+        fault.path = loader.Path();
         return false;
     }
-    // An index 0 that came after its other indices: the parameter's lines are out of order.
-    for (const auto& [record, lineNumber] : withoutZero) {
-        Record* zero = out.Find(RecordKey(record->number(), 0));
-        if (zero == nullptr) continue;
-        indexed(*record, *zero);
-        if (!zero->DescriptionDamaged())
-            mark(*zero, DamageKind::IndexZero, lineNumber, std::to_string(zero->number()));
-    }
-    // The file ends inside its last line: what that line held may be cut.
-    constexpr std::size_t kWholeLine = 28;
-    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r' && lastAdded != nullptr &&
-        !lines.empty() && lines.back().size() < kWholeLine &&
-        lineOfRecord.back() == static_cast<int>(lines.size())) {
-        mark(*lastAdded, DamageKind::LineCut, lineOfRecord.back(), lastAdded->key());
-    }
-    // Parameters of the index file without a line: the default file lost them. It was most
-    // likely cut, and then the parameter of its last line may have lost its later indices.
-    bool linesMissing = false;
-    for (std::size_t i = 0; i < index.Count(); ++i) {
-        if (hasLine[i]) continue;
-        if (!linesMissing && lastAdded != nullptr) {
-            linesMissing = true;
-            const int lastLine = lineOfRecord.back();
-            const std::int32_t number = lastAdded->number();
-            for (std::size_t at = out.Count(); at-- > 0 && out.At(at).number() == number;) {
-                if (!out.At(at).DescriptionDamaged())
-                    mark(out.At(at), DamageKind::LastParameter, lastLine, std::to_string(number));
-            }
-        }
-        const CZZZElement& element = index.At(i);
-        Record* added = out.EmplaceWith(
-            [&](Record& record) { build(record, element.number(), 0, std::string(), &element); });
-        if (added == nullptr) continue;  // cannot happen: the number had no line
-        lineOfRecord.push_back(0);
-        mark(*added, DamageKind::MissingLines, 0, std::to_string(element.number()));
-        if (added->isIndexed()) indexed(*added, *added);
-    }
+    loader.LinkLateIndexZeros();
+    loader.MarkCutLastLine();
+    loader.AddParametersWithoutLine();
     return true;
 }
 

@@ -20,6 +20,108 @@ std::unique_ptr<CParameterKR4> FixedSource(std::int32_t number, std::string text
 
 bool IsFixedSourceKey(const std::string& key) { return key == "0.0" || key == "1.0"; }
 
+// What a record's description finds beyond the end of its files: the record is marked and the
+// file noted in `damage` (when given). The text file is noted once per record, at the first
+// position the record needs beyond its end (NoteTexts, at the end of the description).
+class DamageNotes {
+public:
+    DamageNotes(CParameterKR4& record, const CZZZElement& element, const DescriptionFiles& files,
+                DescriptionDamage* damage)
+        : record_(record), element_(element), files_(files), damage_(damage) {}
+
+    void TextBeyondEnd(std::int64_t position) {
+        if (!textOutside_ || position < *textOutside_) textOutside_ = position;
+    }
+    void Note(DamageKind kind, const BinaryFile& file, const std::filesystem::path& path,
+              std::int64_t position) {
+        record_.SetDescriptionDamaged(true);
+        if (damage_ != nullptr)
+            damage_->Note(kind, PathText(path), position - 1, file.Length(),
+                          std::to_string(element_.number()));
+    }
+    void NoteTexts() {
+        if (textOutside_) Note(DamageKind::BeyondEnd, files_.text, files_.textPath, *textOutside_);
+    }
+
+private:
+    CParameterKR4& record_;
+    const CZZZElement& element_;
+    const DescriptionFiles& files_;
+    DescriptionDamage* damage_;
+    std::optional<std::int64_t> textOutside_;
+};
+
+// Limits, decimal digits, data type and the link flags from the description record.
+void SetLimitsAndLinks(CParameterKR4& record, const ParRecord& par) {
+    const auto attrWord = static_cast<std::int16_t>(par.AttrWord);
+    const auto linkWord = static_cast<std::int16_t>(par.LinkWord);
+    ParValue lower;
+    ParValue upper;
+    if (par.TypeCode() == kTypeCodeFloat) {
+        lower = ParValue::Float32(par.lowerLimitFloat);
+        upper = ParValue::Float32(par.upperLimitFloat);
+    } else {
+        lower = ParValue::Int32(par.lowerLimitInteger);
+        upper = ParValue::Int32(par.upperLimitInteger);
+    }
+    record.SetReadOnly(IsBitSet(attrWord, attr::kReadOnly));
+    record.SetIsIndexed(IsBitSet(attrWord, attr::kIndexed));
+    record.SetNoOfDecimalDigits(
+        GetBitField(linkWord, link::kFirstDecimalBit, link::kLastDecimalBit));
+    record.SetDataType2(GetBitField(attrWord, 0, 7));
+    record.SetLowerLimit(lower);
+    record.SetUpperLimit(upper);
+    record.SetIsBinectorIn(IsBitSet(linkWord, link::kBinectorIn));
+    record.SetIsConnectorIn(IsBitSet(linkWord, link::kConnectorIn));
+    record.SetIsBinectorOut(IsBitSet(linkWord, link::kBinectorOut));
+    record.SetIsConnectorOut(IsBitSet(linkWord, link::kConnectorOut));
+}
+
+// The index text of an indexed record with texts: its slot in the text group of the element.
+void DescribeIndexText(CParameterKR4& record, const CZZZElement& element, const ParRecord& par,
+                       const DescriptionFiles& files, DamageNotes& notes) {
+    if (par.IndexTextCount < 0) {
+        notes.Note(DamageKind::IndexTextCount, files.description, files.descriptionPath,
+                   element.ptrPPP() + 4);
+    }
+    if (record.index() >= par.IndexTextCount) return;
+    record.SetIndexText(std::string());
+    if (record.key() == "947.7" || record.key() == "949.7") {
+        record.SetIndexText("?????");
+        return;
+    }
+    const std::int64_t first = element.ptrFirstIndexText();
+    const std::int64_t position = first + kTextSlotSize * static_cast<std::int64_t>(record.index());
+    // Position 0 stands for an offset that points nowhere (a negative one): the slot of a higher
+    // index must not be taken from the start of the file.
+    if (first <= 0) {
+        notes.TextBeyondEnd(first);
+    } else if (const auto field = ReadTextField(files.text, position)) {
+        record.SetIndexText(DecodeTextField(*field));
+    } else {
+        notes.TextBeyondEnd(position);
+    }
+}
+
+// Where the value texts of an enumeration or bit field start and how many lines they have.
+void DescribeValueTexts(CParameterKR4& record, const CZZZElement& element, const ParRecord& par,
+                        const BinaryFile& text, DamageNotes& notes) {
+    record.SetPtrFirstEnumText(element.ptrFirstEnumText());
+    if (par.TypeCode() == kTypeCodeEnumeration) {
+        record.SetParType2(ParType2Enumeration);
+        const std::int64_t lines = static_cast<std::int64_t>(par.upperLimitInteger) + 1;
+        record.SetNumberOfEnumLines(static_cast<std::int32_t>(
+            std::min<std::int64_t>(lines, std::numeric_limits<std::int32_t>::max())));
+    } else if (par.TypeCode() == kTypeCodeBitField) {
+        record.SetParType2(ParType2BitField);
+        record.SetNumberOfEnumLines(2 * HighestBit(par.upperLimitInteger) + 2);
+    }
+    if (const auto outside = detail::FirstSlotOutside(text, element.ptrFirstEnumText(),
+                                                      record.numberOfEnumLines())) {
+        notes.TextBeyondEnd(*outside);
+    }
+}
+
 }  // namespace
 
 bool TargetDescription::OpenTargetDescriptionFiles(const DescriptionFileSet& files,
@@ -105,112 +207,36 @@ bool TargetDescription::DescribeTargetParameter(CParameterKR4& record) const {
 
 void TargetDescription::Describe(CParameterKR4& record, const CZZZElement& element,
                                  DescriptionDamage* damage) const {
-    // What lies beyond the end of its file keeps its initial value, and the record is marked;
-    // the text file is noted once per record, at the first position the record needs beyond its
-    // end.
-    std::optional<std::int64_t> textOutside;
-    const auto textBeyondEnd = [&](std::int64_t position) {
-        if (!textOutside || position < *textOutside) textOutside = position;
-    };
-    const auto note = [&](DamageKind kind, const BinaryFile& file,
-                          const std::filesystem::path& path, std::int64_t position) {
-        record.SetDescriptionDamaged(true);
-        if (damage != nullptr)
-            damage->Note(kind, PathText(path), position - 1, file.Length(),
-                         std::to_string(element.number()));
-    };
-    const auto noteTexts = [&] {
-        if (textOutside) note(DamageKind::BeyondEnd, files_.text, files_.textPath, *textOutside);
-    };
-
+    DamageNotes notes(record, element, files_, damage);
     record.SetText(std::string());
     if (const auto field = ReadTextField(files_.text, element.ptrParText())) {
         record.SetText(DecodeTextField(*field));
     } else {
-        textBeyondEnd(element.ptrParText());
+        notes.TextBeyondEnd(element.ptrParText());
     }
     const auto par = ReadParRecord(files_.description, element.ptrPPP());
     if (!par) {
-        note(DamageKind::BeyondEnd, files_.description, files_.descriptionPath, element.ptrPPP());
-        noteTexts();
+        notes.Note(DamageKind::BeyondEnd, files_.description, files_.descriptionPath,
+                   element.ptrPPP());
+        notes.NoteTexts();
         return;
     }
-    const int typeCode = par->TypeCode();
+    SetLimitsAndLinks(record, *par);
     const auto attrWord = static_cast<std::int16_t>(par->AttrWord);
     const auto linkWord = static_cast<std::int16_t>(par->LinkWord);
-
-    ParValue lower;
-    ParValue upper;
-    if (typeCode == kTypeCodeFloat) {
-        lower = ParValue::Float32(par->lowerLimitFloat);
-        upper = ParValue::Float32(par->upperLimitFloat);
-    } else {
-        lower = ParValue::Int32(par->lowerLimitInteger);
-        upper = ParValue::Int32(par->upperLimitInteger);
-    }
-
-    record.SetReadOnly(IsBitSet(attrWord, attr::kReadOnly));
-    record.SetIsIndexed(IsBitSet(attrWord, attr::kIndexed));
-    record.SetNoOfDecimalDigits(
-        GetBitField(linkWord, link::kFirstDecimalBit, link::kLastDecimalBit));
-    record.SetDataType2(GetBitField(attrWord, 0, 7));
-    record.SetLowerLimit(lower);
-    record.SetUpperLimit(upper);
-    record.SetIsBinectorIn(IsBitSet(linkWord, link::kBinectorIn));
-    record.SetIsConnectorIn(IsBitSet(linkWord, link::kConnectorIn));
-    record.SetIsBinectorOut(IsBitSet(linkWord, link::kBinectorOut));
-    record.SetIsConnectorOut(IsBitSet(linkWord, link::kConnectorOut));
-
     const bool textsPresent = IsBitSet(attrWord, attr::kTextsPresent);
-    if (textsPresent && record.isIndexed() && par->IndexTextCount < 0) {
-        note(DamageKind::IndexTextCount, files_.description, files_.descriptionPath,
-             element.ptrPPP() + 4);
-    }
-    if (textsPresent && record.isIndexed() && record.index() < par->IndexTextCount) {
-        record.SetIndexText(std::string());
-        if (record.key() == "947.7" || record.key() == "949.7") {
-            record.SetIndexText("?????");
-        } else {
-            const std::int64_t first = element.ptrFirstIndexText();
-            const std::int64_t position =
-                first + kTextSlotSize * static_cast<std::int64_t>(record.index());
-            // Position 0 stands for an offset that points nowhere (a negative one): the slot of
-            // a higher index must not be taken from the start of the file.
-            if (first <= 0) {
-                textBeyondEnd(first);
-            } else if (const auto field = ReadTextField(files_.text, position)) {
-                record.SetIndexText(DecodeTextField(*field));
-            } else {
-                textBeyondEnd(position);
-            }
-        }
-    }
-
+    if (textsPresent && record.isIndexed()) DescribeIndexText(record, element, *par, files_, notes);
     const bool valueTexts =
         record.isIndexed() ? IsBitSet(linkWord, link::kIndexedValueTexts) : textsPresent;
     if (valueTexts) {
         record.SetFileNrParText(textHandle_);
         record.SetEnumTextSource(textFiles_.get());
-        record.SetPtrFirstEnumText(element.ptrFirstEnumText());
-        if (typeCode == kTypeCodeEnumeration) {
-            record.SetParType2(ParType2Enumeration);
-            const std::int64_t lines = static_cast<std::int64_t>(par->upperLimitInteger) + 1;
-            record.SetNumberOfEnumLines(static_cast<std::int32_t>(
-                std::min<std::int64_t>(lines, std::numeric_limits<std::int32_t>::max())));
-        } else if (typeCode == kTypeCodeBitField) {
-            record.SetParType2(ParType2BitField);
-            record.SetNumberOfEnumLines(2 * HighestBit(par->upperLimitInteger) + 2);
-        }
-        if (const auto outside = detail::FirstSlotOutside(files_.text, element.ptrFirstEnumText(),
-                                                          record.numberOfEnumLines())) {
-            textBeyondEnd(*outside);
-        }
+        DescribeValueTexts(record, element, *par, files_.text, notes);
     }
-
     record.GetDisplayType();
     record.SetDimension(UnitText(static_cast<std::uint8_t>(par->quantityCode),
                                  static_cast<std::uint8_t>(par->conversionCode)));
-    noteTexts();
+    notes.NoteTexts();
 }
 
 void TargetDescription::BuildBinectorSources(const ColKR4Set& colKR4, SourceList& binectorSources) {

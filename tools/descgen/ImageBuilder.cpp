@@ -123,8 +123,43 @@ private:
         return true;
     }
 
+    // What one parameter takes in the files: its limits, its value and index text slots and the
+    // two words of its description record.
+    struct Layout {
+        std::int32_t lowerInteger = 0;
+        std::int32_t upperInteger = 0;
+        float lowerFloat = 0;
+        float upperFloat = 0;
+        bool valueTexts = false;
+        int valueSlots = 0;
+        int indexTexts = 0;
+        int indexTextCount = 0;
+        std::uint16_t attrWord = 0;
+        std::uint16_t linkWord = 0;
+    };
+    // Where its texts start in the language text files.
+    struct TextPointers {
+        std::int32_t parText = 0;
+        std::int32_t firstIndexText = 0;
+        std::int32_t firstEnumText = 0;
+    };
+
     bool Parameter(const ParameterSource& p) {
         const std::string name = "parameter " + std::to_string(p.number);
+        Layout layout;
+        TextPointers texts;
+        if (!CheckRanges(p, name) || !ValueTextLimits(p, name, layout) ||
+            !IndexTextCount(p, name, layout)) {
+            return false;
+        }
+        SetWords(p, layout);
+        if (!LanguageTexts(p, layout, texts)) return false;
+        const std::int32_t ptrPPP = DescriptionRecord(p, layout);
+        IndexRecord(p, ptrPPP, texts);
+        return DefaultLines(p);
+    }
+
+    bool CheckRanges(const ParameterSource& p, const std::string& name) {
         if (p.number < 0 || p.number > 9999)
             return Fail(p.line, name + ": numbers go from 0 to 9999");
         if (p.typeCode < 0 || p.typeCode > 255)
@@ -145,126 +180,136 @@ private:
                 return Fail(p.line, name + ": the indices go 0, 1, 2 ... without gaps");
             }
         }
+        return true;
+    }
 
-        // Value texts and the limits they imply.
-        const bool valueTexts = !p.valueTexts.empty() || !p.bitTexts.empty();
+    // Value texts and the limits they imply.
+    bool ValueTextLimits(const ParameterSource& p, const std::string& name, Layout& layout) {
+        layout.valueTexts = !p.valueTexts.empty() || !p.bitTexts.empty();
         double fallbackUpper = 0;
         if (!p.valueTexts.empty()) fallbackUpper = p.valueTexts.rbegin()->first;
         if (!p.bitTexts.empty()) {
             fallbackUpper = std::ldexp(1.0, p.bitTexts.rbegin()->first + 1) - 1;
         }
-        std::int32_t lowerInteger = 0;
-        std::int32_t upperInteger = 0;
-        float lowerFloat = 0;
-        float upperFloat = 0;
-        if (!Limit(p, p.lowerLimit, 0, lowerInteger, lowerFloat) ||
-            !Limit(p, p.upperLimit, fallbackUpper, upperInteger, upperFloat)) {
+        if (!Limit(p, p.lowerLimit, 0, layout.lowerInteger, layout.lowerFloat) ||
+            !Limit(p, p.upperLimit, fallbackUpper, layout.upperInteger, layout.upperFloat)) {
             return false;
         }
-        int valueSlots = 0;
         if (!p.valueTexts.empty()) {
-            if (upperInteger < p.valueTexts.rbegin()->first) {
+            if (layout.upperInteger < p.valueTexts.rbegin()->first) {
                 return Fail(p.line, name + ": the text of value " +
                                         std::to_string(p.valueTexts.rbegin()->first) +
                                         " lies above the upper limit");
             }
-            if (upperInteger >= kMaxValueTexts) {
+            if (layout.upperInteger >= kMaxValueTexts) {
                 return Fail(p.line, name + ": an enumeration with texts ends at 9999");
             }
-            valueSlots = upperInteger + 1;
+            layout.valueSlots = layout.upperInteger + 1;
         }
         if (!p.bitTexts.empty()) {
-            const int highest = HighestBit(upperInteger);
+            const int highest = HighestBit(layout.upperInteger);
             if (highest < p.bitTexts.rbegin()->first) {
                 return Fail(p.line, name + ": the text of bit " +
                                         std::to_string(p.bitTexts.rbegin()->first) +
                                         " lies above the highest bit of the upper limit");
             }
-            valueSlots = 2 * highest + 2;
+            layout.valueSlots = 2 * highest + 2;
         }
+        return true;
+    }
 
-        // Index texts.
-        int indexTexts = 0;
+    bool IndexTextCount(const ParameterSource& p, const std::string& name, Layout& layout) {
         for (const IndexSource& entry : p.indices) {
-            if (entry.text) indexTexts = entry.index + 1;
+            if (entry.text) layout.indexTexts = entry.index + 1;
         }
-        const int indexTextCount = p.indexTextCount.value_or(indexTexts);
-        if (indexTextCount > 999) return Fail(p.line, name + ": at most 999 index texts");
+        layout.indexTextCount = p.indexTextCount.value_or(layout.indexTexts);
+        if (layout.indexTextCount > 999) return Fail(p.line, name + ": at most 999 index texts");
+        return true;
+    }
 
+    // The attribute and link words as the flags say, unless the source gives them.
+    static void SetWords(const ParameterSource& p, Layout& layout) {
         std::uint16_t attrWord = static_cast<std::uint16_t>(p.typeCode);
         if (p.readOnly) attrWord |= 1u << 9;
-        if (p.indexed() ? indexTexts > 0 : valueTexts) attrWord |= 1u << 10;
+        if (p.indexed() ? layout.indexTexts > 0 : layout.valueTexts) attrWord |= 1u << 10;
         if (p.indexed()) attrWord |= 1u << 14;
         std::uint16_t linkWord = static_cast<std::uint16_t>(p.decimals << 13);
-        if (p.indexed() && valueTexts) linkWord |= 1u << 1;
+        if (p.indexed() && layout.valueTexts) linkWord |= 1u << 1;
         if (p.binectorIn) linkWord |= 1u << 3;
         if (p.connectorIn) linkWord |= 1u << 4;
         if (p.binectorOut) linkWord |= 1u << 10;
         if (p.connectorOut) linkWord |= 1u << 11;
-        attrWord = p.attrWord.value_or(attrWord);
-        linkWord = p.linkWord.value_or(linkWord);
+        layout.attrWord = p.attrWord.value_or(attrWord);
+        layout.linkWord = p.linkWord.value_or(linkWord);
+    }
 
-        // Language texts: the name, the index texts, the value texts.
-        const std::int32_t ptrParText = TextOffset();
+    // Language texts: the name, the index texts, the value texts.
+    bool LanguageTexts(const ParameterSource& p, const Layout& layout, TextPointers& pointers) {
+        pointers.parText = TextOffset();
         if (!Slot(&p.name, p.line, "name")) return false;
-        std::int32_t ptrFirstIndexText = 0;
-        if (indexTextCount > 0) {
-            ptrFirstIndexText = TextOffset();
-            for (int i = 0; i < indexTextCount; ++i) {
+        if (layout.indexTextCount > 0) {
+            pointers.firstIndexText = TextOffset();
+            for (int i = 0; i < layout.indexTextCount; ++i) {
                 const Texts* text = nullptr;
                 if (i < static_cast<int>(p.indices.size()) && p.indices[i].text)
                     text = &*p.indices[i].text;
                 if (!Slot(text, p.line, "index text")) return false;
             }
         }
-        std::int32_t ptrFirstEnumText = 0;
-        if (valueSlots > 0) {
-            ptrFirstEnumText = TextOffset();
-            for (int slot = 0; slot < valueSlots; ++slot) {
-                const Texts* text = nullptr;
-                if (!p.valueTexts.empty()) {
-                    const auto it = p.valueTexts.find(slot);
-                    if (it != p.valueTexts.end()) text = &it->second;
-                } else {
-                    const auto it = p.bitTexts.find(slot / 2);
-                    if (it != p.bitTexts.end()) {
-                        const auto& state = slot % 2 == 0 ? it->second.state0 : it->second.state1;
-                        if (state) text = &*state;
-                    }
-                }
-                if (!Slot(text, p.line, "value text")) return false;
+        if (layout.valueSlots > 0) {
+            pointers.firstEnumText = TextOffset();
+            for (int slot = 0; slot < layout.valueSlots; ++slot) {
+                if (!Slot(ValueText(p, slot), p.line, "value text")) return false;
             }
         }
+        return true;
+    }
 
-        // Description record.
+    // The text of one value slot: a value text, or for bit fields state 0 and 1 of each bit.
+    static const Texts* ValueText(const ParameterSource& p, int slot) {
+        if (!p.valueTexts.empty()) {
+            const auto it = p.valueTexts.find(slot);
+            return it != p.valueTexts.end() ? &it->second : nullptr;
+        }
+        const auto it = p.bitTexts.find(slot / 2);
+        if (it == p.bitTexts.end()) return nullptr;
+        const auto& state = slot % 2 == 0 ? it->second.state0 : it->second.state1;
+        return state ? &*state : nullptr;
+    }
+
+    // Appends the description record; returns where it starts.
+    std::int32_t DescriptionRecord(const ParameterSource& p, const Layout& layout) {
         const auto ptrPPP = static_cast<std::int32_t>(image_.description.size());
         std::string& ppp = image_.description;
         PutU16(ppp, static_cast<std::uint16_t>(p.number));
-        PutU16(ppp, attrWord);
-        PutU16(ppp, static_cast<std::uint16_t>(static_cast<std::int16_t>(indexTextCount)));
+        PutU16(ppp, layout.attrWord);
+        PutU16(ppp, static_cast<std::uint16_t>(static_cast<std::int16_t>(layout.indexTextCount)));
         PutU32(ppp, 0);
         ppp.push_back(static_cast<char>(static_cast<std::uint8_t>(p.quantity)));
         ppp.push_back(static_cast<char>(static_cast<std::uint8_t>(p.conversion)));
         PutU32(ppp, 0);
         if (p.typeCode == kTypeFloat) {
-            PutU32(ppp, std::bit_cast<std::uint32_t>(lowerFloat));
-            PutU32(ppp, std::bit_cast<std::uint32_t>(upperFloat));
+            PutU32(ppp, std::bit_cast<std::uint32_t>(layout.lowerFloat));
+            PutU32(ppp, std::bit_cast<std::uint32_t>(layout.upperFloat));
         } else {
-            PutI32(ppp, lowerInteger);
-            PutI32(ppp, upperInteger);
+            PutI32(ppp, layout.lowerInteger);
+            PutI32(ppp, layout.upperInteger);
         }
-        PutU16(ppp, linkWord);
+        PutU16(ppp, layout.linkWord);
         static_assert(kParRecordSize == 26);
+        return ptrPPP;
+    }
 
-        // Index record.
+    void IndexRecord(const ParameterSource& p, std::int32_t ptrPPP, const TextPointers& texts) {
         std::string& zzz = image_.index;
         PutU16(zzz, static_cast<std::uint16_t>(p.number));
         PutI32(zzz, ptrPPP);
-        PutI32(zzz, ptrParText);
-        PutI32(zzz, ptrFirstIndexText);
-        PutI32(zzz, ptrFirstEnumText);
+        PutI32(zzz, texts.parText);
+        PutI32(zzz, texts.firstIndexText);
+        PutI32(zzz, texts.firstEnumText);
+    }
 
-        // Default lines.
+    bool DefaultLines(const ParameterSource& p) {
         if (!p.indexed()) return DefaultLine(p, 0, p.defaultText);
         for (const IndexSource& entry : p.indices) {
             if (!DefaultLine(p, entry.index, entry.defaultText)) return false;
