@@ -44,6 +44,12 @@ QStringList WithAccessKeys(const QStringList& captions) {
     return marked;
 }
 
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey key, const char* fallback) {
+    QList<QKeySequence> sequences = QKeySequence::keyBindings(key);
+    if (sequences.isEmpty()) sequences << QKeySequence(QString::fromLatin1(fallback));
+    return sequences;
+}
+
 QString LiteralCaption(const std::string& text) {
     QString caption = QString::fromStdString(text);
     caption.replace(QLatin1Char('&'), QStringLiteral("&&"));

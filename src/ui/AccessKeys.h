@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
 #include <QMessageBox>
 #include <QStringList>
@@ -20,6 +21,10 @@ QStringList WithAccessKeys(const QStringList& captions);
 
 // A message text as a caption: an "&" in it is shown, not taken as an access key.
 QString LiteralCaption(const std::string& text);
+
+// The platform's keys for a standard action, `fallback` ("Ctrl+F") where it has none; each key
+// once (a key given twice would be ambiguous and do nothing).
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey key, const char* fallback);
 
 // The caption as shown, without its access key mark ("&&" is one "&").
 QString WithoutAccessKeys(const QString& caption);

@@ -18,13 +18,6 @@ namespace {
 
 using M = MenuItem;
 
-// The platform's keys where it has them, the common ones otherwise.
-QList<QKeySequence> Keys(QKeySequence::StandardKey key, const char* fallback) {
-    QList<QKeySequence> sequences = QKeySequence::keyBindings(key);
-    if (sequences.isEmpty()) sequences << QKeySequence(QString::fromLatin1(fallback));
-    return sequences;
-}
-
 }  // namespace
 
 MainMenus::MainMenus(QMainWindow& window, const AppContext& context)
@@ -65,14 +58,14 @@ void MainMenus::BuildTable() {
 }
 
 void MainMenus::SetShortcuts() {
-    Action(M::mnuOpen)->setShortcuts(Keys(QKeySequence::Open, "Ctrl+O"));
-    Action(M::mnuStore)->setShortcuts(Keys(QKeySequence::Save, "Ctrl+S"));
-    Action(M::mnuStoreAt)->setShortcuts(Keys(QKeySequence::SaveAs, "Ctrl+Shift+S"));
-    Action(M::mnuTerminate)->setShortcuts(Keys(QKeySequence::Quit, "Ctrl+Q"));
+    Action(M::mnuOpen)->setShortcuts(StandardKeys(QKeySequence::Open, "Ctrl+O"));
+    Action(M::mnuStore)->setShortcuts(StandardKeys(QKeySequence::Save, "Ctrl+S"));
+    Action(M::mnuStoreAt)->setShortcuts(StandardKeys(QKeySequence::SaveAs, "Ctrl+Shift+S"));
+    Action(M::mnuTerminate)->setShortcuts(StandardKeys(QKeySequence::Quit, "Ctrl+Q"));
     Action(M::mnuConvertKR3)->setShortcut(QKeySequence(Qt::Key_F5));
     Action(M::mnuDefaultKR4)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     Action(M::mnuShowLogFile)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    Action(M::mnuReadMe)->setShortcuts(Keys(QKeySequence::HelpContents, "F1"));
+    Action(M::mnuReadMe)->setShortcuts(StandardKeys(QKeySequence::HelpContents, "F1"));
     // The shortcuts work while the window has the focus, also when no menu is open.
     for (M item : {M::mnuOpen, M::mnuStore, M::mnuStoreAt, M::mnuTerminate, M::mnuConvertKR3,
                    M::mnuDefaultKR4, M::mnuShowLogFile, M::mnuReadMe}) {
@@ -90,8 +83,8 @@ void MainMenus::BuildEditMenu() {
     undo_->setObjectName(QStringLiteral("mnuUndo"));
     redo_ = edit_->addAction(QStringLiteral("mnuRedo"));
     redo_->setObjectName(QStringLiteral("mnuRedo"));
-    undo_->setShortcuts(Keys(QKeySequence::Undo, "Ctrl+Z"));
-    redo_->setShortcuts(Keys(QKeySequence::Redo, "Ctrl+Y"));
+    undo_->setShortcuts(StandardKeys(QKeySequence::Undo, "Ctrl+Z"));
+    redo_->setShortcuts(StandardKeys(QKeySequence::Redo, "Ctrl+Y"));
     for (QAction* action : {undo_, redo_}) {
         action->setShortcutContext(Qt::WindowShortcut);
         window_.addAction(action);

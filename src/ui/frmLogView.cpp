@@ -36,6 +36,24 @@ frmLogView::frmLogView(const QString& logFile, QWidget* parent) : QDialog(parent
     // The log lines up its values in columns.
     txtLog_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
+    BuildFindRow();
+    AddFindKeys();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(txtFind_, 2);
+    buttons->addWidget(cmdFindNext_);
+    buttons->addWidget(cmdFindPrevious_);
+    buttons->addWidget(lblFindResult_, 1);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdClose_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(txtLog_, 1);
+    layout->addLayout(buttons);
+    resize(900, 600);
+    LoadLog(logFile);
+    txtLog_->setFocus();
+}
+
+void frmLogView::BuildFindRow() {
     // The find field's hint is the menu item's caption without its dots.
     QString findHint = UiText(MsgFind);
     while (findHint.endsWith(QLatin1Char('.')) || findHint.endsWith(QChar(0x2026)))
@@ -64,7 +82,9 @@ frmLogView::frmLogView(const QString& logFile, QWidget* parent) : QDialog(parent
     cmdClose_->setObjectName(QStringLiteral("cmdClose"));
     cmdClose_->setDefault(true);
     connect(cmdClose_, &QPushButton::clicked, this, &QDialog::accept);
+}
 
+void frmLogView::AddFindKeys() {
     auto addKey = [this](const QList<QKeySequence>& keys, auto slot) {
         auto* action = new QAction(this);
         action->setShortcuts(keys);
@@ -74,27 +94,15 @@ frmLogView::frmLogView(const QString& logFile, QWidget* parent) : QDialog(parent
     };
     // The platform's Find keys, Ctrl+F where it has none (each key once: a key given twice
     // would be ambiguous and do nothing).
-    QList<QKeySequence> findKeys = QKeySequence::keyBindings(QKeySequence::Find);
-    if (findKeys.isEmpty()) findKeys << QKeySequence(Qt::CTRL | Qt::Key_F);
-    addKey(findKeys, [this] {
+    addKey(StandardKeys(QKeySequence::Find, "Ctrl+F"), [this] {
         txtFind_->setFocus();
         txtFind_->selectAll();
     });
     addKey({QKeySequence(Qt::Key_F3)}, [this] { FindInLog(true); });
     addKey({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, [this] { FindInLog(false); });
+}
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(txtFind_, 2);
-    buttons->addWidget(cmdFindNext_);
-    buttons->addWidget(cmdFindPrevious_);
-    buttons->addWidget(lblFindResult_, 1);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdClose_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(txtLog_, 1);
-    layout->addLayout(buttons);
-    resize(900, 600);
-
+void frmLogView::LoadLog(const QString& logFile) {
     QFile file(logFile);
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
@@ -106,7 +114,6 @@ frmLogView::frmLogView(const QString& logFile, QWidget* parent) : QDialog(parent
     } else {
         txtLog_->setPlainText(UiText(MsgLogUnreadable, QDir::toNativeSeparators(logFile)));
     }
-    txtLog_->setFocus();
 }
 
 bool frmLogView::FindInLog(bool forward) {

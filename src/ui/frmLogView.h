@@ -35,6 +35,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildFindRow();
+    // The platform's Find keys (Ctrl+F where it has none), F3 and Shift+F3.
+    void AddFindKeys();
+    void LoadLog(const QString& logFile);
     QPlainTextEdit* txtLog_;
     QPushButton* cmdClose_;
     QLineEdit* txtFind_;

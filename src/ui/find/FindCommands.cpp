@@ -100,8 +100,7 @@ FindCommands::FindCommands(frmParamorph& window) : QObject(&window), window_(win
         return workflow->ColKR3() != nullptr ||
                (workflow->ColKR4() != nullptr && workflow->TargetShown());
     };
-    QList<QKeySequence> findKeys = QKeySequence::keyBindings(QKeySequence::Find);
-    if (findKeys.isEmpty()) findKeys << QKeySequence(QStringLiteral("Ctrl+F"));
+    const QList<QKeySequence> findKeys = StandardKeys(QKeySequence::Find, "Ctrl+F");
     QMenu* edit = window.EditMenu();
     find_ = window.AddCommand(
         edit,
