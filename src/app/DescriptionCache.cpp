@@ -38,7 +38,7 @@ void ShowAgain(const std::vector<std::vector<std::string>>& reports, MessageSink
 }  // namespace
 
 DescriptionCache::Key DescriptionCache::KeyOf(const DescriptionFileSet& files) {
-    return {Utf8FromPath(files.folder.lexically_normal()), files.prefix, files.version,
+    return {PathText(files.folder.lexically_normal()), files.prefix, files.version,
             files.textExtension};
 }
 

@@ -31,11 +31,6 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
     return true;
 }
 
-std::string PathText(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 bool BinaryFile::Load(const std::filesystem::path& path) {
     Close();
     std::error_code error;

@@ -301,20 +301,13 @@ void WriteNotCarriedOver(TextFileBuilder& log, const NotCarriedOverSection& sect
 }
 
 std::filesystem::path LogFileName(const std::filesystem::path& targetFile) {
-    const std::filesystem::path name = targetFile.filename();
-    const std::u8string text = name.u8string();
-    const auto point = text.rfind(u8'.');
-    std::filesystem::path logName;
-    if (point == std::u8string::npos) {
-        logName = std::filesystem::path(text + u8".log");
-    } else {
-        logName = std::filesystem::path(text.substr(0, point + 1) + u8"log");
-    }
+    const std::string name = PathText(targetFile.filename());
+    const auto point = name.rfind('.');
+    std::string logName =
+        point == std::string::npos ? name + ".log" : name.substr(0, point + 1) + "log";
     // On case-insensitive file systems X.LOG and X.log are one file: compare without case.
-    if (LowerAscii(Utf8FromPath(logName)) == LowerAscii(Utf8FromPath(name))) {
-        logName = std::filesystem::path(text + u8".log");
-    }
-    return targetFile.parent_path() / logName;
+    if (LowerAscii(logName) == LowerAscii(name)) logName = name + ".log";
+    return targetFile.parent_path() / PathFromUtf8(logName);
 }
 
 void TargetStampMaker::Add(std::string_view bytes) {
