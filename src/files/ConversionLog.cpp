@@ -156,16 +156,22 @@ const std::string& MarkerOf(int status, const LogTexts& texts) {
     }
 }
 
-// "= " value, unit and name of a record that fed a value: the value from kSourceValueColumn,
-// the name from kSourceNameColumn.
+// "= ", value, a blank, unit and a blank from `column` on: the value part of every log line.
 template <class Record>
-void WriteLinkedValue(TextFileBuilder& log, const Record& record) {
-    log.TabTo(kSourceValueColumn);
+void WriteValueAndUnit(TextFileBuilder& log, std::size_t column, const Record& record) {
+    log.TabTo(column);
     log.AppendAscii("= ");
     log.Append(record.SValue());
     log.AppendAscii(' ');
     log.Append(record.dimension());
     log.AppendAscii(' ');
+}
+
+// "= " value, unit and name of a record that fed a value: the value from kSourceValueColumn,
+// the name from kSourceNameColumn.
+template <class Record>
+void WriteLinkedValue(TextFileBuilder& log, const Record& record) {
+    WriteValueAndUnit(log, kSourceValueColumn, record);
     log.TabTo(kSourceNameColumn);
     log.Append(record.text());
     log.EndLine();
@@ -226,12 +232,7 @@ void WriteLogEntry(TextFileBuilder& log, const CParameterKR4& record, const LogT
     log.TabTo(kKeyColumn);
     log.AppendAscii("P");
     log.Append(record.key());
-    log.TabTo(kValueColumn);
-    log.AppendAscii("= ");
-    log.Append(record.SValue());
-    log.AppendAscii(' ');
-    log.Append(record.dimension());
-    log.AppendAscii(' ');
+    WriteValueAndUnit(log, kValueColumn, record);
     log.Append(record.valueText());
     log.TabTo(kNameColumn);
     log.Append(record.text());
