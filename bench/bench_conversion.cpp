@@ -32,6 +32,7 @@
 #include "model/Locale.h"
 #include "model/RecordMemory.h"
 #include "model/UnitTable.h"
+#include "support/FixedLocale.h"
 #include "support/ScriptedHost.h"
 
 namespace {

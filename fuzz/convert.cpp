@@ -29,6 +29,7 @@
 #include "model/Locale.h"
 #include "model/TextHelpers.h"
 #include "model/ValueFormat.h"
+#include "support/FixedLocale.h"
 
 #ifndef PARAMORPH_SAMPLES_DIR
 #error "PARAMORPH_SAMPLES_DIR names the sample installation"

@@ -162,24 +162,20 @@ bool AppContext::FolderExists(const std::string& path) {
 
 bool AppContext::FindDeviceFolders(int driveLine) {
     const DeviceFolderNames names = FolderNamesFor(driveLine);
-    if (!tessaroRoot_.empty()) {
-        drive_.sourceFolder = JoinPath(tessaroRoot_, names.tessaroSource);
-        drive_.targetFolder = JoinPath(tessaroRoot_, names.tessaroTarget);
-        if (FolderExists(drive_.sourceFolder) && FolderExists(drive_.targetFolder)) {
-            drive_.hostKind = HostTessaro;
-            drive_.descriptionRoot = tessaroRoot_;
-            return true;
-        }
-    }
-    if (!omnivoRoot_.empty()) {
-        drive_.sourceFolder = JoinPath(omnivoRoot_, names.omnivoSource);
-        drive_.targetFolder = JoinPath(omnivoRoot_, names.omnivoTarget);
-        if (FolderExists(drive_.sourceFolder) && FolderExists(drive_.targetFolder)) {
-            drive_.hostKind = HostOmnivo;
-            drive_.descriptionRoot = omnivoRoot_;
-            return true;
-        }
-    }
+    // The installation's two folders of the drive line, when both are there.
+    const auto found = [this](const std::string& root, std::string_view source,
+                              std::string_view target, int hostKind) {
+        if (root.empty()) return false;
+        drive_.sourceFolder = JoinPath(root, source);
+        drive_.targetFolder = JoinPath(root, target);
+        if (!FolderExists(drive_.sourceFolder) || !FolderExists(drive_.targetFolder)) return false;
+        drive_.hostKind = hostKind;
+        drive_.descriptionRoot = root;
+        return true;
+    };
+    if (found(tessaroRoot_, names.tessaroSource, names.tessaroTarget, HostTessaro) ||
+        found(omnivoRoot_, names.omnivoSource, names.omnivoTarget, HostOmnivo))
+        return true;
     int message = MsgStandardNotInstalled;
     if (!tessaroRoot_.empty() && omnivoRoot_.empty()) message = MsgStandardNotInstalledTessaro;
     if (tessaroRoot_.empty() && !omnivoRoot_.empty()) message = MsgStandardNotInstalledOmnivo;

@@ -67,7 +67,7 @@ public:
         for (const fs::path& path : {canonicalTarget, canonicalLog}) {
             if (!refusal.empty()) break;
             if (auto it = claimed_.find(path); it != claimed_.end())
-                refusal = Text(kMessageAlreadyWritten, Utf8FromPath(path), it->second);
+                refusal = Text(kMessageAlreadyWritten, PathText(path), it->second);
         }
         if (!refusal.empty()) return Text(kMessageNotConverted, refusal);
         claimed_.emplace(canonicalTarget, sources_[index]);
@@ -82,11 +82,11 @@ private:
         for (std::size_t s = 0; s < canonicalSources_.size(); ++s) {
             if (canonicalTarget == canonicalSources_[s]) {
                 return s == index
-                           ? Text(kMessageTargetReplacesThisSource, Utf8FromPath(target))
-                           : Text(kMessageTargetReplacesSource, Utf8FromPath(target), sources_[s]);
+                           ? Text(kMessageTargetReplacesThisSource, PathText(target))
+                           : Text(kMessageTargetReplacesSource, PathText(target), sources_[s]);
             }
             if (canonicalLog == canonicalSources_[s])
-                return Text(kMessageLogReplacesSource, Utf8FromPath(log), sources_[s]);
+                return Text(kMessageLogReplacesSource, PathText(log), sources_[s]);
         }
         return {};
     }
@@ -155,8 +155,8 @@ BatchFileResult BatchRun::ConvertFile(std::size_t index) {
     file.source = sources_[index];
     const fs::path target = TargetOf(file.source, options_);
     const fs::path log = LogFileName(target);
-    file.target = Utf8FromPath(target);
-    file.log = Utf8FromPath(log);
+    file.target = PathText(target);
+    file.log = PathText(log);
     if (std::string refusal = claims_.Claim(index, target, log); !refusal.empty()) {
         // Nothing was done for this source: no message of the Host concerns it.
         file.outcome = BatchOutcome::NameRefused;

@@ -35,10 +35,32 @@ void ShowAgain(const std::vector<std::vector<std::string>>& reports, MessageSink
     for (const std::vector<std::string>& lines : reports) sink.ShowLines(lines);
 }
 
+// The set kept under `key`: loaded by `load(sink, set)` the first time (counted in `loads`),
+// with the messages of that load kept; every later time those messages are shown again.
+// Null when the load fails (nothing is kept then).
+template <class KeptSets, class Load>
+auto* KeptSet(KeptSets& kept, const typename KeptSets::key_type& key, MessageSink& sink, int& loads,
+              Load load) {
+    using Entry = typename KeptSets::mapped_type;
+    using Set = typename decltype(Entry::set)::element_type;
+    auto it = kept.find(key);
+    if (it == kept.end()) {
+        Entry fresh{std::make_unique<Set>(), {}};
+        ++loads;
+        RecordingSink recording(sink);
+        if (!load(recording, *fresh.set)) return static_cast<Set*>(nullptr);
+        fresh.reports = std::move(recording.reports);
+        it = kept.emplace(key, std::move(fresh)).first;
+    } else {
+        ShowAgain(it->second.reports, sink);
+    }
+    return it->second.set.get();
+}
+
 }  // namespace
 
 DescriptionCache::Key DescriptionCache::KeyOf(const DescriptionFileSet& files) {
-    return {Utf8FromPath(files.folder.lexically_normal()), files.prefix, files.version,
+    return {PathText(files.folder.lexically_normal()), files.prefix, files.version,
             files.textExtension};
 }
 
@@ -78,19 +100,12 @@ bool DescriptionCache::LoadSourceSet(const DescriptionFileSet& files, MessageSin
         ++sourceLoads_;
         return paramorph::LoadSourceSet(files, sink, out);
     }
-    const Key key = KeyOf(files);
-    auto it = sources_.find(key);
-    if (it == sources_.end()) {
-        Kept<ColKR3Set> kept{std::make_unique<ColKR3Set>(), {}};
-        ++sourceLoads_;
-        RecordingSink recording(sink);
-        if (!paramorph::LoadSourceSet(files, recording, *kept.set)) return false;
-        kept.reports = std::move(recording.reports);
-        it = sources_.emplace(key, std::move(kept)).first;
-    } else {
-        ShowAgain(it->second.reports, sink);
-    }
-    CopySourceSet(*it->second.set, out);
+    const ColKR3Set* kept = KeptSet(sources_, KeyOf(files), sink, sourceLoads_,
+                                    [&files](MessageSink& recording, ColKR3Set& set) {
+                                        return paramorph::LoadSourceSet(files, recording, set);
+                                    });
+    if (!kept) return false;
+    CopySourceSet(*kept, out);
     return true;
 }
 
@@ -100,21 +115,16 @@ bool DescriptionCache::LoadTargetSet(const DescriptionFileSet& files, MessageSin
         ++targetLoads_;
         return loader.LoadTargetSet(files, sink, out);
     }
-    const Key key = KeyOf(files);
-    auto it = targets_.find(key);
-    if (it == targets_.end()) {
-        Kept<TargetParameterSet> kept{std::make_unique<TargetParameterSet>(), {}};
-        ++targetLoads_;
-        TargetDescription own;
-        RecordingSink recording(sink);
-        if (!own.LoadTargetSet(files, recording, *kept.set)) return false;
-        own.CloseTargetDescriptionFiles();
-        kept.reports = std::move(recording.reports);
-        it = targets_.emplace(key, std::move(kept)).first;
-    } else {
-        ShowAgain(it->second.reports, sink);
-    }
-    CopyTargetSet(*it->second.set, out);
+    const TargetParameterSet* kept =
+        KeptSet(targets_, KeyOf(files), sink, targetLoads_,
+                [&files](MessageSink& recording, TargetParameterSet& set) {
+                    TargetDescription own;
+                    if (!own.LoadTargetSet(files, recording, set)) return false;
+                    own.CloseTargetDescriptionFiles();
+                    return true;
+                });
+    if (!kept) return false;
+    CopyTargetSet(*kept, out);
     return true;
 }
 

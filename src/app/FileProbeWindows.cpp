@@ -19,7 +19,7 @@ std::string SystemText(DWORD code) {
     if (buffer != nullptr) LocalFree(buffer);
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
         text.pop_back();
-    return Utf8FromPath(std::filesystem::path(text));
+    return PathText(std::filesystem::path(text));
 }
 
 // Whether the drive or share the path starts on exists; a relative path is on the current

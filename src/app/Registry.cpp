@@ -431,7 +431,7 @@ bool RegFileParser::CheckHexBytes(std::string_view bytes, std::size_t lineNumber
 }  // namespace
 
 RegistryResult<RegFileRegistry> RegFileRegistry::Load(const std::filesystem::path& file) {
-    const std::string name = Utf8FromPath(file);
+    const std::string name = PathText(file);
     FileBytes read = ReadRegistryFileBytes(file, kMaxRegistryFileSize);
     if (!read.why.empty()) {
         return {nullptr, "Cannot read the registry file " + name + ": " + read.why +
@@ -495,7 +495,7 @@ std::string RegFileRegistry::ResolvePath(std::string_view path) const {
     // "\Tools" is rooted on the current drive: not relative to the file.
     if (p.has_root_directory() || p.has_root_name()) return platform;
 #endif
-    return Utf8FromPath((baseFolder_ / p).lexically_normal());
+    return PathText((baseFolder_ / p).lexically_normal());
 }
 
 RegistryChoice ChooseRegistryFile(const std::optional<std::string>& registryOption) {
@@ -527,7 +527,7 @@ RegistryResult<Registry> OpenRegistry(const std::optional<std::string>& registry
     RegistryResult<RegFileRegistry> read;
     if (!choice.named && !std::filesystem::exists(choice.file, ec)) {
         // No registry file at the usual place: nothing installed.
-        read = RegFileRegistry::Parse(std::string(kFirstLine) + "\r\n", Utf8FromPath(choice.file),
+        read = RegFileRegistry::Parse(std::string(kFirstLine) + "\r\n", PathText(choice.file),
                                       choice.file.parent_path());
     } else {
         read = RegFileRegistry::Load(choice.file);

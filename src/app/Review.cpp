@@ -274,15 +274,23 @@ std::vector<NotCarriedOver> FindNotCarriedOver(const ColKR3Set& set) {
     return FindNotCarriedOver(set, readNumbers);
 }
 
+namespace {
+
+// Opens the file for reading by lines: `ok` tells whether it could be opened, `error` why not.
+template <class Result>
+bool OpenLines(DnlLineReader& reader, const std::filesystem::path& file, Result& result) {
+    std::error_code ec;
+    result.ok = reader.Open(file, ec);
+    if (!result.ok) result.error = ec.message();
+    return result.ok;
+}
+
+}  // namespace
+
 TargetFileHeader ReadTargetFileHeader(const std::filesystem::path& file) {
     TargetFileHeader result;
     DnlLineReader reader;
-    std::error_code ec;
-    if (!reader.Open(file, ec)) {
-        result.error = ec.message();
-        return result;
-    }
-    result.ok = true;
+    if (!OpenLines(reader, file, result)) return result;
     DnlHeaderReader header(HeaderLayout::Labelled);
     bool hasR112 = false;
     std::string line;
@@ -455,12 +463,7 @@ std::vector<FileProblem> TargetFileChecker::Finish() && {
 TargetFileCheck CheckTargetFile(const std::filesystem::path& file, const ColKR4Set& set) {
     TargetFileCheck result;
     DnlLineReader reader;
-    std::error_code ec;
-    if (!reader.Open(file, ec)) {
-        result.error = ec.message();
-        return result;
-    }
-    result.ok = true;
+    if (!OpenLines(reader, file, result)) return result;
     TargetFileChecker checker(set);
     std::string line;
     while (reader.Next(line)) {

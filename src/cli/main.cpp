@@ -30,7 +30,7 @@ std::vector<std::string> WideArguments() {
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (wide == nullptr) return args;
     for (int i = 1; i < count; ++i) {
-        args.push_back(paramorph::Utf8FromPath(std::filesystem::path(wide[i])));
+        args.push_back(paramorph::PathText(std::filesystem::path(wide[i])));
     }
     LocalFree(wide);
     return args;

@@ -5,16 +5,31 @@
 
 namespace paramorph {
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
-    bytes.clear();
+namespace {
+
+// Opens a regular file for binary reading; `size` is the size it reports now (0 when it reports
+// none). False for a folder, a missing file, or one that cannot be opened.
+bool OpenRegularFile(const std::filesystem::path& path, std::ifstream& stream,
+                     std::uintmax_t& size) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return false;
-    std::ifstream stream(path, std::ios::binary);
+    stream.open(path, std::ios::binary);
     if (!stream) return false;
+    size = std::filesystem::file_size(path, error);
+    if (error) size = 0;
+    return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
+    bytes.clear();
+    std::ifstream stream;
+    std::uintmax_t expected = 0;
+    if (!OpenRegularFile(path, stream, expected)) return false;
     // One read straight into the string for the size the file has now; whatever the file gained
     // since is read on in chunks.
-    const auto expected = std::filesystem::file_size(path, error);
-    if (!error && expected > 0) {
+    if (expected > 0) {
         bytes.resize(static_cast<std::size_t>(expected));
         stream.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         bytes.resize(static_cast<std::size_t>(stream.gcount()));
@@ -31,21 +46,14 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
     return true;
 }
 
-std::string PathText(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 bool BinaryFile::Load(const std::filesystem::path& path) {
     Close();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) return false;
+    std::ifstream stream;
+    std::uintmax_t expected = 0;
+    if (!OpenRegularFile(path, stream, expected)) return false;
     // The common case: one read of the size the file has now into memory that is not cleared
     // first (the bytes are written once, by the read).
-    const auto expected = std::filesystem::file_size(path, error);
-    if (!error && expected > 0) {
+    if (expected > 0) {
         std::shared_ptr<char[]> bytes(new char[static_cast<std::size_t>(expected)]);
         stream.read(bytes.get(), static_cast<std::streamsize>(expected));
         if (stream.bad()) return false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/Utf8Path.h"  // PathText: the readers name their files in messages
+
 namespace paramorph {
 
 // A binary description file (index, description or language text file) read whole into memory in
@@ -52,8 +54,5 @@ private:
 // Reads a whole file into `bytes`; false when it cannot be opened or read (a folder, no
 // permission, missing).
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
-
-// The path as UTF-8 text for messages.
-std::string PathText(const std::filesystem::path& path);
 
 }  // namespace paramorph

@@ -1,5 +1,7 @@
 #include "description/DescriptionFileSet.h"
 
+#include "model/Utf8Path.h"
+
 namespace paramorph {
 namespace {
 
@@ -24,8 +26,7 @@ std::string DescriptionFileSet::FileName(std::string_view extension) const {
 }
 
 std::filesystem::path DescriptionFileSet::PathOf(std::string_view extension) const {
-    const std::string name = FileName(extension);
-    return folder / std::filesystem::path(std::u8string(name.begin(), name.end()));
+    return folder / PathFromUtf8(FileName(extension));
 }
 
 bool DescriptionFileSet::IsPlainFileName(std::string_view name) {

@@ -156,16 +156,22 @@ const std::string& MarkerOf(int status, const LogTexts& texts) {
     }
 }
 
-// "= " value, unit and name of a record that fed a value: the value from kSourceValueColumn,
-// the name from kSourceNameColumn.
+// "= ", value, a blank, unit and a blank from `column` on: the value part of every log line.
 template <class Record>
-void WriteLinkedValue(TextFileBuilder& log, const Record& record) {
-    log.TabTo(kSourceValueColumn);
+void WriteValueAndUnit(TextFileBuilder& log, std::size_t column, const Record& record) {
+    log.TabTo(column);
     log.AppendAscii("= ");
     log.Append(record.SValue());
     log.AppendAscii(' ');
     log.Append(record.dimension());
     log.AppendAscii(' ');
+}
+
+// "= " value, unit and name of a record that fed a value: the value from kSourceValueColumn,
+// the name from kSourceNameColumn.
+template <class Record>
+void WriteLinkedValue(TextFileBuilder& log, const Record& record) {
+    WriteValueAndUnit(log, kSourceValueColumn, record);
     log.TabTo(kSourceNameColumn);
     log.Append(record.text());
     log.EndLine();
@@ -226,12 +232,7 @@ void WriteLogEntry(TextFileBuilder& log, const CParameterKR4& record, const LogT
     log.TabTo(kKeyColumn);
     log.AppendAscii("P");
     log.Append(record.key());
-    log.TabTo(kValueColumn);
-    log.AppendAscii("= ");
-    log.Append(record.SValue());
-    log.AppendAscii(' ');
-    log.Append(record.dimension());
-    log.AppendAscii(' ');
+    WriteValueAndUnit(log, kValueColumn, record);
     log.Append(record.valueText());
     log.TabTo(kNameColumn);
     log.Append(record.text());
@@ -301,20 +302,13 @@ void WriteNotCarriedOver(TextFileBuilder& log, const NotCarriedOverSection& sect
 }
 
 std::filesystem::path LogFileName(const std::filesystem::path& targetFile) {
-    const std::filesystem::path name = targetFile.filename();
-    const std::u8string text = name.u8string();
-    const auto point = text.rfind(u8'.');
-    std::filesystem::path logName;
-    if (point == std::u8string::npos) {
-        logName = std::filesystem::path(text + u8".log");
-    } else {
-        logName = std::filesystem::path(text.substr(0, point + 1) + u8"log");
-    }
+    const std::string name = PathText(targetFile.filename());
+    const auto point = name.rfind('.');
+    std::string logName =
+        point == std::string::npos ? name + ".log" : name.substr(0, point + 1) + "log";
     // On case-insensitive file systems X.LOG and X.log are one file: compare without case.
-    if (LowerAscii(Utf8FromPath(logName)) == LowerAscii(Utf8FromPath(name))) {
-        logName = std::filesystem::path(text + u8".log");
-    }
-    return targetFile.parent_path() / logName;
+    if (LowerAscii(logName) == LowerAscii(name)) logName = name + ".log";
+    return targetFile.parent_path() / PathFromUtf8(logName);
 }
 
 void TargetStampMaker::Add(std::string_view bytes) {

@@ -109,9 +109,6 @@ DriveTypeScan ScanForDriveType(DnlLineReader& reader, std::string& line, DnlHead
 
 }  // namespace
 
-// PathText is defined once, in the description layer (description/BinaryFile.cpp); a second
-// definition here would clash when both layers are linked into one program.
-
 SourceFileResult OpenSourceFile(const std::filesystem::path& sourceFile, MessageSink& messages) {
     SourceFileResult result;
     result.info.sourceFile = PathText(sourceFile);

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "description/BinaryFile.h"  // PathText: a path as UTF-8 text
 #include "files/DnlFormat.h"
 #include "model/DriveLine.h"
 #include "model/ParameterSet.h"
+#include "model/Utf8Path.h"  // PathText: a path as UTF-8 text
 
 namespace paramorph {
 

@@ -9,6 +9,7 @@
 #include "model/Locale.h"
 #include "model/MessageNumbers.h"
 #include "model/MessageSink.h"
+#include "model/Utf8Path.h"
 
 namespace paramorph {
 namespace {
@@ -19,10 +20,6 @@ constexpr std::size_t kLogBytesPerRecord = 110;
 
 std::string FailureText(const std::filesystem::path& file, const std::string& reason) {
     return "Can't save file " + PathText(file) + ": " + reason;
-}
-
-std::filesystem::path PathFromText(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 // Both paths name one existing file: the same device and file number (a hard link, a
@@ -241,7 +238,7 @@ TargetSaveResult WriteTargetFiles(const TargetSaveRequest& request, const Clock&
 std::optional<std::filesystem::path> FileOverSource(const std::filesystem::path& targetFile,
                                                     const std::string& sourceFile) {
     if (sourceFile.empty()) return std::nullopt;
-    const std::filesystem::path source = PathFromText(sourceFile);
+    const std::filesystem::path source = PathFromUtf8(sourceFile);
     for (const std::filesystem::path& file : {targetFile, LogFileName(targetFile)})
         if (SameFile(file, source)) return file;
     return std::nullopt;

@@ -25,26 +25,6 @@ public:
     virtual std::string ShortTime(const std::tm& time) const = 0;
 };
 
-// A locale pinned to a decimal separator and date/time patterns (tests, CLI).
-// Patterns: d dd M MM yy yyyy H HH h hh m mm s ss tt (AM/PM); any other character is
-// copied; text in single quotes is copied literally.
-class FixedLocale : public Locale {
-public:
-    explicit FixedLocale(char decimalSeparator = '.', std::string datePattern = "dd.MM.yyyy",
-                         std::string timePattern = "HH:mm:ss");
-
-    char DecimalSeparatorChar() const { return decimalSeparator_; }
-
-    std::optional<double> TextToDouble(std::string_view text) const override;
-    std::string ShortDate(const std::tm& time) const override;
-    std::string ShortTime(const std::tm& time) const override;
-
-private:
-    char decimalSeparator_;
-    std::string datePattern_;
-    std::string timePattern_;
-};
-
 // The C library's current locale (decimal point from localeconv, %x and %X).
 class CLocale : public Locale {
 public:
@@ -57,8 +37,5 @@ public:
 // Grouping characters are accepted only in the integer part. nullopt when not a number.
 std::optional<double> ParseLocaleNumber(std::string_view text, char decimalSeparator,
                                         char groupSeparator);
-
-// Formats a date/time with a pattern as FixedLocale describes.
-std::string FormatDateTimePattern(const std::tm& time, std::string_view pattern);
 
 }  // namespace paramorph

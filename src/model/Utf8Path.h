@@ -3,7 +3,8 @@
 // File names travel through the program as UTF-8 text. On Windows a std::filesystem::path holds
 // UTF-16 and its narrow-text constructor and string() use the ANSI code page, which would garble
 // or refuse names such as "Förderband 3.dnl"; these helpers convert through char8_t instead.
-// Elsewhere they are plain copies.
+// Elsewhere they are plain copies. Every conversion between a path and UTF-8 text goes through
+// them; nothing else spells out u8string().
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +22,8 @@ inline std::filesystem::path PathFromUtf8(std::string_view text) {
 #endif
 }
 
-inline std::string Utf8FromPath(const std::filesystem::path& path) {
+// The path as UTF-8 text: for messages, the log and every string the program keeps.
+inline std::string PathText(const std::filesystem::path& path) {
 #ifdef _WIN32
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
@@ -36,7 +38,7 @@ inline std::optional<std::string> EnvironmentUtf8(const char* name) {
     const std::wstring wideName = std::filesystem::path(name).wstring();
     const wchar_t* value = _wgetenv(wideName.c_str());
     if (value == nullptr) return std::nullopt;
-    return Utf8FromPath(std::filesystem::path(value));
+    return PathText(std::filesystem::path(value));
 #else
     const char* value = std::getenv(name);
     if (value == nullptr) return std::nullopt;

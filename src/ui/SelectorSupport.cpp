@@ -15,22 +15,10 @@
 
 namespace paramorph {
 
-SelectorButtons MakeSelectorButtons(QWidget* parent) {
-    SelectorButtons b;
-    b.ok = new QPushButton(parent);
-    b.ok->setObjectName(QStringLiteral("cmdOk"));
-    b.ok->setDefault(true);
-    b.cancel = new QPushButton(parent);
-    b.cancel->setObjectName(QStringLiteral("cmdCancel"));
-    b.accept = new QPushButton(parent);
-    b.accept->setObjectName(QStringLiteral("cmdAccept"));
-    b.accept->setEnabled(false);
-    b.row = new QHBoxLayout;
-    b.row->addStretch(1);
-    b.row->addWidget(b.ok);
-    b.row->addWidget(b.cancel);
-    b.row->addWidget(b.accept);
-    return b;
+DialogButtons MakeSelectorButtons(QWidget* parent) {
+    DialogButtons buttons = MakeDialogButtons(parent, DialogButtons::OkCancelAccept);
+    buttons.accept->setEnabled(false);
+    return buttons;
 }
 
 namespace {
@@ -109,10 +97,14 @@ void SetListViewOnly(QTreeWidget* list, bool viewOnly) {
         list->setPalette(QPalette());  // inherit again
         return;
     }
-    QPalette palette = list->palette();
+    ShowButtonFaceBackground(list);
+}
+
+void ShowButtonFaceBackground(QWidget* widget) {
+    QPalette palette = widget->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Button));
-    list->setPalette(palette);
+    widget->setPalette(palette);
 }
 
 void KeepSelectionVisible(QTreeWidget* list) {

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <string_view>
 
+#include "ui/DialogParts.h"
+
 class QHBoxLayout;
 class QPushButton;
 class QTreeWidget;
@@ -16,15 +18,9 @@ class CParameterKR4;
 
 // Helpers shared by the value selectors (enumeration, bit field, connector, binector).
 
-// The OK, Cancel and Accept buttons of a selector, right-aligned in one row; OK is the
-// default button and Accept stays disabled until the user changes something.
-struct SelectorButtons {
-    QPushButton* ok = nullptr;
-    QPushButton* cancel = nullptr;
-    QPushButton* accept = nullptr;
-    QHBoxLayout* row = nullptr;
-};
-SelectorButtons MakeSelectorButtons(QWidget* parent);
+// The OK, Cancel and Accept buttons of a selector (see DialogButtons); Accept stays disabled
+// until the user changes something.
+DialogButtons MakeSelectorButtons(QWidget* parent);
 
 // A list view in report style: one row per item, whole rows selected, one row at a time.
 // The header is hidden when every title is empty. Typing searches the rows: the typed
@@ -35,6 +31,10 @@ QTreeWidget* MakeReportList(QWidget* parent, const char* objectName, const QStri
 // The view-only state of a list: disabled, with the button-face background. With
 // `viewOnly` false the list is enabled again with its ordinary background.
 void SetListViewOnly(QTreeWidget* list, bool viewOnly = true);
+
+// The widget's background (a list's, a field's) in the button-face colour, as a field that
+// takes no typing shows it.
+void ShowButtonFaceBackground(QWidget* widget);
 
 // The selection stays as visible when the list has no focus as when it has.
 void KeepSelectionVisible(QTreeWidget* list);

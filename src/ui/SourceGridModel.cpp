@@ -5,7 +5,7 @@
 
 namespace paramorph {
 
-SourceGridModel::SourceGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+SourceGridModel::SourceGridModel(QObject* parent) : RecordTableModel(ColumnCount, parent) {}
 
 void SourceGridModel::Fill(const ColKR3Set* set) {
     beginResetModel();
@@ -19,27 +19,6 @@ void SourceGridModel::Fill(const ColKR3Set* set) {
 }
 
 void SourceGridModel::Clear() { Fill(nullptr); }
-
-CParameterKR3* SourceGridModel::Record(int row) const {
-    return row >= 0 && static_cast<std::size_t>(row) < rows_.size() ? rows_[row] : nullptr;
-}
-
-void SourceGridModel::SetCaptions(const QStringList& captions) {
-    captions_ = captions;
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-}
-
-int SourceGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int SourceGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-namespace {
-// "source value could not be read"
-}  // namespace
 
 QVariant SourceGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() >= ColumnCount) return {};
@@ -80,28 +59,6 @@ QVariant SourceGridModel::data(const QModelIndex& index, int role) const {
         default:
             return {};
     }
-}
-
-int SourceGridModel::RowOf(const CParameterKR3* record) const {
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i] == record) return static_cast<int>(i);
-    return -1;
-}
-
-void SourceGridModel::SetTrace(std::unordered_set<const CParameterKR3*> records) {
-    if (records == trace_) return;
-    trace_ = std::move(records);
-    if (!rows_.empty())
-        emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, ColumnCount - 1),
-                         {Qt::BackgroundRole});
-}
-
-QVariant SourceGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-        section < captions_.size())
-        return captions_[section];
-    if (orientation == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
-    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 }  // namespace paramorph

@@ -23,21 +23,16 @@ namespace paramorph {
 
 namespace {
 constexpr int kRowRole = Qt::UserRole;  // output rows: position in rows_; second list: index or bit
-
-QLabel* MakeLabel(QWidget* parent, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 }  // namespace
 
 SourceSelector::SourceSelector(ValueReceiver* receiver, const Design& design, QWidget* parent)
     : QDialog(parent), receiver_(receiver), design_(design) {
-    setObjectName(QString::fromLatin1(design.formName));
+    const std::string kind = design.kind;
+    setObjectName(QString::fromStdString("frmSelect" + kind));
     setModal(true);
 
-    outputLabel_ = MakeLabel(this, design.outputLabelName);
-    outputList_ = MakeReportList(this, design.outputListName,
+    outputLabel_ = MakeLabel(this, ("lbl" + kind).c_str());
+    outputList_ = MakeReportList(this, ("lvw" + kind + "s").c_str(),
                                  {UiText(MsgListColumnNumber), UiText(MsgListColumnName)});
     outputList_->header()->setStretchLastSection(true);
     KeepSelectionVisible(outputList_);
@@ -45,27 +40,18 @@ SourceSelector::SourceSelector(ValueReceiver* receiver, const Design& design, QW
     subList_ = MakeReportList(this, design.subListName, design.subTitles);
     KeepSelectionVisible(subList_);
 
-    numberLabel_ = MakeLabel(this, design.numberLabelName);
+    numberLabel_ = MakeLabel(this, ("lbl" + kind + "NrText").c_str());
     // The field only shows the value that will be stored; it takes no typing.
     numberField_ = new QLineEdit(this);
-    numberField_->setObjectName(QString::fromLatin1(design.numberFieldName));
+    numberField_->setObjectName(QString::fromStdString("txt" + kind + "Nr"));
     numberField_->setReadOnly(true);
     numberField_->setFocusPolicy(Qt::NoFocus);
-    {
-        QPalette palette = numberField_->palette();
-        for (QPalette::ColorGroup group :
-             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Button));
-        numberField_->setPalette(palette);
-    }
+    ShowButtonFaceBackground(numberField_);
     lblFaultText_ = MakeLabel(this, "lblFaultText");
     lblFaultText_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     lblFaultText_->hide();
 
-    const SelectorButtons buttons = MakeSelectorButtons(this);
-    cmdOk_ = buttons.ok;
-    cmdCancel_ = buttons.cancel;
-    cmdAccept_ = buttons.accept;
+    buttons_ = MakeSelectorButtons(this);
 
     auto* lists = new QGridLayout;
     if (design.listsStacked) {
@@ -91,7 +77,7 @@ SourceSelector::SourceSelector(ValueReceiver* receiver, const Design& design, QW
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
     layout->addLayout(numberRow);
-    layout->addLayout(buttons.row);
+    layout->addLayout(buttons_.row);
 
     connect(outputList_, &QTreeWidget::itemClicked, this, &SourceSelector::OutputList_ItemClick);
     // The highlighted row is the choice, also when the keys moved the highlight.
@@ -109,9 +95,10 @@ SourceSelector::SourceSelector(ValueReceiver* receiver, const Design& design, QW
     connect(outputList_, &QTreeWidget::itemDoubleClicked, this,
             &SourceSelector::OutputList_DblClick);
     connect(subList_, &QTreeWidget::itemDoubleClicked, this, &SourceSelector::SubList_DblClick);
-    connect(cmdOk_, &QPushButton::clicked, this, &SourceSelector::cmdOk_Click);
-    connect(cmdAccept_, &QPushButton::clicked, this, &SourceSelector::cmdAccept_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);  // so does the close box
+    connect(buttons_.ok, &QPushButton::clicked, this, &SourceSelector::cmdOk_Click);
+    connect(buttons_.accept, &QPushButton::clicked, this, &SourceSelector::cmdAccept_Click);
+    // So does the close box.
+    connect(buttons_.cancel, &QPushButton::clicked, this, &QDialog::reject);
     SetCaptions();
 }
 
@@ -119,9 +106,7 @@ void SourceSelector::SetCaptions() {
     outputLabel_->setText(UiText(design_.outputLabelMessage));
     subLabel_->setText(UiText(design_.subLabelMessage));
     numberLabel_->setText(UiText(design_.numberLabelMessage));
-    cmdOk_->setText(UiText(MsgOk));
-    cmdCancel_->setText(UiText(MsgCancel));
-    cmdAccept_->setText(UiText(MsgAccept));
+    buttons_.SetCaptions();
 }
 
 void SourceSelector::SetNewValueText(std::string text) {
@@ -160,7 +145,7 @@ void SourceSelector::ShowSources(CParameterKR4& objPar, const SourceList& output
             // every output clicked gets its first row preselected.
             SelectAndShow(item);
             OutputList_ItemClick(item);
-            cmdAccept_->setEnabled(false);
+            buttons_.accept->setEnabled(false);
             currentIndex_ = 0;
         }
     }
@@ -187,7 +172,7 @@ void SourceSelector::OutputList_ItemClick(QTreeWidgetItem* item) {
         SetNewValueText(std::to_string(selectedOutput_->number()) + ":" +
                         std::to_string(sub->data(0, kRowRole).toInt()));
     userChose_ = !filling_;
-    cmdAccept_->setEnabled(true);
+    buttons_.accept->setEnabled(true);
 }
 
 QTreeWidgetItem* SourceSelector::AddSubRow(int subIndex, const QStringList& cells) {
@@ -202,7 +187,7 @@ void SourceSelector::SubList_ItemClick(QTreeWidgetItem* item) {
     const int subIndex = item->data(0, kRowRole).toInt();
     SetNewValueText(std::to_string(selectedOutput_->number()) + ":" + std::to_string(subIndex));
     userChose_ = true;
-    cmdAccept_->setEnabled(true);
+    buttons_.accept->setEnabled(true);
 }
 
 void SourceSelector::OutputList_DblClick(QTreeWidgetItem* item) {
@@ -242,7 +227,7 @@ bool SourceSelector::StoreNewValue() {
 
 void SourceSelector::cmdAccept_Click() {
     if (!userChose_) return;
-    if (StoreNewValue()) cmdAccept_->setEnabled(false);
+    if (StoreNewValue()) buttons_.accept->setEnabled(false);
 }
 
 void SourceSelector::cmdOk_Click() {

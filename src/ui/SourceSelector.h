@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/DialogParts.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,13 +28,11 @@ class SourceSelector : public QDialog {
 public:
     // Names, fixed texts and captions that tell the two selectors apart.
     struct Design {
-        const char* formName;
-        const char* outputLabelName;
-        const char* outputListName;
+        // "Connector" or "Binector": the objects are named after it, frmSelect<kind>,
+        // lbl<kind>, lvw<kind>s, lbl<kind>NrText and txt<kind>Nr.
+        const char* kind;
         const char* subLabelName;
         const char* subListName;
-        const char* numberLabelName;
-        const char* numberFieldName;
         QStringList subTitles;   // column titles of the second list
         QString rowPrefix;       // "K " or "B " before the output number
         QString captionSuffix;   // ": Konnektoren" or ": Binektoren" in the interface language
@@ -47,9 +47,9 @@ public:
     // The value OK and Accept store.
     const std::string& newValueText() const { return newValueText_; }
 
-    QPushButton* cmdOk() const { return cmdOk_; }
-    QPushButton* cmdCancel() const { return cmdCancel_; }
-    QPushButton* cmdAccept() const { return cmdAccept_; }
+    QPushButton* cmdOk() const { return buttons_.ok; }
+    QPushButton* cmdCancel() const { return buttons_.cancel; }
+    QPushButton* cmdAccept() const { return buttons_.accept; }
     // Shown only when the record refuses the value text (with the record's fault text).
     QLabel* lblFaultText() const { return lblFaultText_; }
 
@@ -108,9 +108,7 @@ private:
     QLabel* numberLabel_;
     QLineEdit* numberField_;
     QLabel* lblFaultText_;
-    QPushButton* cmdOk_;
-    QPushButton* cmdCancel_;
-    QPushButton* cmdAccept_;
+    DialogButtons buttons_;
 };
 
 }  // namespace paramorph

@@ -11,7 +11,7 @@
 
 namespace paramorph {
 
-TargetGridModel::TargetGridModel(QObject* parent) : QAbstractTableModel(parent) {
+TargetGridModel::TargetGridModel(QObject* parent) : RecordTableModel(ColumnCount, parent) {
     InitUiResources();
     foldPlus_ = QPixmap(QStringLiteral(":/images/fold_plus.png"));
     foldMinus_ = QPixmap(QStringLiteral(":/images/fold_minus.png"));
@@ -106,25 +106,7 @@ int TargetGridModel::Reveal(const CParameterKR4* record) {
     return row;
 }
 
-void TargetGridModel::SetTrace(std::unordered_set<const CParameterKR4*> records) {
-    if (records == trace_) return;
-    trace_ = std::move(records);
-    if (!rows_.empty())
-        emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, ColumnCount - 1),
-                         {Qt::BackgroundRole});
-}
-
 void TargetGridModel::Clear() { Fill(nullptr); }
-
-CParameterKR4* TargetGridModel::Record(int row) const {
-    return row >= 0 && static_cast<std::size_t>(row) < rows_.size() ? rows_[row] : nullptr;
-}
-
-int TargetGridModel::RowOf(const CParameterKR4* record) const {
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i] == record) return static_cast<int>(i);
-    return -1;
-}
 
 bool TargetGridModel::IsHeadRow(int row) const {
     const CParameterKR4* record = Record(row);
@@ -187,22 +169,9 @@ void TargetGridModel::SetTargetEditing(bool on) {
                          index(static_cast<int>(rows_.size()) - 1, ColumnValue));
 }
 
-void TargetGridModel::SetCaptions(const QStringList& captions) {
-    captions_ = captions;
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-}
-
 QString TargetGridModel::ValueCellText(const CParameterKR4& record) {
     return StoredMessageCaption(record.SValue()) + QStringLiteral(" ") +
            QString::fromStdString(record.valueText());
-}
-
-int TargetGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int TargetGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant TargetGridModel::Background(const CParameterKR4& record, int column, bool headRow) const {
@@ -307,14 +276,6 @@ QVariant TargetGridModel::data(const QModelIndex& index, int role) const {
         default:
             return {};
     }
-}
-
-QVariant TargetGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-        section < captions_.size())
-        return captions_[section];
-    if (orientation == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
-    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 }  // namespace paramorph

@@ -12,6 +12,7 @@
 
 #include "app/Review.h"
 #include "model/ParameterSet.h"
+#include "ui/RecordTableModel.h"
 
 namespace paramorph {
 
@@ -20,7 +21,7 @@ namespace paramorph {
 // unfolded (isExpanded). Cells are computed from the record when the view asks for them.
 // Grid columns: 0 number, 1 index, 2 fold sign, 3 value text and value name, 4 unit,
 // 5 default, 6 name, 7 index text.
-class TargetGridModel : public QAbstractTableModel {
+class TargetGridModel : public RecordTableModel<CParameterKR4> {
     Q_OBJECT
 public:
     static constexpr int ColumnCount = 8;
@@ -45,10 +46,8 @@ public:
     void Fill(const ColKR4Set* set);
     void Clear();
 
-    // The record of a row (the hidden ninth table column); nullptr outside the table.
-    CParameterKR4* Record(int row) const;
-    // The row showing the record, -1 when it is not shown.
-    int RowOf(const CParameterKR4* record) const;
+    // Record and RowOf, the trace, the captions and the row and column counts:
+    // RecordTableModel.
 
     // Folds or unfolds the indexed parameter whose head (index 0) row is `row`.
     // `numberText` is the parameter number as shown in the row. Returns false when there is
@@ -61,8 +60,6 @@ public:
     // The value cell offers its edit button only while editing is on.
     void SetTargetEditing(bool on);
     bool TargetEditing() const { return editing_; }
-
-    void SetCaptions(const QStringList& captions);
 
     // --- review ------------------------------------------------------------------------
     // Where the tooltip of a problem cell takes the words of its reason from.
@@ -81,20 +78,13 @@ public:
     // Shows the row of a record, unfolding its parameter when the record is an element;
     // returns its row, -1 when the record is not part of the table (or filtered out).
     int Reveal(const CParameterKR4* record);
-    // Rows of these records are drawn in the trace colour (an empty set ends the trace).
-    void SetTrace(std::unordered_set<const CParameterKR4*> records);
-    bool IsTraced(const CParameterKR4* record) const { return trace_.contains(record); }
 
     // Text of the value cell: value text, a blank, the value's enumeration text.
     static QString ValueCellText(const CParameterKR4& record);
     // True when the row shows the head (index 0) row of an indexed parameter.
     bool IsHeadRow(int row) const;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
 
 private:
     QVariant Background(const CParameterKR4& record, int column, bool headRow) const;
@@ -102,11 +92,8 @@ private:
 
     const ColKR4Set* set_ = nullptr;
     std::unordered_map<const CParameterKR4*, ProblemReason> problems_;
-    std::unordered_set<const CParameterKR4*> trace_;
     std::function<QString(ProblemReason)> reasonTexts_;
     bool attentionOnly_ = false;
-    std::vector<CParameterKR4*> rows_;
-    QStringList captions_;
     QPixmap foldPlus_;
     QPixmap foldMinus_;
     bool editing_ = false;

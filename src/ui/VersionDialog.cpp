@@ -20,37 +20,27 @@ VersionDialog::VersionDialog(const char* formName, const char* comboName, int pr
     setModal(true);
     setWindowTitle(QStringLiteral("Paramorph"));
 
-    lblVersion_ = new QLabel(this);
-    lblVersion_->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion_ = MakeLabel(this, "lblVersion");
     lblVersion_->setWordWrap(true);
     versions_ = new QComboBox(this);
     versions_->setObjectName(QString::fromLatin1(comboName));
     versions_->setEditable(false);
-    cmdOk_ = new QPushButton(this);
-    cmdOk_->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk_->setDefault(true);
-    cmdCancel_ = new QPushButton(this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    buttons_ = MakeDialogButtons(this, DialogButtons::OkCancel);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk_);
-    buttons->addWidget(cmdCancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblVersion_);
     layout->addWidget(versions_);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons_.row);
     setMinimumWidth(320);
 
-    connect(cmdOk_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons_.ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons_.cancel, &QPushButton::clicked, this, &QDialog::reject);
     SetCaptions();
 }
 
 void VersionDialog::SetCaptions() {
     lblVersion_->setText(UiText(promptMessage_));
-    cmdOk_->setText(UiText(MsgOk));
-    cmdCancel_->setText(UiText(MsgCancel));
+    buttons_.SetCaptions();
 }
 
 void VersionDialog::Initialize() {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/DialogParts.h"
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -25,8 +27,8 @@ public:
     const std::string& ChosenVersion() const { return chosenVersion_; }
 
     QLabel* lblVersion() const { return lblVersion_; }
-    QPushButton* cmdOk() const { return cmdOk_; }
-    QPushButton* cmdCancel() const { return cmdCancel_; }
+    QPushButton* cmdOk() const { return buttons_.ok; }
+    QPushButton* cmdCancel() const { return buttons_.cancel; }
 
     void done(int result) override;
 
@@ -42,8 +44,7 @@ private:
     int promptMessage_;
     std::string chosenVersion_;
     QLabel* lblVersion_;
-    QPushButton* cmdOk_;
-    QPushButton* cmdCancel_;
+    DialogButtons buttons_;
 };
 
 }  // namespace paramorph

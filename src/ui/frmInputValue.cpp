@@ -18,14 +18,6 @@
 
 namespace paramorph {
 
-namespace {
-QLabel* MakeLabel(QWidget* parent, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-}  // namespace
-
 frmInputValue::frmInputValue(ValueReceiver* receiver, QWidget* parent)
     : QDialog(parent), receiver_(receiver) {
     setObjectName(QStringLiteral("frmInputValue"));
@@ -75,27 +67,16 @@ frmInputValue::frmInputValue(ValueReceiver* receiver, QWidget* parent)
     auto* faultLayout = new QVBoxLayout(fraFault_);
     faultLayout->addWidget(lblFaultText_);
 
-    cmdOk_ = new QPushButton(this);
-    cmdOk_->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk_->setDefault(true);  // Enter presses OK, Escape cancels (QDialog)
-    cmdCancel_ = new QPushButton(this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    cmdAccept_ = new QPushButton(this);
-    cmdAccept_->setObjectName(QStringLiteral("cmdAccept"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk_);
-    buttons->addWidget(cmdCancel_);
-    buttons->addWidget(cmdAccept_);
+    buttons_ = MakeDialogButtons(this, DialogButtons::OkCancelAccept);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(values);
     layout->addWidget(fraFault_);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons_.row);
 
-    connect(cmdOk_, &QPushButton::clicked, this, &frmInputValue::cmdOk_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdAccept_, &QPushButton::clicked, this, &frmInputValue::cmdAccept_Click);
+    connect(buttons_.ok, &QPushButton::clicked, this, &frmInputValue::cmdOk_Click);
+    connect(buttons_.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons_.accept, &QPushButton::clicked, this, &frmInputValue::cmdAccept_Click);
     SetCaptions();
 }
 
@@ -105,9 +86,7 @@ void frmInputValue::SetCaptions() {
     lblLowerLimitText_->setText(UiText(MsgLowerLimit));
     lblUpperLimitText_->setText(UiText(MsgUpperLimit));
     fraFault_->setTitle(UiText(MsgFaultCause));
-    cmdOk_->setText(UiText(MsgOk));
-    cmdCancel_->setText(UiText(MsgCancel));
-    cmdAccept_->setText(UiText(MsgAccept));
+    buttons_.SetCaptions();
 }
 
 void frmInputValue::ShowValues(CParameterKR4* objPar) {

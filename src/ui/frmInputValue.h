@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "ui/DialogParts.h"
+
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -33,9 +35,9 @@ public:
     QLineEdit* txtNewValue() const { return txtNewValue_; }
     QLabel* lblFaultText() const { return lblFaultText_; }
     QLabel* lblCurrentValue() const { return lblCurrentValue_; }
-    QPushButton* cmdOk() const { return cmdOk_; }
-    QPushButton* cmdAccept() const { return cmdAccept_; }
-    QPushButton* cmdCancel() const { return cmdCancel_; }
+    QPushButton* cmdOk() const { return buttons_.ok; }
+    QPushButton* cmdAccept() const { return buttons_.accept; }
+    QPushButton* cmdCancel() const { return buttons_.cancel; }
 
     // Decimals a value of format `dataType` keeps: 0 for integers, those of a decimal format
     // (formats 2 to 6 and 9 to 11), -1 for other formats.
@@ -70,9 +72,7 @@ private:
     QLabel* lblDimension4_;
     QGroupBox* fraFault_;
     QLabel* lblFaultText_;
-    QPushButton* cmdOk_;
-    QPushButton* cmdCancel_;
-    QPushButton* cmdAccept_;
+    DialogButtons buttons_;
 };
 
 }  // namespace paramorph

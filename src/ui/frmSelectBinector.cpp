@@ -14,22 +14,16 @@ namespace paramorph {
 
 namespace {
 SourceSelector::Design BinectorDesign() {
-    SourceSelector::Design design;
-    design.formName = "frmSelectBinector";
-    design.outputLabelName = "lblBinector";
-    design.outputListName = "lvwBinectors";
-    design.subLabelName = "lblBitNr";
-    design.subListName = "lvwBitNr";
-    design.numberLabelName = "lblBinectorNrText";
-    design.numberFieldName = "txtBinectorNr";
-    design.subTitles = {UiText(MsgListColumnNo), QString(), QString()};
-    design.rowPrefix = QStringLiteral("B ");
-    design.captionSuffix = UiText(MsgBinectorsSuffix);
-    design.outputLabelMessage = MsgBinector;
-    design.subLabelMessage = MsgBinectorBitNumber;
-    design.numberLabelMessage = MsgBinectorNumber;
-    design.listsStacked = true;
-    return design;
+    return {.kind = "Binector",
+            .subLabelName = "lblBitNr",
+            .subListName = "lvwBitNr",
+            .subTitles = {UiText(MsgListColumnNo), QString(), QString()},
+            .rowPrefix = QStringLiteral("B "),
+            .captionSuffix = UiText(MsgBinectorsSuffix),
+            .outputLabelMessage = MsgBinector,
+            .subLabelMessage = MsgBinectorBitNumber,
+            .numberLabelMessage = MsgBinectorNumber,
+            .listsStacked = true};
 }
 
 // The two fixed signals "0" and "1" have a single bit.

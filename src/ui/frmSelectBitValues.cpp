@@ -26,10 +26,7 @@ constexpr int kDigits = 16;
 }  // namespace
 
 frmSelectBitValues::frmSelectBitValues(ValueReceiver* receiver, QWidget* parent)
-    : QDialog(parent), receiver_(receiver) {
-    setObjectName(QStringLiteral("frmSelectBitValues"));
-    setModal(true);
-
+    : ValueListSelector(receiver, "frmSelectBitValues", parent) {
     lvwBitValues_ =
         MakeReportList(this, "lvwBitValues", {QString(), QString(), QString(), QString()});
     // Bit number and state keep their designed widths; the two meaning columns share the
@@ -44,14 +41,11 @@ frmSelectBitValues::frmSelectBitValues(ValueReceiver* receiver, QWidget* parent)
     header->setSectionResizeMode(2, QHeaderView::Stretch);
     header->setSectionResizeMode(3, QHeaderView::Stretch);
 
-    const SelectorButtons buttons = MakeSelectorButtons(this);
-    cmdOk_ = buttons.ok;
-    cmdCancel_ = buttons.cancel;
-    cmdAccept_ = buttons.accept;
+    MakeButtons(lvwBitValues_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lvwBitValues_, 1);
-    layout->addLayout(buttons.row);
+    layout->addLayout(buttons_.row);
     resize(TwipsToPixels(9000, LogicalDpi(this)), TwipsToPixels(5600, LogicalDpi(this)));
 
     connect(lvwBitValues_, &QTreeWidget::itemClicked, this,
@@ -60,32 +54,11 @@ frmSelectBitValues::frmSelectBitValues(ValueReceiver* receiver, QWidget* parent)
     // second press (reported only as the double click) does nothing more.
     // Space toggles the highlighted bit.
     lvwBitValues_->installEventFilter(this);
-    connect(cmdOk_, &QPushButton::clicked, this, &frmSelectBitValues::cmdOk_Click);
-    connect(cmdAccept_, &QPushButton::clicked, this, &frmSelectBitValues::cmdAccept_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);  // so does the close box
-    lastClickedBit_ = -1;
-    SetCaptions();
-}
-
-void frmSelectBitValues::SetCaptions() {
-    cmdOk_->setText(UiText(MsgOk));
-    cmdCancel_->setText(UiText(MsgCancel));
-    cmdAccept_->setText(UiText(MsgAccept));
 }
 
 void frmSelectBitValues::ShowBitValues(CParameterKR4& objPar) {
-    objPar_ = &objPar;
-    lines_ = objPar.GetEnumBitTexts();
+    const bool readOnly = TakeRecord(objPar);
     lastClickedBit_ = -1;
-    cmdAccept_->setEnabled(false);
-
-    // A read-only bit field is only shown: greyed list, only a Close button.
-    const bool readOnly = objPar.ReadOnly();
-    SetListViewOnly(lvwBitValues_, readOnly);
-    cmdOk_->setVisible(!readOnly);
-    cmdAccept_->setVisible(!readOnly);
-    cmdCancel_->setText(UiText(readOnly ? MsgClose : MsgCancel));
-    setWindowTitle(EditorCaption(objPar));
 
     lvwBitValues_->clear();
     for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -115,7 +88,7 @@ void frmSelectBitValues::lvwBitValues_ItemClick(QTreeWidgetItem* item) {
     line.Value = line.Value == 0 ? 1 : 0;
     ShowState(item, line.Value);
     lastClickedBit_ = line.LineNr;
-    cmdAccept_->setEnabled(true);
+    buttons_.accept->setEnabled(true);
 }
 
 void frmSelectBitValues::ShowState(QTreeWidgetItem* item, int value) {
@@ -135,7 +108,7 @@ bool frmSelectBitValues::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return ValueListSelector::eventFilter(watched, event);
 }
 
 std::string frmSelectBitValues::ComposedBitText() const {
@@ -152,21 +125,9 @@ void frmSelectBitValues::cmdAccept_Click() {
     if (!objPar_ || objPar_->ReadOnly() || lines_.empty()) return;
     // Bits above the highest described bit are not shown and go back as 0.
     objPar_->SetSValue(ComposedBitText());
-    objPar_->loginfo().SetParType(ParTypeUserInput);
-    if (receiver_) receiver_->PutValueToKR4x(*objPar_);
-    cmdAccept_->setEnabled(false);
+    StoreUserInput();
+    buttons_.accept->setEnabled(false);
     lastClickedBit_ = -1;
-}
-
-void frmSelectBitValues::cmdOk_Click() {
-    cmdAccept_Click();
-    accept();
-}
-
-void frmSelectBitValues::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // The keys start in the list of bits.
-    if (lvwBitValues_->isEnabled()) lvwBitValues_->setFocus();
 }
 
 }  // namespace paramorph

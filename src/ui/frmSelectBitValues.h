@@ -1,25 +1,19 @@
 #pragma once
 
-#include <QDialog>
 #include <string>
-#include <vector>
 
-#include "model/CEnumBitText.h"
+#include "ui/ValueListSelector.h"
 
-class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace paramorph {
 
-class CParameterKR4;
-class ValueReceiver;
-
 // The bit-field editor: one row per described bit with its state and the meanings of both
 // states. A click on a row, or Space on the highlighted row, toggles its bit (a double click
 // toggles once). Accept and OK store the bits as a text of 16 binary digits. A read-only bit field
 // is only shown.
-class frmSelectBitValues : public QDialog {
+class frmSelectBitValues : public ValueListSelector {
     Q_OBJECT
 public:
     // `receiver` gets every accepted value (the main window); may be null.
@@ -36,32 +30,19 @@ public:
     int lastClickedBit() const { return lastClickedBit_; }
 
     QTreeWidget* lvwBitValues() const { return lvwBitValues_; }
-    QPushButton* cmdOk() const { return cmdOk_; }
-    QPushButton* cmdCancel() const { return cmdCancel_; }
-    QPushButton* cmdAccept() const { return cmdAccept_; }
 
 private slots:
     void lvwBitValues_ItemClick(QTreeWidgetItem* item);
-    void cmdOk_Click();
-    void cmdAccept_Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void cmdAccept_Click() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void SetCaptions();
     static void ShowState(QTreeWidgetItem* item, int value);
 
-    ValueReceiver* receiver_;
-    CParameterKR4* objPar_ = nullptr;
-    std::vector<CEnumBitText> lines_;  // their Value follows the user's flips
     int lastClickedBit_ = -1;
-
     QTreeWidget* lvwBitValues_;
-    QPushButton* cmdOk_;
-    QPushButton* cmdCancel_;
-    QPushButton* cmdAccept_;
 };
 
 }  // namespace paramorph

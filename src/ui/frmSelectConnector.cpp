@@ -14,22 +14,16 @@ namespace paramorph {
 
 namespace {
 SourceSelector::Design ConnectorDesign() {
-    SourceSelector::Design design;
-    design.formName = "frmSelectConnector";
-    design.outputLabelName = "lblConnector";
-    design.outputListName = "lvwConnectors";
-    design.subLabelName = "lblIndex";
-    design.subListName = "lvwIndex";
-    design.numberLabelName = "lblConnectorNrText";
-    design.numberFieldName = "txtConnectorNr";
-    design.subTitles = {UiText(MsgListColumnNo), UiText(MsgListColumnName)};
-    design.rowPrefix = QStringLiteral("K ");
-    design.captionSuffix = UiText(MsgConnectorsSuffix);
-    design.outputLabelMessage = MsgConnector;
-    design.subLabelMessage = MsgConnectorIndex;
-    design.numberLabelMessage = MsgConnectorNumber;
-    design.listsStacked = false;
-    return design;
+    return {.kind = "Connector",
+            .subLabelName = "lblIndex",
+            .subListName = "lvwIndex",
+            .subTitles = {UiText(MsgListColumnNo), UiText(MsgListColumnName)},
+            .rowPrefix = QStringLiteral("K "),
+            .captionSuffix = UiText(MsgConnectorsSuffix),
+            .outputLabelMessage = MsgConnector,
+            .subLabelMessage = MsgConnectorIndex,
+            .numberLabelMessage = MsgConnectorNumber,
+            .listsStacked = false};
 }
 }  // namespace
 

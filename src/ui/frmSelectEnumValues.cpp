@@ -26,10 +26,7 @@ constexpr int kLineRole = Qt::UserRole;  // position of the row's line in lines_
 }
 
 frmSelectEnumValues::frmSelectEnumValues(ValueReceiver* receiver, QWidget* parent)
-    : QDialog(parent), receiver_(receiver) {
-    setObjectName(QStringLiteral("frmSelectEnumValues"));
-    setModal(true);
-
+    : ValueListSelector(receiver, "frmSelectEnumValues", parent) {
     fraCurrentValue_ = new QGroupBox(this);
     fraCurrentValue_->setObjectName(QStringLiteral("fraCurrentValue"));
     lblCurrentValue_ = new QLabel(fraCurrentValue_);
@@ -47,15 +44,12 @@ frmSelectEnumValues::frmSelectEnumValues(ValueReceiver* receiver, QWidget* paren
     auto* newLayout = new QVBoxLayout(fraNewValue_);
     newLayout->addWidget(lvwEnumValues_);
 
-    const SelectorButtons buttons = MakeSelectorButtons(this);
-    cmdOk_ = buttons.ok;
-    cmdCancel_ = buttons.cancel;
-    cmdAccept_ = buttons.accept;
+    MakeButtons(lvwEnumValues_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fraCurrentValue_);
     layout->addWidget(fraNewValue_, 1);
-    layout->addLayout(buttons.row);
+    layout->addLayout(buttons_.row);
     resize(TwipsToPixels(6000, LogicalDpi(this)), TwipsToPixels(5200, LogicalDpi(this)));
 
     connect(lvwEnumValues_, &QTreeWidget::itemClicked, this,
@@ -68,36 +62,21 @@ frmSelectEnumValues::frmSelectEnumValues(ValueReceiver* receiver, QWidget* paren
     });
     connect(lvwEnumValues_, &QTreeWidget::itemDoubleClicked, this,
             &frmSelectEnumValues::lvwEnumValues_DblClick);
-    connect(cmdOk_, &QPushButton::clicked, this, &frmSelectEnumValues::cmdOk_Click);
-    connect(cmdAccept_, &QPushButton::clicked, this, &frmSelectEnumValues::cmdAccept_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);  // so does the close box
     SetCaptions();
 }
 
 void frmSelectEnumValues::SetCaptions() {
     fraCurrentValue_->setTitle(UiText(MsgEnumCurrentValue));
     fraNewValue_->setTitle(UiText(MsgEnumNewValue));
-    cmdOk_->setText(UiText(MsgOk));
-    cmdCancel_->setText(UiText(MsgCancel));
-    cmdAccept_->setText(UiText(MsgAccept));
 }
 
 void frmSelectEnumValues::ShowEnumValues(CParameterKR4& objPar) {
-    objPar_ = &objPar;
-    lines_ = objPar.GetEnumBitTexts();
+    const bool readOnly = TakeRecord(objPar);
     selectedLine_.reset();
-    cmdAccept_->setEnabled(false);
 
     // A rule message in the interface language.
     lblCurrentValue_->setText(QStringLiteral("  ") + StoredMessageCaption(objPar.SValue()) +
                               QStringLiteral("  ") + QString::fromStdString(objPar.valueText()));
-    // A read-only enumeration is only shown: greyed list, no OK and no Accept, a Close button.
-    const bool readOnly = objPar.ReadOnly();
-    SetListViewOnly(lvwEnumValues_, readOnly);
-    cmdOk_->setVisible(!readOnly);
-    cmdAccept_->setVisible(!readOnly);
-    cmdCancel_->setText(UiText(readOnly ? MsgClose : MsgCancel));
-    setWindowTitle(EditorCaption(objPar));
 
     filling_ = true;
     lvwEnumValues_->clear();
@@ -136,15 +115,15 @@ void frmSelectEnumValues::ShowEnumValues(CParameterKR4& objPar) {
     if (!current && !readOnly) {
         if (QTreeWidgetItem* fallback = rowOf(objPar.Default())) SelectAndShow(fallback);
     }
-    cmdOk_->setEnabled(readOnly || current != nullptr || selectedLine_.has_value());
+    buttons_.ok->setEnabled(readOnly || current != nullptr || selectedLine_.has_value());
     if (!readOnly) lvwEnumValues_->setFocus();
 }
 
 void frmSelectEnumValues::lvwEnumValues_ItemClick(QTreeWidgetItem* item) {
     if (!item || !objPar_ || objPar_->ReadOnly()) return;
     selectedLine_ = static_cast<std::size_t>(item->data(0, kLineRole).toULongLong());
-    cmdAccept_->setEnabled(true);
-    cmdOk_->setEnabled(true);
+    buttons_.accept->setEnabled(true);
+    buttons_.ok->setEnabled(true);
 }
 
 void frmSelectEnumValues::lvwEnumValues_DblClick(QTreeWidgetItem* item) {
@@ -158,22 +137,10 @@ void frmSelectEnumValues::cmdAccept_Click() {
     const CEnumBitText& line = lines_[*selectedLine_];
     // An enumeration value is one of the listed lines: stored without a limit check.
     objPar_->SetValue(ParValue::Int32(line.LineNr));
-    objPar_->loginfo().SetParType(ParTypeUserInput);
     lblCurrentValue_->setText(QStringLiteral(" ") + QString::fromStdString(objPar_->SValue()) +
                               QStringLiteral(" ") + TrimmedText(line.Text1));
-    if (receiver_) receiver_->PutValueToKR4x(*objPar_);
-    cmdAccept_->setEnabled(false);
-}
-
-void frmSelectEnumValues::cmdOk_Click() {
-    cmdAccept_Click();
-    accept();
-}
-
-void frmSelectEnumValues::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // The keys start in the list of values.
-    if (lvwEnumValues_->isEnabled()) lvwEnumValues_->setFocus();
+    StoreUserInput();
+    buttons_.accept->setEnabled(false);
 }
 
 }  // namespace paramorph

@@ -1,25 +1,19 @@
 #pragma once
 
-#include <QDialog>
 #include <optional>
-#include <vector>
 
-#include "model/CEnumBitText.h"
+#include "ui/ValueListSelector.h"
 
 class QGroupBox;
 class QLabel;
-class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace paramorph {
 
-class CParameterKR4;
-class ValueReceiver;
-
 // The enumeration selector: the user picks one value text line of an enumeration parameter
 // instead of typing its number. A read-only enumeration is only shown.
-class frmSelectEnumValues : public QDialog {
+class frmSelectEnumValues : public ValueListSelector {
     Q_OBJECT
 public:
     // `receiver` gets every accepted value (the main window); may be null.
@@ -31,25 +25,17 @@ public:
 
     QLabel* lblCurrentValue() const { return lblCurrentValue_; }
     QTreeWidget* lvwEnumValues() const { return lvwEnumValues_; }
-    QPushButton* cmdOk() const { return cmdOk_; }
-    QPushButton* cmdCancel() const { return cmdCancel_; }
-    QPushButton* cmdAccept() const { return cmdAccept_; }
 
 private slots:
     void lvwEnumValues_ItemClick(QTreeWidgetItem* item);
     void lvwEnumValues_DblClick(QTreeWidgetItem* item);
-    void cmdOk_Click();
-    void cmdAccept_Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void cmdAccept_Click() override;
 
 private:
     void SetCaptions();
 
-    ValueReceiver* receiver_;
-    CParameterKR4* objPar_ = nullptr;
-    std::vector<CEnumBitText> lines_;
     std::optional<std::size_t> selectedLine_;  // position in lines_ of the line clicked last
     bool filling_ = false;                     // the list is being filled: no choice
 
@@ -57,9 +43,6 @@ private:
     QLabel* lblCurrentValue_;
     QGroupBox* fraNewValue_;
     QTreeWidget* lvwEnumValues_;
-    QPushButton* cmdOk_;
-    QPushButton* cmdCancel_;
-    QPushButton* cmdAccept_;
 };
 
 }  // namespace paramorph

@@ -20,33 +20,24 @@ frmSelectLanguage::frmSelectLanguage(const std::string& currentTextExtension, Ap
     setWindowTitle(QStringLiteral("Paramorph"));
     setModal(true);
 
-    lblSelectLanguage_ = new QLabel(this);
-    lblSelectLanguage_->setObjectName(QStringLiteral("lblSelectLanguage"));
+    lblSelectLanguage_ = MakeLabel(this, "lblSelectLanguage");
     lblSelectLanguage_->setWordWrap(true);
     cboSelectLanguage_ = new QComboBox(this);
     cboSelectLanguage_->setObjectName(QStringLiteral("cboSelectLanguage"));
     for (const LanguageInfo& language : Languages())
         cboSelectLanguage_->addItem(QString::fromUtf8(
             language.entry.data(), static_cast<qsizetype>(language.entry.size())));
-    cmdOk_ = new QPushButton(this);
-    cmdOk_->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk_->setDefault(true);
-    cmdCancel_ = new QPushButton(this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    buttons_ = MakeDialogButtons(this, DialogButtons::OkCancel);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk_);
-    buttons->addWidget(cmdCancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblSelectLanguage_);
     layout->addWidget(cboSelectLanguage_);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons_.row);
 
     connect(cboSelectLanguage_, &QComboBox::currentIndexChanged, this,
             &frmSelectLanguage::cboSelectLanguage_Click);
-    connect(cmdOk_, &QPushButton::clicked, this, &frmSelectLanguage::cmdOk_Click);
-    connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons_.ok, &QPushButton::clicked, this, &frmSelectLanguage::cmdOk_Click);
+    connect(buttons_.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // Preselect the current language; the pending values start as the current ones.
     const int position = LanguagePositionForExtension(currentTextExtension);
@@ -57,8 +48,7 @@ frmSelectLanguage::frmSelectLanguage(const std::string& currentTextExtension, Ap
 
 void frmSelectLanguage::SetCaptions() {
     lblSelectLanguage_->setText(UiText(MsgChooseLanguage));
-    cmdOk_->setText(UiText(MsgOk));
-    cmdCancel_->setText(UiText(MsgCancel));
+    buttons_.SetCaptions();
 }
 
 void frmSelectLanguage::cboSelectLanguage_Click(int position) {

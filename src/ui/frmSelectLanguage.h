@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "ui/DialogParts.h"
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -23,8 +25,8 @@ public:
                       QWidget* parent = nullptr);
 
     QComboBox* cboSelectLanguage() const { return cboSelectLanguage_; }
-    QPushButton* cmdOk() const { return cmdOk_; }
-    QPushButton* cmdCancel() const { return cmdCancel_; }
+    QPushButton* cmdOk() const { return buttons_.ok; }
+    QPushButton* cmdCancel() const { return buttons_.cancel; }
     const std::string& PendingExtension() const { return pendingExtension_; }
     int PendingLanguageId() const { return pendingLanguageId_; }
 
@@ -40,8 +42,7 @@ private:
     int pendingLanguageId_ = 0;
     QLabel* lblSelectLanguage_;
     QComboBox* cboSelectLanguage_;
-    QPushButton* cmdOk_;
-    QPushButton* cmdCancel_;
+    DialogButtons buttons_;
 };
 
 // Shows the language dialog with the language at `current` (see Languages()) preselected;

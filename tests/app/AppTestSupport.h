@@ -32,7 +32,7 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::string str() const { return Utf8FromPath(path_); }
+    std::string str() const { return PathText(path_); }
     // With the system's separators throughout, as the program builds its paths.
     std::filesystem::path operator/(std::string_view relative) const {
         return (path_ / PathFromUtf8(relative)).make_preferred();

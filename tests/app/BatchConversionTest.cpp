@@ -21,6 +21,7 @@
 #include "model/CLogInfo.h"
 #include "model/Locale.h"
 #include "model/MessageNumbers.h"
+#include "support/FixedLocale.h"
 #include "support/ScriptedHost.h"
 
 namespace paramorph {
@@ -55,7 +56,7 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::string Canonical(const fs::path& path) { return Utf8FromPath(fs::weakly_canonical(path)); }
+std::string Canonical(const fs::path& path) { return PathText(fs::weakly_canonical(path)); }
 
 // The start of a parameter line of a target file: "0300|000|" for the key "300.0".
 std::string LineStart(const std::string& key) {
@@ -83,10 +84,10 @@ protected:
         const fs::path copy = folder_ / relative;
         fs::create_directories(copy.parent_path());
         fs::copy_file(fs::path(PARAMORPH_SAMPLES_DIR) / "dnl" / name, copy);
-        return Utf8FromPath(copy);
+        return PathText(copy);
     }
     std::string Folder(const std::string& relative) const {
-        return Utf8FromPath(folder_.MakeFolder(relative));
+        return PathText(folder_.MakeFolder(relative));
     }
 
     BatchSummary Run(const std::vector<std::string>& sources, const BatchOptions& options,
@@ -126,7 +127,7 @@ TEST_F(BatchConversion, TargetsThatWouldReplaceASourceOrEachOtherAreRefused) {
     BatchOptions intoOut;
     intoOut.targetFolder = out;
     BatchOptions intoA;
-    intoA.targetFolder = Utf8FromPath(fs::path(a).parent_path());
+    intoA.targetFolder = PathText(fs::path(a).parent_path());
     const Case cases[] = {
         {"two sources of the same name into one folder",
          {a, b},
@@ -137,8 +138,7 @@ TEST_F(BatchConversion, TargetsThatWouldReplaceASourceOrEachOtherAreRefused) {
          {pump, pumpKr4},
          {},
          {BatchOutcome::NameRefused, BatchOutcome::Saved},
-         {text(kMessageTargetReplacesSource, Utf8FromPath(folder_ / "c/pump_kr4.dnl"), pumpKr4),
-          ""}},
+         {text(kMessageTargetReplacesSource, PathText(folder_ / "c/pump_kr4.dnl"), pumpKr4), ""}},
         {"into the source's own folder",
          {a},
          intoA,
@@ -184,7 +184,7 @@ TEST_F(BatchConversion, ASourceThatCannotBeReadDoesNotStopTheOthers) {
     const std::vector<std::string> sources = {
         Sample("conveyor.dnl", "conveyor.dnl"),
         Sample("refused-not-korvel3.dnl", "other.dnl"),
-        Utf8FromPath(folder_ / "missing.dnl"),
+        PathText(folder_ / "missing.dnl"),
         Sample("pump-no-header.dnl", "pump.dnl"),
     };
     BatchOptions options;
@@ -202,7 +202,7 @@ TEST_F(BatchConversion, ASourceThatCannotBeReadDoesNotStopTheOthers) {
         const fs::path target = folder_ / "out" / fs::path(sources[i]).filename();
         EXPECT_EQ(fs::exists(target), expected[i] == BatchOutcome::Saved);
         if (expected[i] == BatchOutcome::Saved) {
-            EXPECT_EQ(file.target, Utf8FromPath(target));
+            EXPECT_EQ(file.target, PathText(target));
             EXPECT_TRUE(file.messages.empty()) << file.messages.front();
             EXPECT_TRUE(file.statusCounts);
         } else {

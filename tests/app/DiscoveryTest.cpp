@@ -48,8 +48,8 @@ struct Installation {
         registry = std::move(read.registry);
         ASSERT_NE(registry, nullptr) << read.error;
     }
-    std::string TessaroRoot() const { return Utf8FromPath(folder / "tessaro/sys/device"); }
-    std::string OmnivoRoot() const { return Utf8FromPath(folder / "omnivo/Drives"); }
+    std::string TessaroRoot() const { return PathText(folder / "tessaro/sys/device"); }
+    std::string OmnivoRoot() const { return PathText(folder / "omnivo/Drives"); }
     void TessaroFolders(bool source = true, bool target = true) {
         if (source) folder.MakeFolder("tessaro/sys/device/Krst");
         if (target) folder.MakeFolder("tessaro/sys/device/Kr4s");
@@ -245,7 +245,7 @@ TEST(FindHostTools, DwordValueIsUsedAsItsDecimalText) {
 
 TEST(FindHostTools, Utf16RegistryFileWithAbsolutePaths) {
     Installation inst;
-    const std::string root = Utf8FromPath(inst.folder / "Prüfstand");
+    const std::string root = PathText(inst.folder / "Prüfstand");
     std::string escaped;
     for (char c : root) {
         if (c == '\\' || c == '"') escaped += '\\';
@@ -334,11 +334,11 @@ TEST(FileExists, NonAsciiNames) {
         folder.path() / PathFromUtf8(name) / PathFromUtf8(name + ".set");
     std::filesystem::create_directories(file.parent_path());
     apptest::TempFolder::WriteFile(file, "x");
-    const std::string text = Utf8FromPath(file);
+    const std::string text = PathText(file);
     EXPECT_NE(text.find(name + ".set"), std::string::npos);
     EXPECT_TRUE(context.FileExists(text));
-    EXPECT_TRUE(AppContext::FolderExists(Utf8FromPath(file.parent_path())));
-    EXPECT_FALSE(context.FileExists(Utf8FromPath(file.parent_path() / "none.set")));
+    EXPECT_TRUE(AppContext::FolderExists(PathText(file.parent_path())));
+    EXPECT_FALSE(context.FileExists(PathText(file.parent_path() / "none.set")));
     EXPECT_TRUE(host.messages.empty());
     EXPECT_TRUE(host.errors.empty());
 }
@@ -365,7 +365,7 @@ TEST(FileExists, WindowsDriveThatDoesNotExist) {
 
     host.messages.clear();
     TempFolder folder;
-    EXPECT_FALSE(context.FileExists(Utf8FromPath(folder.path() / "no folder" / "krst_012.set")));
+    EXPECT_FALSE(context.FileExists(PathText(folder.path() / "no folder" / "krst_012.set")));
     EXPECT_TRUE(host.messages.empty());
     EXPECT_TRUE(host.errors.empty());
 }

@@ -10,6 +10,7 @@
 #include "app/Workflow.h"
 #include "files/Clock.h"
 #include "model/Locale.h"
+#include "support/FixedLocale.h"
 #include "support/ScriptedHost.h"
 
 namespace paramorph::apptest {

@@ -5,6 +5,7 @@
 #include "files/TargetDnlFile.h"
 #include "files/TextFileBuilder.h"
 #include "model/Locale.h"
+#include "support/FixedLocale.h"
 
 namespace paramorph {
 namespace {

@@ -16,6 +16,7 @@
 #include "files/TargetFileSaver.h"
 #include "model/Locale.h"
 #include "model/WindowsHeaders.h"
+#include "support/FixedLocale.h"
 
 #ifndef _WIN32
 #include <signal.h>

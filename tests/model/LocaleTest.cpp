@@ -9,6 +9,7 @@
 #include "ModelTestSupport.h"
 #include "model/Locale.h"
 #include "model/ValueFormat.h"
+#include "support/FixedLocale.h"
 
 namespace paramorph {
 namespace {

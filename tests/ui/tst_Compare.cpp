@@ -24,6 +24,7 @@
 #include "files/Clock.h"
 #include "model/Locale.h"
 #include "model/Utf8Path.h"
+#include "support/FixedLocale.h"
 #include "support/TempDir.h"
 #include "support/UiFixture.h"
 #include "ui/AccessKeys.h"
@@ -94,7 +95,7 @@ bool CompareTest::CompareWith(const std::filesystem::path& path,
     auto* compare = window.findChild<QAction*>(QStringLiteral("mnuCompare"));
     emit window.findChild<QMenu*>(QStringLiteral("mnuFile"))->aboutToShow();
     if (compare == nullptr || !compare->isEnabled()) return false;
-    host_.openAnswers.push_back(Utf8FromPath(path));
+    host_.openAnswers.push_back(PathText(path));
     bool opened = false;
     // Watches for the window while the command runs; stopped when it returns, so that a
     // refused file leaves nothing waiting for a later dialog.
@@ -249,7 +250,7 @@ void CompareTest::folderAndFileNamesWithUmlauts() {
     std::filesystem::copy_file(kSamples / "dnl/conveyor-line4.dnl",
                                folder / u8"F\u00f6rderband 4.dnl");
     Workflow& workflow = desktop_->workflow();
-    QVERIFY(workflow.OpenFile(Utf8FromPath(folder / u8"F\u00f6rderband 3.dnl")));
+    QVERIFY(workflow.OpenFile(PathText(folder / u8"F\u00f6rderband 3.dnl")));
     // The name beside the source, or in the folder of an earlier save of this window.
     const QFileInfo proposed(QString::fromStdString(workflow.ProposedTargetFile()));
     QCOMPARE(proposed.fileName(), QStringLiteral("F\u00f6rderband 3_kr4.dnl"));

@@ -21,6 +21,7 @@
 #include "model/Locale.h"
 #include "model/ParameterSet.h"
 #include "model/ValueFormat.h"
+#include "support/FixedLocale.h"
 #include "support/UiFixture.h"
 #include "ui/DesktopSession.h"
 #include "ui/TargetGridModel.h"

@@ -18,6 +18,7 @@
 #include "files/Clock.h"
 #include "model/CParameterKR4.h"
 #include "model/Locale.h"
+#include "support/FixedLocale.h"
 #include "support/UiFixture.h"
 #include "ui/DesktopSession.h"
 #include "ui/SourceGridModel.h"

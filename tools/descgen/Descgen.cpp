@@ -4,13 +4,10 @@
 
 #include "DescriptionSource.h"
 #include "description/BinaryFile.h"
+#include "model/Utf8Path.h"
 
 namespace paramorph::descgen {
 namespace {
-
-std::filesystem::path Utf8Path(const std::string& text) {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
 
 // Writes beside the target and renames over it, so that a failed run leaves no half file.
 bool WriteFile(const std::filesystem::path& path, const std::string& bytes, std::string& error) {
@@ -43,10 +40,10 @@ std::vector<std::filesystem::path> DescriptionFilePaths(const DescriptionSource&
                                                         const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> paths;
     for (const char* extension : {".zzz", ".ppp", ".set"}) {
-        paths.push_back(folder / Utf8Path(source.Stem() + extension));
+        paths.push_back(folder / PathFromUtf8(source.Stem() + extension));
     }
     for (const auto extension : LanguageExtensions()) {
-        paths.push_back(folder / Utf8Path(source.Stem() + std::string(extension)));
+        paths.push_back(folder / PathFromUtf8(source.Stem() + std::string(extension)));
     }
     return paths;
 }
@@ -96,14 +93,14 @@ int RunDescgen(int argc, const char* const* argv, std::ostream& err) {
                "type and firmware version from SOURCE.txt into OUTDIR.\n";
         return 2;
     }
-    const std::filesystem::path sourcePath = Utf8Path(argv[1]);
+    const std::filesystem::path sourcePath = PathFromUtf8(argv[1]);
     std::string text;
     if (!ReadWholeFile(sourcePath, text)) {
         err << PathText(sourcePath) << ": cannot read the file\n";
         return 1;
     }
     std::string error;
-    if (!GenerateDescriptionFiles(text, PathText(sourcePath), Utf8Path(argv[2]), error)) {
+    if (!GenerateDescriptionFiles(text, PathText(sourcePath), PathFromUtf8(argv[2]), error)) {
         err << error << '\n';
         return 1;
     }

@@ -16,16 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "model/Utf8Path.h"
+
 // File names in the arguments are taken from the wide command line as UTF-8: argv holds them
 // in the ANSI code page.
 int main() {
     int count = 0;
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> args;
-    for (int i = 0; wide != nullptr && i < count; ++i) {
-        const std::u8string text = std::filesystem::path(wide[i]).u8string();
-        args.emplace_back(text.begin(), text.end());
-    }
+    for (int i = 0; wide != nullptr && i < count; ++i)
+        args.push_back(paramorph::PathText(std::filesystem::path(wide[i])));
     if (wide != nullptr) LocalFree(wide);
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());

@@ -17,6 +17,7 @@
 #include "app/Registry.h"
 #include "files/Clock.h"
 #include "model/Locale.h"
+#include "support/FixedLocale.h"
 #include "support/ScriptedHost.h"
 #include "support/StandardInstallation.h"
 #include "support/TempDir.h"
