@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 #include "app/AppContext.h"
 #include "app/Host.h"
@@ -19,12 +20,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The path that names a file for comparisons. Windows' file systems ignore case: there the
-// path is folded, so that a target CONVEYOR.DNL is seen to replace the source conveyor.dnl.
-fs::path Canonical(const fs::path& path) {
+// The whole path of a file as it is shown: absolute, normalised, its case as given.
+fs::path Whole(const fs::path& path) {
     std::error_code ec;
     fs::path result = fs::weakly_canonical(fs::absolute(path, ec), ec);
     if (ec) result = path.lexically_normal();
+    return result;
+}
+
+// The path that names a file for comparisons. Windows' file systems ignore case: there the
+// path is folded, so that a target CONVEYOR.DNL is seen to replace the source conveyor.dnl.
+fs::path Canonical(const fs::path& path) {
+    fs::path result = Whole(path);
 #ifdef _WIN32
     std::wstring folded = result.wstring();
     for (wchar_t& c : folded) c = static_cast<wchar_t>(std::towlower(c));
@@ -64,10 +71,13 @@ public:
         const fs::path canonicalTarget = Canonical(target);
         const fs::path canonicalLog = Canonical(log);
         std::string refusal = ReplacesSource(index, target, canonicalTarget, log, canonicalLog);
-        for (const fs::path& path : {canonicalTarget, canonicalLog}) {
+        // The message names the file as given (Windows' comparison key is folded to lower case).
+        const std::pair<const fs::path*, const fs::path*> files[] = {{&canonicalTarget, &target},
+                                                                     {&canonicalLog, &log}};
+        for (const auto& [key, given] : files) {
             if (!refusal.empty()) break;
-            if (auto it = claimed_.find(path); it != claimed_.end())
-                refusal = Text(kMessageAlreadyWritten, PathText(path), it->second);
+            if (auto it = claimed_.find(*key); it != claimed_.end())
+                refusal = Text(kMessageAlreadyWritten, PathText(Whole(*given)), it->second);
         }
         if (!refusal.empty()) return Text(kMessageNotConverted, refusal);
         claimed_.emplace(canonicalTarget, sources_[index]);
