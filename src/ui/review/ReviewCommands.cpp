@@ -32,7 +32,8 @@ bool TargetShown(const Workflow& workflow) {
 
 }  // namespace
 
-ReviewCommands::ReviewCommands(frmParamorph& window) : QObject(&window), window_(window) {
+ReviewCommands::ReviewCommands(frmParamorph& window)
+    : QObject(&window), window_(window), workflow_(&window.workflow()) {
     setObjectName(QStringLiteral("ReviewCommands"));
     Workflow* const workflow = &window.workflow();
     QMenu* view = window.Menu(M::mnuView);
@@ -85,7 +86,9 @@ ReviewCommands::ReviewCommands(frmParamorph& window) : QObject(&window), window_
     Refresh();
 }
 
-ReviewCommands::~ReviewCommands() { window_.workflow().SetSaveCheck(nullptr); }
+// The window is being destroyed when its children are: only the workflow, which outlives it,
+// is touched here.
+ReviewCommands::~ReviewCommands() { workflow_->SetSaveCheck(nullptr); }
 
 ReviewCommands* ReviewCommands::Of(const frmParamorph& window) {
     return window.findChild<ReviewCommands*>(QStringLiteral("ReviewCommands"),

@@ -7,6 +7,7 @@ class QLabel;
 
 namespace paramorph {
 
+class Workflow;
 class frmParamorph;
 
 // The review of a conversion in the main window: View > Needs Attention Only, Next and
@@ -41,6 +42,7 @@ private:
     void AttentionOnlyToggled(bool on);
 
     frmParamorph& window_;
+    Workflow* workflow_;
     QAction* attentionOnly_ = nullptr;
     QAction* nextProblem_ = nullptr;
     QAction* previousProblem_ = nullptr;
