@@ -256,6 +256,10 @@ BatchSummary ConvertBatch(Workflow& workflow, BatchMessages& messages,
     BatchRun run(workflow, messages, sources, options, observer);
     BatchSummary summary;
     for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (observer.stopRequested && observer.stopRequested()) {
+            summary.stopped = true;
+            break;
+        }
         messages.SetCurrentSource(sources[i]);
         BatchFileResult file = run.ConvertFile(i);
         if (file.outcome == BatchOutcome::Saved) ++summary.saved;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Decisions.h"
 #include "app/Review.h"
 
 namespace paramorph {
@@ -50,6 +51,9 @@ struct BatchOptions {
     // Each result keeps the records that need attention and the source values not carried
     // over (BatchFileResult::problems, notCarriedOver); otherwise only their counts.
     bool keepDetails = false;
+    // Decisions applied to every converted target before Accept defaults (see
+    // ApplyDecisions); nullptr: none. Not applied with defaultsOnly.
+    const DecisionList* decisions = nullptr;
 };
 
 // What became of one source.
@@ -74,6 +78,25 @@ struct BatchProblem {
     ProblemReason reason = ProblemReason::NotConverted;
 };
 
+// A parameter that needed attention after the conversion and what became of it, its texts
+// copied.
+struct BatchDecided {
+    std::string key;
+    std::string name;
+    std::string value;  // its value now (as it is written)
+    DecidedBy by = DecidedBy::Nobody;
+};
+
+// What the source's header and the loaded descriptions say of a drive (texts UTF-8; empty
+// where not known).
+struct BatchDriveInfo {
+    std::string plantLine;      // the header's third line after ";Plant:" ("Conveyor 4, Hall B")
+    std::string driveType;      // "KORVEL 3 Standard"
+    std::string driveVersion;   // the source's firmware version, "031"
+    std::string sourceVersion;  // the version of the source descriptions loaded, "031"
+    std::string targetVersion;  // the version of the target descriptions loaded, "104"
+};
+
 // A source value the target does not get, its texts copied.
 struct BatchLostValue {
     std::string key;
@@ -93,7 +116,15 @@ struct BatchFileResult {
     std::size_t problemCount = 0;         // target records that need attention
     std::size_t notCarriedOverCount = 0;  // source values the target does not get
     bool sourceDescriptionDamaged = false;
-    std::vector<BatchProblem> problems;          // with BatchOptions::keepDetails
+    BatchDriveInfo drive;  // once the source was opened
+    // With BatchOptions::decisions: one result per decision, in the file's order.
+    std::vector<DecisionResult> decisions;
+    // With BatchOptions::keepDetails: the parameters that needed attention after the
+    // conversion (before decisions and defaults), in set order, and who decided them.
+    std::vector<BatchDecided> decided;
+    // With BatchOptions::keepDetails: what still needs attention (after decisions and
+    // defaults), and the source values the target does not get.
+    std::vector<BatchProblem> problems;
     std::vector<BatchLostValue> notCarriedOver;  // with BatchOptions::keepDetails
     // The messages about this file in the interface language, in order: those its conversion
     // and save showed through the Host, then `refusal`.
@@ -112,8 +143,10 @@ struct BatchFileResult {
 };
 
 struct BatchSummary {
-    std::vector<BatchFileResult> files;  // in the order of the sources
+    std::vector<BatchFileResult> files;  // in the order of the sources, those reached
     std::size_t saved = 0;
+    // BatchObserver::stopRequested stopped it before every source was reached.
+    bool stopped = false;
     bool AllSaved() const { return saved == files.size(); }
 };
 
@@ -126,6 +159,9 @@ struct BatchObserver {
         converted;
     // What became of a source is settled.
     std::function<void(const BatchFileResult& file)> finished;
+    // Asked before each source: true stops the batch there (what was saved stays saved).
+    // May be called from the thread the batch runs on only.
+    std::function<bool()> stopRequested;
 };
 
 // Converts `sources` one after the other through `workflow` (set up and initialised; its Host
