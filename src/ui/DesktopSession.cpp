@@ -6,6 +6,7 @@
 #include "ui/find/FindCommands.h"
 #include "ui/frmCompare.h"
 #include "ui/frmParamorph.h"
+#include "ui/plant/PlantWindow.h"
 #include "ui/review/ReviewCommands.h"
 
 namespace paramorph {
@@ -22,6 +23,7 @@ DesktopSession::DesktopSession(Host& host, HostEvents& events, std::unique_ptr<R
     new FindCommands(*window_);
     new ReviewCommands(*window_);
     AddCompareCommand(*window_);
+    AddPlantCommand(*window_);
     frmParamorph* window = window_.get();
     events_.SetListener([window](WorkflowEvent event) { window->OnWorkflowEvent(event); });
 }
