@@ -75,8 +75,8 @@ void PlantRun::Run() {
     observer.finished = [&](const BatchFileResult& file) {
         post([this, file] { emit FileFinished(file); });
     };
-    const BatchSummary summary = ConvertBatch(workflow, host, request_.sources,
-                                              PlantBatchOptions(request_), observer);
+    const BatchSummary summary =
+        ConvertBatch(workflow, host, request_.sources, PlantBatchOptions(request_), observer);
     post([this, stopped = summary.stopped] {
         running_ = false;
         emit Done(stopped, {});

@@ -26,7 +26,7 @@ struct PlantRequest {
     bool acceptDefaults = false;
     bool strict = false;
     std::optional<DecisionList> decisions;
-    int language = 0;  // the interface language's position (see Languages())
+    int language = 0;           // the interface language's position (see Languages())
     std::string sourceVersion;  // the versions the main window prefers; empty: none
     std::string targetVersion;
 };

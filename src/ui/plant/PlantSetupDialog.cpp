@@ -1,7 +1,7 @@
 #include "ui/plant/PlantSetupDialog.h"
 
-#include <QCheckBox>
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "model/MessageNumbers.h"
-#include "ui/AccessKeys.h"
 #include "model/Utf8Path.h"
+#include "ui/AccessKeys.h"
 #include "ui/DialogParts.h"
 #include "ui/UiText.h"
 
@@ -149,10 +149,12 @@ void PlantSetupDialog::SetCaptions(const DialogButtons& buttons) {
 void PlantSetupDialog::AddSources(const QStringList& paths) {
     for (const QString& path : paths) {
         const QStringList files = QFileInfo(path).isDir() ? DnlFilesIn(path) : QStringList{path};
-        if (files.isEmpty()) QMessageBox::warning(this, windowTitle(), UiText(pm::NoDnlFiles, Native(path)));
+        if (files.isEmpty())
+            QMessageBox::warning(this, windowTitle(), UiText(pm::NoDnlFiles, Native(path)));
         for (const QString& file : files) {
             const QString shown = Native(QFileInfo(file).absoluteFilePath());
-            if (sources_->findItems(shown, Qt::MatchFixedString).isEmpty()) sources_->addItem(shown);
+            if (sources_->findItems(shown, Qt::MatchFixedString).isEmpty())
+                sources_->addItem(shown);
         }
     }
 }

@@ -153,9 +153,9 @@ QVariant PlantTableModel::data(const QModelIndex& index, int role) const {
 QVariant PlantTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     static constexpr int kCaptions[ColumnCount] = {
-        pm::ColumnSource,    pm::ColumnPlant,    pm::ColumnDriveType, pm::ColumnVersion,
-        pm::ColumnResult,    pm::ColumnConverted, pm::ColumnEntered,  pm::ColumnDefaults,
-        pm::ColumnWaiting,   pm::ColumnProblems, pm::ColumnNotCarriedOver, pm::ColumnReason};
+        pm::ColumnSource,  pm::ColumnPlant,     pm::ColumnDriveType,      pm::ColumnVersion,
+        pm::ColumnResult,  pm::ColumnConverted, pm::ColumnEntered,        pm::ColumnDefaults,
+        pm::ColumnWaiting, pm::ColumnProblems,  pm::ColumnNotCarriedOver, pm::ColumnReason};
     if (section < 0 || section >= ColumnCount) return {};
     return UiText(kCaptions[section]);
 }

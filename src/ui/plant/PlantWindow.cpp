@@ -96,6 +96,8 @@ void PlantWindow::BuildLayout() {
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->setVisible(false);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->setWordWrap(false);
     table_->horizontalHeader()->setStretchLastSection(true);
     connect(table_, &QTableView::activated, this,
             [this](const QModelIndex& index) { OpenDrive(index.row()); });
@@ -161,6 +163,8 @@ void PlantWindow::UpdateSummary() {
 
 void PlantWindow::ConvertPlant() {
     if (Running()) return;
+    show();
+    raise();
     PlantSetupDialog setup(last_, this);
     while (setup.exec() == QDialog::Accepted) {
         PlantRequest request = setup.Request();
@@ -214,12 +218,16 @@ void PlantWindow::Cancel() {
 void PlantWindow::Starting(int index) {
     const auto& sources = last_.sources;
     if (index < 0 || static_cast<std::size_t>(index) >= sources.size()) return;
-    progressText_->setText(ConvertingText(index, static_cast<int>(sources.size()),
-                                          QString::fromStdString(sources[static_cast<std::size_t>(index)])));
+    progressText_->setText(
+        ConvertingText(index, static_cast<int>(sources.size()),
+                       QString::fromStdString(sources[static_cast<std::size_t>(index)])));
 }
 
 void PlantWindow::Finished(const BatchFileResult& file) {
     model_.Add(file);
+    // The columns fit the first drive; they fit all of them when the plant is done (fitting
+    // them to every row as it comes would cost more with every row).
+    if (model_.rowCount() == 1) table_->resizeColumnsToContents();
     progress_->setValue(model_.rowCount());
     UpdateSummary();
     UpdateState();
@@ -228,6 +236,10 @@ void PlantWindow::Finished(const BatchFileResult& file) {
 void PlantWindow::Done(bool stopped, const QStringList& messages) {
     UpdateState();
     UpdateSummary();
+    table_->resizeColumnsToContents();
+    if (!table_->currentIndex().isValid() && filter_.rowCount() > 0)
+        table_->setCurrentIndex(filter_.index(0, 0));
+    table_->setFocus();
     if (!messages.isEmpty()) {
         progressText_->setText(UiText(pm::CannotStart, messages.join(QLatin1Char(' '))));
     } else if (stopped) {
