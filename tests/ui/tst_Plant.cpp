@@ -43,8 +43,8 @@ std::vector<std::string> MakePlant(const fs::path& folder, int count,
     std::vector<std::string> sources;
     const std::string conveyor = testsupport::ReadBytes(kSamples / "dnl/conveyor.dnl");
     for (int i = 1; i <= count; ++i) {
-        const fs::path file = folder / (std::string(i < 10 ? "drive0" : "drive") +
-                                        std::to_string(i) + ".dnl");
+        const fs::path file =
+            folder / (std::string(i < 10 ? "drive0" : "drive") + std::to_string(i) + ".dnl");
         testsupport::WriteBytes(file, conveyor);
         sources.push_back(testsupport::Utf8(file));
     }
@@ -134,17 +134,19 @@ void PlantTest::convertsASmallPlant() {
                  QStringLiteral("drive0%1.dnl").arg(row + 1));
         // The saved drives waited for decisions: they need attention.
         QCOMPARE(model.data(model.index(row, PlantTableModel::Result), Qt::DisplayRole).toString(),
-                 QStringLiteral("needs attention"));
-        QCOMPARE(model.data(model.index(row, PlantTableModel::Problems), Qt::DisplayRole).toULongLong(),
-                 file.problemCount);
+                 QStringLiteral("saved, needs attention"));
+        QCOMPARE(
+            model.data(model.index(row, PlantTableModel::Problems), Qt::DisplayRole).toULongLong(),
+            file.problemCount);
     }
     QCOMPARE(model.File(4).outcome, BatchOutcome::NotConverted);
     QCOMPARE(model.data(model.index(4, PlantTableModel::Result), Qt::DisplayRole).toString(),
              QStringLiteral("refused"));
-    QVERIFY(!model.data(model.index(4, PlantTableModel::Reason), Qt::DisplayRole).toString().isEmpty());
+    QVERIFY(
+        !model.data(model.index(4, PlantTableModel::Reason), Qt::DisplayRole).toString().isEmpty());
     QVERIFY(!fs::exists(dir_->Path() / "out/refused-empty.dnl"));
     QCOMPARE(Plant().SummaryLabel()->text(),
-             QStringLiteral("5 drives: 0 saved, 4 need attention, 1 refused or not saved"));
+             QStringLiteral("5 drives: 4 saved, 4 need attention, 1 refused or not saved"));
     // The main window's own document was not touched.
     QVERIFY(desktop_->workflow().SourceFile().empty());
 }
@@ -155,7 +157,8 @@ void PlantTest::cancelStopsBeforeTheNextDrive() {
     request.outputFolder = testsupport::Utf8(dir_->Path() / "out");
     PlantWindow& plant = Plant();
     // Cancel as soon as the first drive is in the table.
-    connect(&plant.Model(), &QAbstractItemModel::rowsInserted, &plant, [&plant] { plant.Cancel(); });
+    connect(&plant.Model(), &QAbstractItemModel::rowsInserted, &plant,
+            [&plant] { plant.Cancel(); });
     bool stopped = false;
     QVERIFY(RunPlant(request, &stopped));
     QVERIFY(stopped);
@@ -165,8 +168,12 @@ void PlantTest::cancelStopsBeforeTheNextDrive() {
     QVERIFY(plant.Progress()->isHidden());
     // Every drive in the table was saved whole (its log belongs to it); no other source got a
     // target.
-    const std::string stoppedText = QStringLiteral("Stopped after %1 of 60 drives").arg(converted).toStdString();
-    QVERIFY(plant.findChild<QLabel*>(QStringLiteral("lblProgress"))->text().toStdString().starts_with(stoppedText));
+    const std::string stoppedText =
+        QStringLiteral("Stopped after %1 of 60 drives").arg(converted).toStdString();
+    QVERIFY(plant.findChild<QLabel*>(QStringLiteral("lblProgress"))
+                ->text()
+                .toStdString()
+                .starts_with(stoppedText));
     for (std::size_t i = 0; i < request.sources.size(); ++i) {
         const fs::path target = dir_->Path() / "out" / PathFromUtf8(request.sources[i]).filename();
         if (static_cast<int>(i) < converted) {

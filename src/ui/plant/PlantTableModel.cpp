@@ -20,11 +20,14 @@ PlantResult ResultOf(const BatchFileResult& file) {
         case BatchOutcome::NotConverted:
             return PlantResult::Refused;
         case BatchOutcome::RefusedForProblems:
-            return PlantResult::NeedsAttention;
         case BatchOutcome::NotSaved:
             break;
     }
     return PlantResult::NotSaved;
+}
+
+bool NeedsAttention(const BatchFileResult& file) {
+    return file.problemCount != 0 || file.outcome != BatchOutcome::Saved;
 }
 
 namespace {
@@ -68,10 +71,14 @@ void PlantTableModel::Add(BatchFileResult file) {
     endInsertRows();
 }
 
-int PlantTableModel::Count(PlantResult result) const {
-    int count = 0;
-    for (const BatchFileResult& file : files_) count += ResultOf(file) == result ? 1 : 0;
-    return count;
+PlantCounts PlantTableModel::Counts() const {
+    PlantCounts counts;
+    for (const BatchFileResult& file : files_) {
+        if (file.outcome == BatchOutcome::Saved) ++counts.saved;
+        if (file.problemCount != 0) ++counts.needingAttention;
+        if (file.outcome != BatchOutcome::Saved) ++counts.refusedOrNotSaved;
+    }
+    return counts;
 }
 
 int PlantTableModel::rowCount(const QModelIndex& parent) const {
@@ -174,7 +181,7 @@ void PlantFilterModel::SetAttentionOnly(bool on) {
 bool PlantFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
     if (!attentionOnly_) return true;
     const auto* model = static_cast<const PlantTableModel*>(sourceModel());
-    return ResultOf(model->File(sourceRow)) != PlantResult::Saved;
+    return NeedsAttention(model->File(sourceRow));
 }
 
 }  // namespace paramorph

@@ -8,9 +8,21 @@
 
 namespace paramorph {
 
-// What became of a drive of a plant, as the plant table sums it up.
+// What became of a drive of a plant, as the plant table's result column says it: saved (with
+// nothing that needs attention), saved with values that need attention, refused (not read or
+// not converted, or its file names collide), not saved (the save failed, or strict refused it).
 enum class PlantResult { Saved, NeedsAttention, Refused, NotSaved };
 PlantResult ResultOf(const BatchFileResult& file);
+// A drive the engineer must look at: not saved, or saved with values that need attention.
+bool NeedsAttention(const BatchFileResult& file);
+
+// The plant's numbers as the summary line and the plant report give them (a saved drive may
+// also need attention).
+struct PlantCounts {
+    int saved = 0;
+    int needingAttention = 0;
+    int refusedOrNotSaved = 0;
+};
 
 // The drives of a plant conversion, one row each, filled as results arrive.
 class PlantTableModel : public QAbstractTableModel {
@@ -40,8 +52,7 @@ public:
     void Add(BatchFileResult file);
     const std::vector<BatchFileResult>& Files() const { return files_; }
     const BatchFileResult& File(int row) const { return files_[static_cast<std::size_t>(row)]; }
-    // Counts of the rows per result.
-    int Count(PlantResult result) const;
+    PlantCounts Counts() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -58,7 +69,7 @@ private:
 };
 
 // The plant table as shown: sorted by any column, optionally only the drives that need
-// attention (those not saved, or saved with problems).
+// attention.
 class PlantFilterModel : public QSortFilterProxyModel {
     Q_OBJECT
 public:

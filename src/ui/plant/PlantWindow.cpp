@@ -151,14 +151,13 @@ void PlantWindow::UpdateSummary() {
         summary_->setText(UiText(pm::Ready));
         return;
     }
+    const PlantCounts counts = model_.Counts();
     summary_->setText(
         UiText(pm::Summary)
             .replace(QStringLiteral("|1"), QString::number(model_.rowCount()))
-            .replace(QStringLiteral("|2"), QString::number(model_.Count(PlantResult::Saved)))
-            .replace(QStringLiteral("|3"),
-                     QString::number(model_.Count(PlantResult::NeedsAttention)))
-            .replace(QStringLiteral("|4"), QString::number(model_.Count(PlantResult::Refused) +
-                                                           model_.Count(PlantResult::NotSaved))));
+            .replace(QStringLiteral("|2"), QString::number(counts.saved))
+            .replace(QStringLiteral("|3"), QString::number(counts.needingAttention))
+            .replace(QStringLiteral("|4"), QString::number(counts.refusedOrNotSaved)));
 }
 
 void PlantWindow::ConvertPlant() {
