@@ -404,6 +404,13 @@ bool Workflow::ChangeTargetValue(const std::string& key, const CParameterKR4::Va
     return true;
 }
 
+void Workflow::RecordTargetChanges(TargetValueChanges changes, std::string description) {
+    if (changes.empty()) return;
+    document_.RecordChanges(std::move(changes), std::move(description));
+    Changed(WorkflowEvent::TargetGridFilled);
+    Changed(WorkflowEvent::MenuChanged);
+}
+
 bool Workflow::Undo() {
     if (!document_.Undo()) return false;
     Changed(WorkflowEvent::TargetGridFilled);

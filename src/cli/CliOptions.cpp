@@ -42,6 +42,16 @@ Options of convert:
       --target-version VVV
                           KORVEL 4 description version. Default: the highest installed.
                           A version that is not installed refuses the source.
+      --decisions FILE    After converting, give the parameters the conversion left open
+                          the values decided for them in FILE, a decisions file the
+                          desktop program writes (File > Save Decisions...) for sister
+                          drives: {"decisions": [{"key": "300.0", "value": "1"}, ...]}.
+                          A decision is checked as the value editors check input; one
+                          for a parameter that does not wait is not needed, one that
+                          fails the check (or names a parameter the target lacks) is
+                          refused with a warning line. The status of an applied value
+                          is 3 (entered); its log entry names the file. Before
+                          --defaults; not with --defaults-only.
       --defaults          After converting, give every parameter the conversion left open
                           its default value (log marker for accepted defaults).
       --defaults-only     Do not convert: the target file holds the KORVEL 4 defaults.
@@ -52,7 +62,10 @@ Options of convert:
                           that need attention ("attention": key, status, value, name,
                           reason: not converted, message, limits, enumeration, bits,
                           reference or bad source value) and the source values the target
-                          does not get ("notCarriedOver": key, value, default, name).
+                          does not get ("notCarriedOver": key, value, default, name);
+                          with --decisions also what became of each decision
+                          ("decisions": key, value, name, result: applied, not needed or
+                          refused, reason: why it was refused, else null).
       --strict            Do not save a target whose parameters need attention: the
                           target file and its log are left untouched, exit status 1.
   -h, --help              Show this text.
@@ -68,7 +81,8 @@ The environment variable SOURCE_DATE_EPOCH (seconds since 1970, UTC) pins the da
 time written into target headers and logs.
 
 Exit status: 0 when every source was converted and saved; 1 when any source was refused
-or could not be saved (the others are still converted); 2 for a usage error.
+or could not be saved (the others are still converted), or the decisions file cannot be
+used (nothing is converted then); 2 for a usage error.
 
 check reads KORVEL 4 Standard parameter files that were already written (by this program
 or any other) and checks every line against the KORVEL 4 description: values outside
@@ -114,6 +128,7 @@ bool ReadOption(OptionReader& reader, CliOptions& options) {
     if (name == "--language") return reader.LanguageValue(options.language);
     if (name == "--source-version") return reader.VersionValue(options.sourceVersion, "104");
     if (name == "--target-version") return reader.VersionValue(options.targetVersion, "104");
+    if (name == "--decisions") return reader.Value(options.decisions);
     if (name == "--defaults") return reader.Flag(options.defaults);
     if (name == "--defaults-only") return reader.Flag(options.defaultsOnly);
     if (name == "--json") return reader.Flag(options.json);
@@ -132,6 +147,8 @@ std::string CombinationError(const CliOptions& options) {
         return "-o takes one source only; use --output-dir for several";
     if (options.defaults && options.defaultsOnly)
         return "--defaults and --defaults-only cannot be used together";
+    if (options.decisions && options.defaultsOnly)
+        return "--decisions and --defaults-only cannot be used together";
     return {};
 }
 
