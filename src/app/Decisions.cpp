@@ -95,8 +95,9 @@ std::string ReadDecision(const Json& entry, const std::string& where, Decision& 
 std::string ReadList(const Json& document, const std::string& file, DecisionList& list) {
     const auto decisions = document.is_object() ? document.find(kDecisions) : document.end();
     if (!document.is_object() || decisions == document.end() || !decisions->is_array()) {
-        return file + ": no \"decisions\" array (a decisions file holds {\"decisions\": "
-                      "[{\"key\": \"300.0\", \"value\": \"1\"}, ...]})";
+        return file +
+               ": no \"decisions\" array (a decisions file holds {\"decisions\": "
+               "[{\"key\": \"300.0\", \"value\": \"1\"}, ...]})";
     }
     const std::pair<const char*, std::string*> members[] = {{kTargetLine, &list.targetLine},
                                                             {kTargetVersion, &list.targetVersion},
@@ -229,7 +230,8 @@ std::string WriteDecisionsFile(const std::string& path, const DecisionList& list
     const std::string text =
         document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     ReplacingFileWriter writer(PathFromUtf8(path));
-    if (!writer.Write(text) || !writer.Commit()) return "Can't save file " + path + ": " + writer.Error();
+    if (!writer.Write(text) || !writer.Commit())
+        return "Can't save file " + path + ": " + writer.Error();
     return {};
 }
 
@@ -279,20 +281,21 @@ DecisionList DecisionsOfTarget(const Workflow& workflow) {
     DecisionList list;
     const ColKR4Set* set = workflow.ColKR4();
     if (set == nullptr) return list;
-    list.targetLine = workflow.DriveLine() == DriveLineVector ? "KORVEL 4 Vector"
-                                                              : "KORVEL 4 Standard";
+    list.targetLine =
+        workflow.DriveLine() == DriveLineVector ? "KORVEL 4 Vector" : "KORVEL 4 Standard";
     list.targetVersion = workflow.Context().TargetVersion();
     // The state of each record before its first change in the history.
     std::map<std::string_view, const CParameterKR4::ValueState*> first;
     for (const EditHistory::Step& step : workflow.History().Done()) {
-        for (const TargetValueChange& change : step.changes) first.emplace(change.key, &change.before);
+        for (const TargetValueChange& change : step.changes)
+            first.emplace(change.key, &change.before);
     }
     for (const CParameterKR4& record : *set) {
         if (record.ReadOnly() || record.loginfo().ParType() != ParTypeUserInput) continue;
         const auto it = first.find(record.key());
         // Not changed in this history: a decision applied before it began (its note says so).
-        const bool waited = it != first.end() ? Waited(record, *it->second)
-                                              : !record.loginfo().LogText().empty();
+        const bool waited =
+            it != first.end() ? Waited(record, *it->second) : !record.loginfo().LogText().empty();
         if (waited) list.decisions.push_back({record.key(), record.SValue(), record.text(), {}});
     }
     return list;

@@ -69,7 +69,8 @@ TEST(DecisionsFile, UnusableFilesAreRefusedWithFileLineAndReason) {
          "{\"decisions\": [{\"key\": \"300.0\", \"value\": \"1\"}, {\"key\": \"300.0\", "
          "\"value\": \"2\"}]}",
          ": decision 2: the key \"300.0\" was decided already in decision 1"},
-        {"name is no text", "{\"decisions\": [{\"key\": \"300.0\", \"value\": \"1\", \"name\": 3}]}",
+        {"name is no text",
+         "{\"decisions\": [{\"key\": \"300.0\", \"value\": \"1\", \"name\": 3}]}",
          ": decision 1: \"name\" is no text"},
     };
     for (const Case& c : cases) {
@@ -119,9 +120,10 @@ TEST(DecisionsFile, WrittenFilesReadBackWhole) {
         EXPECT_EQ(read.list->decisions[i].note, list.decisions[i].note);
     }
 
-    const std::string other = PathText(folder.Write(
-        "other.json", "{\"made by\": {\"tool\": 1}, \"decisions\": [{\"key\": \"300.0\", "
-                      "\"value\": \"1\", \"checked\": true}]}"));
+    const std::string other =
+        PathText(folder.Write("other.json",
+                              "{\"made by\": {\"tool\": 1}, \"decisions\": [{\"key\": \"300.0\", "
+                              "\"value\": \"1\", \"checked\": true}]}"));
     const DecisionsRead extra = ReadDecisionsFile(other);
     ASSERT_TRUE(extra.list.has_value()) << extra.error;
     ASSERT_EQ(extra.list->decisions.size(), 1u);
@@ -205,7 +207,8 @@ TEST_F(Decisions, EachDecisionIsAppliedOnlyWhereItsParameterWaitsAndItsValuePass
         {"9999.0", "1", DecisionOutcome::Refused, ProblemReason::UnknownParameter, nullptr},
     };
     std::vector<Decision> decisions;
-    for (const Case& c : cases) decisions.push_back({c.key, c.value, "name of " + std::string(c.key), ""});
+    for (const Case& c : cases)
+        decisions.push_back({c.key, c.value, "name of " + std::string(c.key), ""});
     const std::vector<DecisionResult> results = ApplyDecisions(*workflow_, List(decisions));
     ASSERT_EQ(results.size(), std::size(cases));
     for (std::size_t i = 0; i < results.size(); ++i) {
@@ -262,8 +265,8 @@ TEST_F(Decisions, ValuesAreReadWithTheLocalesDecimalSeparator) {
     context_->PreferVersions({}, "012");
     ASSERT_TRUE(commaWorkflow.OpenFile(PathText(source_)));
     ASSERT_TRUE(commaWorkflow.Convert());
-    const std::vector<DecisionResult> results = ApplyDecisions(
-        commaWorkflow, List({{"309.0", "92,5", "", ""}, {"309.1", "91.5", "", ""}}));
+    const std::vector<DecisionResult> results =
+        ApplyDecisions(commaWorkflow, List({{"309.0", "92,5", "", ""}, {"309.1", "91.5", "", ""}}));
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].outcome, DecisionOutcome::Applied);
     EXPECT_EQ(results[1].outcome, DecisionOutcome::Applied);
@@ -276,11 +279,11 @@ TEST_F(Decisions, ValuesAreReadWithTheLocalesDecimalSeparator) {
 TEST_F(Decisions, UndoTakesTheAppliedDecisionsBack) {
     const CParameterKR4::ValueState before300 = Target("300.0").CaptureValueState();
     const CParameterKR4::ValueState before309 = Target("309.1").CaptureValueState();
-    ApplyDecisions(*workflow_,
-                   List({{"300.0", "2", "", ""}, {"309.1", "92.5", "", ""}, {"309.0", "150", "", ""}}));
+    ApplyDecisions(
+        *workflow_,
+        List({{"300.0", "2", "", ""}, {"309.1", "92.5", "", ""}, {"309.0", "150", "", ""}}));
     ASSERT_EQ(workflow_->History().Size(), 1u);
-    EXPECT_EQ(workflow_->History().NextUndo()->description,
-              "Decisions from line4_decisions.json");
+    EXPECT_EQ(workflow_->History().NextUndo()->description, "Decisions from line4_decisions.json");
     EXPECT_EQ(workflow_->History().NextUndo()->changes.size(), 2u);
     const CParameterKR4::ValueState after300 = Target("300.0").CaptureValueState();
 

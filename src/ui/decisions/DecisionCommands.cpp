@@ -53,16 +53,16 @@ void DecisionCommands::SaveDecisions() {
         host.ShowMessage(MsgNoDecisions);
         return;
     }
-    const std::string path = host.GetSaveFileName(kDecisionsFilter,
-                                                  ProposedDecisionsFile(workflow), nullptr);
+    const std::string path =
+        host.GetSaveFileName(kDecisionsFilter, ProposedDecisionsFile(workflow), nullptr);
     if (path.empty()) return;
     list.date = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
     const std::string error = WriteDecisionsFile(path, list);
     const std::string count = std::to_string(list.decisions.size());
     const std::array<std::string_view, 2> values{error.empty() ? std::string_view(path) : error,
                                                  count};
-    host.ShowMessageBox(host.FormatMessage(
-        error.empty() ? MsgDecisionsSaved : MsgDecisionsNotSaved, values));
+    host.ShowMessageBox(
+        host.FormatMessage(error.empty() ? MsgDecisionsSaved : MsgDecisionsNotSaved, values));
 }
 
 }  // namespace paramorph
