@@ -35,8 +35,8 @@ std::string DecisionsFile(const std::vector<std::string>& entries) {
 
 // Values for every parameter the conversion of conveyor.dnl leaves waiting (target 012).
 std::vector<std::string> EveryWaitingParameter() {
-    return {Entry("300.0", "1"),    Entry("309.0", "90.0"), Entry("309.1", "90.0"),
-            Entry("309.2", "90.0"), Entry("704.0", "1"),    Entry("704.1", "1"),
+    return {Entry("300.0", "1"),    Entry("309.0", "90.0"),  Entry("309.1", "90.0"),
+            Entry("309.2", "90.0"), Entry("704.0", "1"),     Entry("704.1", "1"),
             Entry("704.2", "1"),    Entry("759.0", "10.00"), Entry("759.1", "10.00"),
             Entry("971.0", "0"),    Entry("2150.0", "5.00"), Entry("2150.1", "5.00"),
             Entry("2150.2", "5.00")};
