@@ -1,11 +1,16 @@
 #include "cli/CliOptions.h"
 
+#include <string_view>
+
 namespace paramorph::cli {
 
 std::string UsageHint() { return "Try 'paramorph-cli --help' for more information."; }
 
-std::string HelpText() {
-    return R"(Usage: paramorph-cli convert [OPTIONS] SOURCE.dnl...
+namespace {
+
+// The parts of --help: the usage lines and what convert does, the options of convert, then its
+// output, exit status and the check command.
+constexpr std::string_view kHelpUsage = R"(Usage: paramorph-cli convert [OPTIONS] SOURCE.dnl...
        paramorph-cli check [--registry FILE] [--target-version VVV] [--language LANG]
                            [--json] FILE.dnl...
        paramorph-cli diff [OPTIONS] A.dnl B.dnl   (see 'paramorph-cli diff --help')
@@ -17,7 +22,8 @@ KORVEL 4 Standard drives, each with its conversion log beside it (same name, ext
 .log). The parameter descriptions of both drive generations are read from the installed
 commissioning tool (Tessaro or Omnivo), found through the registry.
 
-Options of convert:
+)";
+constexpr std::string_view kHelpConvertOptions = R"(Options of convert:
   -o, --output FILE       Write the target file to FILE (one source only).
       --output-dir DIR    Write each target file into the existing folder DIR under the
                           file name of its source.
@@ -71,7 +77,9 @@ Options of convert:
   -h, --help              Show this text.
       --version           Show the program version.
 
-Messages of the conversion go to standard error, one per line, in the interface language,
+)";
+constexpr std::string_view kHelpOutputAndCheck =
+    R"(Messages of the conversion go to standard error, one per line, in the interface language,
 each after the source file it concerns, followed by one warning line per parameter that
 needs attention and one line per source value the target does not get: the first 20 of
 each kind, then one line with how many more (the log and --json list every one). Without
@@ -95,6 +103,13 @@ output; --json prints {"files":[{"file":...,"result":"ok"|"problems","problems":
 ...,"line":...,"reason":...,"value":...}]}]} instead. Exit status: 0 when every file is
 clean, 1 when any file has problems or cannot be read, 2 for a usage error.
 )";
+
+}  // namespace
+
+std::string HelpText() {
+    std::string text(kHelpUsage);
+    text.append(kHelpConvertOptions).append(kHelpOutputAndCheck);
+    return text;
 }
 
 namespace {

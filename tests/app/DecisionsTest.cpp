@@ -295,6 +295,17 @@ TEST_F(Decisions, UndoTakesTheAppliedDecisionsBack) {
 
     ASSERT_TRUE(workflow_->Redo());
     EXPECT_EQ(Target("300.0").CaptureValueState(), after300);
+
+    // The engineer overrides the decision in the window: the value is the engineer's own, the
+    // file's note goes; an unchanged value keeps it.
+    CParameterKR4 same = Target("309.1");
+    EXPECT_FALSE(workflow_->ChangeTargetValue("309.1", same.CaptureValueState()));
+    EXPECT_EQ(Target("309.1").loginfo().LogText(), "Decision from line4_decisions.json");
+    CParameterKR4 copy = Target("300.0");
+    copy.SetSValue("1");
+    ASSERT_TRUE(workflow_->ChangeTargetValue("300.0", copy.CaptureValueState()));
+    EXPECT_EQ(Target("300.0").loginfo().LogText(), "");
+    EXPECT_EQ(Target("300.0").loginfo().ParType(), ParTypeUserInput);
 }
 
 // The saved target holds the decided values; its log gives each its status line as entered and

@@ -88,8 +88,7 @@ void DecisionsTest::savesWhatTheEngineerDecided() {
     const std::size_t messagesBefore = host.messages.size();
     SaveDecisions()->trigger();
     QCOMPARE(host.saveQuestions.size(), std::size_t{1});
-    QCOMPARE(host.saveQuestions.back().initialName,
-             PathText(dir_ / "conveyor_kr4_decisions.json"));
+    QCOMPARE(host.saveQuestions.back().initialName, PathText(dir_ / "conveyor_kr4_decisions.json"));
     QCOMPARE(host.messages.size(), messagesBefore);
 
     host.saveAnswers.push_back(path);
