@@ -131,6 +131,9 @@ public:
 
     // --- state ---------------------------------------------------------------------------
     AppContext& Context() const { return context_; }
+    // The regional settings and the clock the workflow reads and stamps files with.
+    const Locale& RegionalSettings() const { return locale_; }
+    const Clock& SaveClock() const { return clock_; }
     const MenuState& Menu() const { return menu_; }
     // Markers and headings of the log in the interface language.
     const LogTexts& CurrentLogTexts() const { return logTexts_; }

@@ -7,6 +7,7 @@
 #include "ui/find/FindCommands.h"
 #include "ui/frmCompare.h"
 #include "ui/frmParamorph.h"
+#include "ui/plant/PlantWindow.h"
 #include "ui/review/ReviewCommands.h"
 
 namespace paramorph {
@@ -24,6 +25,7 @@ DesktopSession::DesktopSession(Host& host, HostEvents& events, std::unique_ptr<R
     new ReviewCommands(*window_);
     new DecisionCommands(*window_);
     AddCompareCommand(*window_);
+    AddPlantCommand(*window_);
     frmParamorph* window = window_.get();
     events_.SetListener([window](WorkflowEvent event) { window->OnWorkflowEvent(event); });
 }
