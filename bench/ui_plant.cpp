@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 const fs::path kSamples = PARAMORPH_SAMPLES_DIR;
 
-class BenchHost : public testsupport::ScriptedHost, public HostEvents {
+class BenchHost : public ScriptedHost, public HostEvents {
 public:
     void Notify(WorkflowEvent event) override { Forward(event); }
 };
