@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 const fs::path kSamples = PARAMORPH_SAMPLES_DIR;
 
-class BenchHost : public testsupport::ScriptedHost, public HostEvents {
+class BenchHost : public ScriptedHost, public HostEvents {
 public:
     void Notify(WorkflowEvent event) override { Forward(event); }
 };
@@ -69,9 +69,8 @@ void BM_PlantWindow(benchmark::State& state) {
         QElapsedTimer sinceTick;
         QTimer ticker;
         ticker.setInterval(5);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestStall = std::max(longestStall, sinceTick.restart());
-        });
+        QObject::connect(&ticker, &QTimer::timeout,
+                         [&] { longestStall = std::max(longestStall, sinceTick.restart()); });
         QSignalSpy done(&plant, &PlantWindow::ConversionDone);
         QElapsedTimer whole;
         whole.start();
@@ -106,7 +105,8 @@ void BM_PlantCommandLine(benchmark::State& state) {
         QElapsedTimer whole;
         whole.start();
         cli.start(QStringLiteral(PARAMORPH_CLI_PATH), arguments);
-        if (!cli.waitForFinished(600000)) return state.SkipWithError("paramorph-cli did not finish");
+        if (!cli.waitForFinished(600000))
+            return state.SkipWithError("paramorph-cli did not finish");
         seconds = whole.elapsed() / 1000.0;
         state.SetIterationTime(seconds);
     }

@@ -268,6 +268,21 @@ inline constexpr int Bits = 1236;
 inline constexpr int ValueTooWide = 1280;
 }  // namespace compare_messages
 
+// --- decisions for sister drives (app/Decisions.h, ui/decisions/DecisionCommands)
+
+// The note of a record that took its value from a decisions file, |1 the file's name; the step
+// of the history that applied a file's decisions, |1 the same.
+inline constexpr int MsgDecisionNote = 1400;
+inline constexpr int MsgDecisionsStep = 1401;
+// A decision that was not applied (after the parameter; the reason follows).
+inline constexpr int MsgDecisionRefused = 1402;
+// File > Save Decisions...; the decisions (|2 how many) were saved to |1; they could not be
+// saved (|1 why, naming the file); the target holds no decisions.
+inline constexpr int MsgSaveDecisionsMenu = 1403;
+inline constexpr int MsgDecisionsSaved = 1404;
+inline constexpr int MsgDecisionsNotSaved = 1405;
+inline constexpr int MsgNoDecisions = 1406;
+
 // --- command line, installation and batch conversion
 
 // Added to messages 52 to 57: what the registry gave and which folder was tried ("|1 gives

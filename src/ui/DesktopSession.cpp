@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/Registry.h"
 #include "app/Workflow.h"
+#include "ui/decisions/DecisionCommands.h"
 #include "ui/find/FindCommands.h"
 #include "ui/frmCompare.h"
 #include "ui/frmParamorph.h"
@@ -22,6 +23,7 @@ DesktopSession::DesktopSession(Host& host, HostEvents& events, std::unique_ptr<R
     // The feature rooms add their commands; they live as children of the window.
     new FindCommands(*window_);
     new ReviewCommands(*window_);
+    new DecisionCommands(*window_);
     AddCompareCommand(*window_);
     AddPlantCommand(*window_);
     frmParamorph* window = window_.get();
