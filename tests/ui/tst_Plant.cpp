@@ -15,10 +15,12 @@
 #include <memory>
 #include <string>
 
+#include "app/Decisions.h"
 #include "app/Registry.h"
 #include "app/Review.h"
 #include "app/Workflow.h"
 #include "files/ConversionLog.h"
+#include "model/CLogInfo.h"
 #include "model/Utf8Path.h"
 #include "support/FixedLocale.h"
 #include "support/TempDir.h"
@@ -55,6 +57,19 @@ std::vector<std::string> MakePlant(const fs::path& folder, int count,
     return sources;
 }
 
+// Decisions for every parameter a converted conveyor sample leaves waiting.
+DecisionList ConveyorDecisions() {
+    DecisionList list;
+    list.file = "conveyor-decisions.json";
+    const std::pair<const char*, const char*> values[] = {
+        {"300.0", "1"},     {"309.0", "90.0"}, {"309.1", "90.0"},  {"309.2", "90.0"},
+        {"704.0", "1"},     {"704.1", "1"},    {"704.2", "1"},     {"759.0", "10.00"},
+        {"759.1", "10.00"}, {"971.0", "0"},    {"2150.0", "5.00"}, {"2150.1", "5.00"},
+        {"2150.2", "5.00"}};
+    for (const auto& [key, value] : values) list.decisions.push_back({key, value, {}, {}});
+    return list;
+}
+
 }  // namespace
 
 class PlantTest : public QObject {
@@ -67,6 +82,7 @@ private slots:
     void cancelStopsBeforeTheNextDrive();
     void attentionOnlyShowsDrivesNotSavedClean();
     void aDriveOpensInTheMainWindowAndTheTableStays();
+    void decisionsDecideForEveryDriveAndTheOpenedOne();
 
 private:
     // Starts `request` in the plant window and waits until it is over; false on a timeout.
@@ -224,6 +240,31 @@ void PlantTest::aDriveOpensInTheMainWindowAndTheTableStays() {
     plant.Table()->setCurrentIndex(plant.Table()->model()->index(2, 0));
     emit plant.Table()->activated(plant.Table()->currentIndex());
     QCOMPARE(workflow.SourceFile(), request.sources[2]);
+}
+
+void PlantTest::decisionsDecideForEveryDriveAndTheOpenedOne() {
+    PlantRequest request;
+    request.sources = MakePlant(dir_->Path() / "plant", 3);
+    request.outputFolder = testsupport::Utf8(dir_->Path() / "out");
+    request.strict = true;  // saved only when nothing waits any more
+    request.decisions = ConveyorDecisions();
+    QVERIFY(RunPlant(request));
+    const PlantTableModel& model = Plant().Model();
+    QCOMPARE(model.rowCount(), 3);
+    for (const BatchFileResult& file : model.Files()) {
+        QCOMPARE(file.outcome, BatchOutcome::Saved);
+        QCOMPARE(file.problemCount, std::size_t{0});
+        QCOMPARE(file.StatusCount(ParTypeUserInput), 13);
+        QCOMPARE(file.decisions.size(), std::size_t{13});
+    }
+    QCOMPARE(Plant().SummaryLabel()->text(),
+             QStringLiteral("3 drives: 3 saved, 0 need attention, 0 refused or not saved"));
+    // The drive opened for review holds the same decisions, as one step the engineer can undo.
+    QVERIFY(Plant().OpenDrive(0));
+    Workflow& workflow = desktop_->workflow();
+    QVERIFY(workflow.Problems().empty());
+    QVERIFY(workflow.Undo());
+    QCOMPARE(workflow.Problems().size(), std::size_t{13});
 }
 
 QTEST_MAIN(PlantTest)
