@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/AppContext.h"
+#include "app/DocumentReport.h"
 #include "app/Host.h"
 #include "app/Workflow.h"
 #include "files/ConversionLog.h"
@@ -112,17 +113,6 @@ private:
     std::map<fs::path, std::string> claimed_;  // canonical target or log -> its source
 };
 
-StatusCounts CountStatuses(const ColKR4Set* set) {
-    StatusCounts counts{};
-    if (set == nullptr) return counts;
-    for (const CParameterKR4& record : *set) {
-        const int status = record.loginfo().ParType();
-        if (status >= 0 && status < static_cast<int>(counts.size()))
-            ++counts[static_cast<std::size_t>(status)];
-    }
-    return counts;
-}
-
 bool AnyDescriptionDamaged(const ColKR3Set* set) {
     return set != nullptr && std::any_of(set->begin(), set->end(), [](const CParameterKR3& r) {
                return r.DescriptionDamaged();
@@ -145,8 +135,8 @@ public:
 
 private:
     // Opens and converts the source (or sets the defaults) as the options say; false after
-    // the Host was told why.
-    bool MakeTarget(const std::string& source);
+    // the Host was told why. Once the source is open, `drive` says what it is.
+    bool MakeTarget(const std::string& source, BatchDriveInfo& drive);
     // What the target holds and what needs attention; the observer hears of it.
     void Review(BatchFileResult& file);
     // The outcome of a source whose target is not saved.
@@ -174,7 +164,7 @@ BatchFileResult BatchRun::ConvertFile(std::size_t index) {
         file.refusal = std::move(refusal);
         return file;
     }
-    if (!MakeTarget(file.source)) {
+    if (!MakeTarget(file.source, file.drive)) {
         NotSaved(file, BatchOutcome::NotConverted);
         return file;
     }
@@ -196,10 +186,13 @@ BatchFileResult BatchRun::ConvertFile(std::size_t index) {
     return file;
 }
 
-bool BatchRun::MakeTarget(const std::string& source) {
+bool BatchRun::MakeTarget(const std::string& source, BatchDriveInfo& drive) {
     if (!workflow_.OpenFile(source)) return false;
-    if (options_.defaultsOnly) return workflow_.AcceptDefaults();
-    return workflow_.Convert() && (!options_.acceptDefaults || workflow_.AcceptDefaults());
+    const bool made = options_.defaultsOnly ? workflow_.AcceptDefaults()
+                                            : workflow_.Convert() && (!options_.acceptDefaults ||
+                                                                      workflow_.AcceptDefaults());
+    drive = DriveInfoOf(workflow_);
+    return made;
 }
 
 void BatchRun::Review(BatchFileResult& file) {
@@ -212,16 +205,7 @@ void BatchRun::Review(BatchFileResult& file) {
     // A damaged source description was named when it was loaded; a target converted beside it
     // is not one to send to a drive unchecked, whether or not a rule reads it.
     file.sourceDescriptionDamaged = AnyDescriptionDamaged(workflow_.ColKR3());
-    if (options_.keepDetails) {
-        for (const Problem& p : problems) {
-            file.problems.push_back({std::string(p.key), std::string(p.name), std::string(p.value),
-                                     p.status, p.reason});
-        }
-        for (const NotCarriedOver& n : lost) {
-            file.notCarriedOver.push_back({std::string(n.key), std::string(n.value),
-                                           std::string(n.defaultValue), std::string(n.name)});
-        }
-    }
+    if (options_.keepDetails) KeepReviewDetails(file, problems, lost);
     if (observer_.converted) observer_.converted(file, problems, lost);
 }
 
