@@ -77,7 +77,7 @@ BatchFileResult ReportOfDocument(const Workflow& workflow) {
     const ColKR4Set* set = workflow.ColKR4();
     if (set == nullptr) return file;
     file.outcome = !file.target.empty() && !workflow.HasUnsavedChanges() ? BatchOutcome::Saved
-                                                                        : BatchOutcome::NotSaved;
+                                                                         : BatchOutcome::NotSaved;
     file.statusCounts = CountStatuses(set);
     const std::vector<Problem> problems = workflow.Problems();
     const std::vector<NotCarriedOver> lost = workflow.NotCarriedOverList();
@@ -87,8 +87,7 @@ BatchFileResult ReportOfDocument(const Workflow& workflow) {
     for (const CParameterKR4& record : *set) {
         const std::optional<DecidedBy> by =
             DecidedByStatus(record.loginfo().ParType(), workflow.Origin());
-        if (by)
-            file.decided.push_back({record.key(), record.text(), record.SValue(), *by});
+        if (by) file.decided.push_back({record.key(), record.text(), record.SValue(), *by});
     }
     return file;
 }

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "app/AppContext.h"
+#include "app/MessageTable.h"
 #include "files/ReplacingFileWriter.h"
 #include "model/MessageNumbers.h"
-#include "app/MessageTable.h"
 #include "model/Utf8Path.h"
 
 namespace paramorph {
@@ -71,9 +71,9 @@ int Total(const BatchFileResult& file) {
 }
 
 std::size_t CountDecisions(const BatchFileResult& file, DecisionOutcome outcome) {
-    return static_cast<std::size_t>(std::count_if(
-        file.decisions.begin(), file.decisions.end(),
-        [&](const DecisionResult& d) { return d.outcome == outcome; }));
+    return static_cast<std::size_t>(
+        std::count_if(file.decisions.begin(), file.decisions.end(),
+                      [&](const DecisionResult& d) { return d.outcome == outcome; }));
 }
 
 // The plant's numbers: drives, saved, needing attention, refused or not saved.
@@ -103,9 +103,12 @@ td.number, th.number { text-align: right; }
 table.facts th { width: 12em; }
 table.facts, table.list { width: 100%; }
 table.summary td { font-size: 14pt; font-weight: bold; text-align: center; min-width: 7em; }
-table.chart { width: 100%; }
-table.chart th { font-weight: normal; background: none; width: 14em; }
-table.chart td.bar { width: 100%; padding: 3px 4px; }
+table.chart { width: 100%; table-layout: fixed; }
+table.chart th, table.chart td { border: none; border-bottom: 1px solid #e4e4e4; }
+table.chart th { font-weight: normal; background: none; width: 30%; white-space: nowrap;
+                 overflow: hidden; text-overflow: ellipsis; }
+table.chart td.bar { padding: 3px 4px; }
+table.chart td.number { width: 4em; }
 table.chart svg { display: block; width: 100%; height: 14px; }
 ul.legend { list-style: none; padding: 0; margin: 0.3em 0; }
 ul.legend li { display: inline-block; margin-right: 1.5em; }
@@ -445,13 +448,13 @@ void AppendCsvRow(std::string& csv, std::span<const std::string> fields) {
 }
 
 std::vector<std::string> CsvHeadings(const Words& words) {
-    std::vector<std::string> headings = {words(rm::SourceFile),      words(rm::Plant),
-                                         words(rm::DriveType),       words(rm::FirmwareVersion),
-                                         words(rm::Result),          words(rm::TargetFile),
+    std::vector<std::string> headings = {words(rm::SourceFile), words(rm::Plant),
+                                         words(rm::DriveType),  words(rm::FirmwareVersion),
+                                         words(rm::Result),     words(rm::TargetFile),
                                          words(rm::LogFile)};
     for (std::size_t s = 0; s < kStatusCount; ++s) headings.push_back(words.Status(s));
-    for (int heading : {rm::NeedAttention, MsgNotCarriedOverHeading, rm::DecisionsApplied,
-                        rm::DecisionsRefused})
+    for (int heading :
+         {rm::NeedAttention, MsgNotCarriedOverHeading, rm::DecisionsApplied, rm::DecisionsRefused})
         headings.push_back(words(heading));
     return headings;
 }
@@ -511,12 +514,23 @@ std::string EscapeHtml(std::string_view text) {
     escaped.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            case '\'': escaped += "&#39;"; break;
-            default: escaped += c;
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            case '\'':
+                escaped += "&#39;";
+                break;
+            default:
+                escaped += c;
         }
     }
     return escaped;

@@ -10,6 +10,7 @@
 #include "app/AppContext.h"
 #include "app/BatchConversion.h"
 #include "app/MessageTable.h"
+#include "app/PlantReport.h"
 #include "app/Registry.h"
 #include "app/Review.h"
 #include "app/Workflow.h"
@@ -228,6 +229,44 @@ struct LeaveToSystem {
     }
 };
 
+// The file of the batch (a source, or a target or log a source was to get) that `report` would
+// replace; empty when none.
+std::string BatchFileAt(const std::string& report, const std::vector<BatchFileResult>& files) {
+    std::error_code ec;
+    const fs::path wanted = fs::weakly_canonical(fs::absolute(PathFromUtf8(report), ec), ec);
+    for (const BatchFileResult& file : files) {
+        for (const std::string* name : {&file.source, &file.target, &file.log}) {
+            std::error_code nameEc;
+            const fs::path path =
+                fs::weakly_canonical(fs::absolute(PathFromUtf8(*name), nameEc), nameEc);
+            if (!name->empty() && path == wanted) return *name;
+        }
+    }
+    return {};
+}
+
+// --report: the plant report of the batch, written whole or not at all. False after the reason
+// went to `err`.
+bool WriteReport(const std::string& report, const BatchSummary& summary, const CliSession& session,
+                 std::ostream& err) {
+    const AppContext& context = *session.context;
+    if (const std::string taken = BatchFileAt(report, summary.files); !taken.empty()) {
+        std::string text =
+            ReplacePlaceholder(context.GetText(report_messages::ReplacesBatchFile), "|1", report);
+        err << TerminalText(ReplacePlaceholder(text, "|2", taken)) << '\n';
+        return false;
+    }
+    PlantReportInput input;
+    input.files = summary.files;
+    input.created = session.clock->Now();
+    const std::string bytes = ReportFormatOf(report) == ReportFormat::Csv
+                                  ? PlantReportCsv(input, context)
+                                  : PlantReportHtml(input, context);
+    const std::string error = WriteReportFile(report, bytes, context);
+    if (!error.empty()) err << TerminalText(error) << '\n';
+    return error.empty();
+}
+
 BatchOptions BatchOptionsOf(const CliOptions& options) {
     BatchOptions batch;
     batch.targetFile = options.output;
@@ -237,7 +276,7 @@ BatchOptions BatchOptionsOf(const CliOptions& options) {
     batch.acceptDefaults = options.defaults;
     batch.defaultsOnly = options.defaultsOnly;
     batch.strict = options.strict;
-    batch.keepDetails = options.json;
+    batch.keepDetails = options.json || options.report.has_value();
     return batch;
 }
 
@@ -274,7 +313,9 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, Aft
     };
     const BatchSummary summary = ConvertBatch(*session->workflow, *session->host, options.sources,
                                               BatchOptionsOf(options), observer);
-    const int status = summary.AllSaved() ? kExitOk : kExitFailed;
+    int status = summary.AllSaved() ? kExitOk : kExitFailed;
+    if (options.report && !WriteReport(*options.report, summary, *session, err))
+        status = kExitFailed;
     if (options.json) WriteJson(out, summary.files, status);
     return status;
 }
