@@ -173,8 +173,8 @@ TEST_F(PlantReport, HtmlShowsEveryDriveWithItsCounts) {
     files[2].statusCounts.reset();
     files[2].problems.clear();
     files[2].problemCount = 0;
-    files[2].decisions.push_back({"300.0", "9", "Motor", DecisionOutcome::Refused,
-                                  ProblemReason::Limits});
+    files[2].decisions.push_back(
+        {"300.0", "9", "Motor", DecisionOutcome::Refused, ProblemReason::Limits});
     const std::string html = PlantReportHtml({files, clock_.Now(), {}}, *context_);
     // The summary: drives, saved, needing attention, refused or not saved.
     EXPECT_NE(html.find("<tr><td>3</td><td>2</td><td>1</td><td>1</td></tr>"), std::string::npos);
@@ -221,18 +221,23 @@ TEST_F(PlantReport, CsvQuotesFieldsAndHasOneRowPerDrive) {
     // decisions at the end.
     EXPECT_NE(csv.find(",/out/<i>t.dnl,/out/<i>t.log,7,11,13,17,19,23,1,1,0,0\r\n"),
               std::string::npos);
-    EXPECT_NE(csv.find("," + Text(report_messages::OutcomeWords[3]) + ",,,7,11,13,17,19,23,1,1,1,0\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        csv.find("," + Text(report_messages::OutcomeWords[3]) + ",,,7,11,13,17,19,23,1,1,1,0\r\n"),
+        std::string::npos);
     EXPECT_EQ(CsvField("plain"), "plain");
     EXPECT_EQ(CsvField("a\rb"), "\"a\rb\"");
 }
 
 TEST(PlantReportFormat, ChosenByExtensionOfAnyCase) {
     const std::pair<const char*, std::optional<ReportFormat>> cases[] = {
-        {"plant.html", ReportFormat::Html}, {"P.HTM", ReportFormat::Html},
-        {"a/b.Csv", ReportFormat::Csv},    {"x.pdf", ReportFormat::Pdf},
-        {"x.txt", std::nullopt},           {"html", std::nullopt},
-        {"dir.csv/x", std::nullopt},       {"x.csv.bak", std::nullopt}};
+        {"plant.html", ReportFormat::Html},
+        {"P.HTM", ReportFormat::Html},
+        {"a/b.Csv", ReportFormat::Csv},
+        {"x.pdf", ReportFormat::Pdf},
+        {"x.txt", std::nullopt},
+        {"html", std::nullopt},
+        {"dir.csv/x", std::nullopt},
+        {"x.csv.bak", std::nullopt}};
     for (const auto& [path, format] : cases) EXPECT_EQ(ReportFormatOf(path), format) << path;
 }
 

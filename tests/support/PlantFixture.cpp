@@ -33,10 +33,16 @@ void SetPlantLine(std::string& dnl, std::string_view text) {
 // The plant line of sister `i` (Windows-1252: \xF6 is o-umlaut, \xFC u-umlaut, \xE4 a-umlaut).
 std::string PlantLineOf(int i) {
     switch (i % 4) {
-        case 0: return "F\xF6rderband " + std::to_string(i) + " & Co <Halle B>";
-        case 1: return "K\xFChlung " + std::to_string(i) + ", \"S\xFC" "d\"";
-        case 2: return "S\xE4ge " + std::to_string(i) + " <script>alert(1)</script>";
-        default: return "Line " + std::to_string(i) + ", Hall A";
+        case 0:
+            return "F\xF6rderband " + std::to_string(i) + " & Co <Halle B>";
+        case 1:
+            return "K\xFChlung " + std::to_string(i) +
+                   ", \"S\xFC"
+                   "d\"";
+        case 2:
+            return "S\xE4ge " + std::to_string(i) + " <script>alert(1)</script>";
+        default:
+            return "Line " + std::to_string(i) + ", Hall A";
     }
 }
 
