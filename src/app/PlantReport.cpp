@@ -307,11 +307,12 @@ void HtmlReport::Legend() {
 void HtmlReport::Drive(std::size_t index) {
     const BatchFileResult& file = input_.files[index];
     const std::string number = std::to_string(index + 1);
-    Add("<section class=\"drive\" id=\"drive-" + number + "\"");
-    if (flavour_ == ReportFlavour::RichText) Add(" style=\"page-break-before: always\"");
-    Add(">\n");
-    Heading("h2", words_.With(rm::DriveOf, number, std::to_string(input_.files.size())) + ": " +
-                      FileNameOf(file.source));
+    Add("<section class=\"drive\" id=\"drive-" + number + "\">\n");
+    // Rich text knows no section: the page break goes with the heading.
+    Add(flavour_ == ReportFlavour::RichText ? "<h2 style=\"page-break-before: always\">" : "<h2>");
+    Text(words_.With(rm::DriveOf, number, std::to_string(input_.files.size())) + ": " +
+         FileNameOf(file.source));
+    Add("</h2>\n");
     Facts(file);
     Counts(file);
     Attention(file);

@@ -6,6 +6,7 @@
 #include "ui/find/FindCommands.h"
 #include "ui/frmCompare.h"
 #include "ui/frmParamorph.h"
+#include "ui/report/ReportCommands.h"
 #include "ui/review/ReviewCommands.h"
 
 namespace paramorph {
@@ -21,6 +22,7 @@ DesktopSession::DesktopSession(Host& host, HostEvents& events, std::unique_ptr<R
     // The feature rooms add their commands; they live as children of the window.
     new FindCommands(*window_);
     new ReviewCommands(*window_);
+    new ReportCommands(*window_);
     AddCompareCommand(*window_);
     frmParamorph* window = window_.get();
     events_.SetListener([window](WorkflowEvent event) { window->OnWorkflowEvent(event); });

@@ -2,6 +2,8 @@
 // a report of another kind or over a file of the batch is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +13,10 @@
 #include "app/PlantReport.h"
 #include "support/PlantFixture.h"
 #include "support/TempDir.h"
+
+#if defined(PARAMORPH_CHROMIUM)
+#include <unistd.h>
+#endif
 
 namespace paramorph {
 namespace {
@@ -68,8 +74,9 @@ protected:
     // convert --output-dir out of the whole plant in English, with `extra` options.
     RunResult Convert(const std::vector<std::string>& extra) {
         std::vector<std::string> args = {
-            "convert", "--registry", (fs::path(PARAMORPH_SAMPLES_DIR) / "tessaro.reg").string(),
-            "--language", "eng", "--output-dir", "out"};
+            "convert",    "--registry", (fs::path(PARAMORPH_SAMPLES_DIR) / "tessaro.reg").string(),
+            "--language", "eng",        "--output-dir",
+            "out"};
         args.insert(args.end(), extra.begin(), extra.end());
         args.insert(args.end(), plant_.sources.begin(), plant_.sources.end());
         return RunCliIn(dir_.Path(), args);
@@ -126,18 +133,19 @@ TEST_F(CliReport, EveryDriveOfThePlantAgreesWithJson) {
         std::string counts;
         for (int s = 0; s < 6; ++s) {
             const std::string key = std::to_string(s);
-            const std::string count =
-                file["statusCounts"].is_null() ? "" : std::to_string(file["statusCounts"][key].get<int>());
+            const std::string count = file["statusCounts"].is_null()
+                                          ? ""
+                                          : std::to_string(file["statusCounts"][key].get<int>());
             EXPECT_EQ(row[7 + s], count);
             counts += "<td class=\"number\">" + count + "</td>";
         }
         EXPECT_EQ(section.find(counts) != std::string::npos, !file["statusCounts"].is_null());
-        EXPECT_EQ(section.find("Need attention (" + std::to_string(attention) + ")") !=
-                      std::string::npos,
-                  attention != 0);
-        EXPECT_EQ(section.find("Not carried over (" + std::to_string(lost) + ")") !=
-                      std::string::npos,
-                  lost != 0);
+        EXPECT_EQ(
+            section.find("Need attention (" + std::to_string(attention) + ")") != std::string::npos,
+            attention != 0);
+        EXPECT_EQ(
+            section.find("Not carried over (" + std::to_string(lost) + ")") != std::string::npos,
+            lost != 0);
         if (file["result"] == "saved") ++saved;
     }
     EXPECT_EQ(saved, files.size() - plant_.refused.size());
@@ -170,9 +178,9 @@ TEST_F(CliReport, NeverWrittenOverAFileOfTheBatch) {
     const std::string source = ReadBytes(dir_ / "drive.csv");
     for (const char* report : {"drive.csv", "out/drive.csv", "./out/../drive.csv"}) {
         const RunResult run = RunCliIn(
-            dir_.Path(), {"convert", "--registry",
-                          (fs::path(PARAMORPH_SAMPLES_DIR) / "tessaro.reg").string(), "--language",
-                          "eng", "--output-dir", "out", "--report", report, "drive.csv"});
+            dir_.Path(),
+            {"convert", "--registry", (fs::path(PARAMORPH_SAMPLES_DIR) / "tessaro.reg").string(),
+             "--language", "eng", "--output-dir", "out", "--report", report, "drive.csv"});
         EXPECT_EQ(run.status, 1) << report;
         EXPECT_NE(run.err.find(std::string("The report ") + report + " would replace"),
                   std::string::npos)
@@ -182,6 +190,36 @@ TEST_F(CliReport, NeverWrittenOverAFileOfTheBatch) {
         EXPECT_EQ(ReadBytes(dir_ / "out/drive.csv").rfind(";Date:", 0), 0u);
     }
 }
+
+#if defined(PARAMORPH_CHROMIUM) && defined(PARAMORPH_PDFTOTEXT)
+// Runs a command line; true when it ended with status 0.
+bool System(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// The HTML report as a browser prints it on A4: every drive of the plant is named in the PDF's
+// text, on pages of its own after the summary.
+TEST_F(CliReport, BrowserPrintsEveryDrive) {
+    const RunResult run = Convert({"--report", "plant.html"});
+    ASSERT_EQ(run.status, 1) << run.err;
+    const fs::path html = fs::absolute(dir_ / "plant.html");
+    const fs::path pdf = dir_ / "plant.pdf";
+    // As root the browser runs only without its sandbox.
+    const std::string sandbox = geteuid() == 0 ? " --no-sandbox" : "";
+    ASSERT_TRUE(System(std::string("\"") + PARAMORPH_CHROMIUM + "\" --headless --disable-gpu" +
+                       sandbox + " --no-pdf-header-footer --user-data-dir=\"" +
+                       (dir_ / "browser").string() + "\" --print-to-pdf=\"" + pdf.string() +
+                       "\" \"file://" + html.string() + "\" >/dev/null 2>&1"));
+    ASSERT_TRUE(System(std::string("\"") + PARAMORPH_PDFTOTEXT + "\" -enc UTF-8 \"" + pdf.string() +
+                       "\" \"" + (dir_ / "plant.txt").string() + "\""));
+    const std::string text = ReadBytes(dir_ / "plant.txt");
+    const std::string count = std::to_string(plant_.sources.size());
+    for (std::size_t i = 0; i < plant_.sources.size(); ++i) {
+        const std::string heading =
+            "Drive " + std::to_string(i + 1) + " of " + count + ": " + plant_.sources[i];
+        EXPECT_NE(text.find(heading), std::string::npos) << heading;
+    }
+    EXPECT_GT(std::count(text.begin(), text.end(), '\f'), static_cast<long>(plant_.sources.size()));
+}
+#endif
 
 }  // namespace
 }  // namespace paramorph
