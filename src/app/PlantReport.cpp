@@ -107,7 +107,7 @@ table.chart { width: 100%; table-layout: fixed; }
 table.chart th, table.chart td { border: none; border-bottom: 1px solid #e4e4e4; }
 table.chart th { font-weight: normal; background: none; width: 30%; white-space: nowrap;
                  overflow: hidden; text-overflow: ellipsis; }
-table.chart td.bar { padding: 3px 4px; }
+table.chart td.bar { padding: 3px 4px; color: #666; }
 table.chart td.number { width: 4em; }
 table.chart svg { display: block; width: 100%; height: 14px; }
 ul.legend { list-style: none; padding: 0; margin: 0.3em 0; }
@@ -163,6 +163,13 @@ private:
     void TableStart(std::string_view cssClass, std::initializer_list<int> headings);
     void Row(std::initializer_list<std::string_view> cells);
     void Text(std::string_view text) { html_ += EscapeHtml(text); }
+    // Rich text draws no borders from the style sheet: they go with the table.
+    std::string_view Ruled() const {
+        return flavour_ == ReportFlavour::RichText
+                   ? " border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-color: "
+                     "#bbbbbb\""
+                   : "";
+    }
     void Add(std::string_view markup) { html_ += markup; }
     void Heading(std::string_view tag, std::string_view text) {
         html_.append("<").append(tag).append(">");
@@ -227,10 +234,13 @@ void HtmlReport::Chart() {
 }
 
 void HtmlReport::ChartRow(const BatchFileResult& file, int widest) {
-    Add("<tr><th>");
+    Add("<tr><th width=\"30%\">");
     Text(FileNameOf(file.source));
-    Add("</th><td class=\"bar\">");
-    if (flavour_ == ReportFlavour::Browser) {
+    Add("</th><td class=\"bar\" width=\"62%\">");
+    if (!file.statusCounts) {
+        // Nothing converted: what became of it in place of a bar.
+        Text(words_.Outcome(file.outcome));
+    } else if (flavour_ == ReportFlavour::Browser) {
         BrowserBar(file, widest);
     } else {
         TableBar(file, widest);
@@ -337,7 +347,9 @@ void HtmlReport::Facts(const BatchFileResult& file) {
         {rm::TargetDescriptions, VersionDisplayText(drive.targetVersion)},
         {rm::Result, words_.Outcome(file.outcome)},
     };
-    Add("<table class=\"facts\" width=\"100%\">\n");
+    Add("<table class=\"facts\" width=\"100%\"");
+    Add(Ruled());
+    Add(">\n");
     for (const auto& [heading, value] : facts) {
         Add("<tr><th>");
         Text(words_(heading));
@@ -350,7 +362,9 @@ void HtmlReport::Facts(const BatchFileResult& file) {
 
 void HtmlReport::Counts(const BatchFileResult& file) {
     if (!file.statusCounts) return;
-    Add("<table class=\"counts\">\n<thead><tr>");
+    Add("<table class=\"counts\"");
+    Add(Ruled());
+    Add(">\n<thead><tr>");
     for (std::size_t s = 0; s < kStatusCount; ++s) {
         Add("<th class=\"number\">");
         Text(words_.Status(s));
@@ -375,7 +389,10 @@ void HtmlReport::Attention(const BatchFileResult& file) {
 }
 
 void HtmlReport::Decided(const BatchFileResult& file) {
-    if (file.decided.empty()) return;
+    // Until something was decided the list of what still needs attention says it all.
+    if (std::all_of(file.decided.begin(), file.decided.end(),
+                    [](const BatchDecided& d) { return d.by == DecidedBy::Nobody; }))
+        return;
     Heading("h3", words_(rm::NeededAttention) + " (" + std::to_string(file.decided.size()) + ")");
     TableStart("list", {rm::Parameter, MsgColumnName, rm::Value, rm::DecidedBy});
     for (const BatchDecided& d : file.decided)
@@ -419,7 +436,9 @@ void HtmlReport::Messages(const BatchFileResult& file) {
 void HtmlReport::TableStart(std::string_view cssClass, std::initializer_list<int> headings) {
     Add("<table class=\"");
     Add(cssClass);
-    Add("\" width=\"100%\">\n<thead><tr>");
+    Add("\" width=\"100%\"");
+    Add(Ruled());
+    Add(">\n<thead><tr>");
     for (int heading : headings) {
         Add("<th>");
         Text(words_(heading));

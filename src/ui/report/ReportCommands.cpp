@@ -50,8 +50,7 @@ std::string DocumentFileAt(const std::string& path, const Workflow& workflow) {
     return {};
 }
 
-std::string Format(const AppContext& context, int number, std::string_view a,
-                   std::string_view b) {
+std::string Format(const AppContext& context, int number, std::string_view a, std::string_view b) {
     return ReplacePlaceholder(ReplacePlaceholder(context.GetText(number), "|1", a), "|2", b);
 }
 
@@ -73,8 +72,8 @@ void ReportCommands::ExportReport() {
     Workflow& workflow = window_.workflow();
     AppContext& context = workflow.Context();
     if (!workflow.SourceLoaded()) return context.host().ShowError(context.GetText(rm::NoDrive));
-    const std::string filter = context.GetText(rm::HtmlFilter) + "|*.html|" +
-                               context.GetText(rm::PdfFilter) + "|*.pdf";
+    const std::string filter =
+        context.GetText(rm::HtmlFilter) + "|*.html|" + context.GetText(rm::PdfFilter) + "|*.pdf";
     const std::string path = context.host().GetSaveFileName(
         filter, ProposedReportName(workflow), [&](const std::string& chosen) {
             const std::string taken = DocumentFileAt(chosen, workflow);
