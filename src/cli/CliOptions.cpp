@@ -6,8 +6,10 @@ namespace paramorph::cli {
 
 std::string UsageHint() { return "Try 'paramorph-cli --help' for more information."; }
 
-std::string HelpText() {
-    return R"(Usage: paramorph-cli convert [OPTIONS] SOURCE.dnl...
+namespace {
+
+// The text of --help, whole.
+constexpr std::string_view kHelpText = R"(Usage: paramorph-cli convert [OPTIONS] SOURCE.dnl...
        paramorph-cli check [--registry FILE] [--target-version VVV] [--language LANG]
                            [--json] FILE.dnl...
        paramorph-cli diff [OPTIONS] A.dnl B.dnl   (see 'paramorph-cli diff --help')
@@ -92,7 +94,10 @@ output; --json prints {"files":[{"file":...,"result":"ok"|"problems","problems":
 ...,"line":...,"reason":...,"value":...}]}]} instead. Exit status: 0 when every file is
 clean, 1 when any file has problems or cannot be read, 2 for a usage error.
 )";
-}
+
+}  // namespace
+
+std::string HelpText() { return std::string(kHelpText); }
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "BatchFixture.h"
 #include "WorkflowFixture.h"
 #include "app/AppContext.h"
 #include "app/BatchConversion.h"
@@ -37,31 +38,11 @@ std::size_t Occurrences(const std::string& text, std::string_view part) {
     return count;
 }
 
-// A batch host that hands each file the messages shown for it.
-class ReportHost : public ScriptedHost, public BatchMessages {
-public:
-    void SetCurrentSource(std::string) override {}
-    std::vector<std::string> TakeMessages() override {
-        std::vector<std::string> taken;
-        for (; taken_ < messages.size(); ++taken_) taken.push_back(messages[taken_].text);
-        return taken;
-    }
-
-private:
-    std::size_t taken_ = 0;
-};
-
 // The sample installation, its context in English.
-class PlantReport : public ::testing::Test {
+class PlantReport : public apptest::SampleBatchTest {
 protected:
     void SetUp() override {
-        auto [registry, error] =
-            RegFileRegistry::Load(fs::path(PARAMORPH_SAMPLES_DIR) / "tessaro.reg");
-        ASSERT_NE(registry, nullptr) << error;
-        registry_ = std::move(registry);
-        context_ = std::make_unique<AppContext>(host_, *registry_);
-        workflow_ = std::make_unique<Workflow>(*context_, locale_, clock_, WorkflowOptions{true});
-        ASSERT_TRUE(workflow_->Initialise());
+        SampleBatchTest::SetUp();
         context_->SetLanguage(1);
     }
     std::string Sample(const std::string& name) const {
@@ -70,14 +51,6 @@ protected:
         return PathText(copy);
     }
     std::string Text(int number) const { return context_->GetText(number); }
-
-    TempFolder folder_;
-    ReportHost host_;
-    FixedLocale locale_{'.', "dd.MM.yyyy", "HH:mm:ss"};
-    FixedClock clock_{2026, 3, 4, 5, 6, 7};
-    std::unique_ptr<RegFileRegistry> registry_;
-    std::unique_ptr<AppContext> context_;
-    std::unique_ptr<Workflow> workflow_;
 };
 
 // A file whose every text from outside holds markup, ampersands and quotes.
@@ -196,7 +169,11 @@ TEST_F(PlantReport, HtmlShowsEveryDriveWithItsCounts) {
         EXPECT_EQ(section.find(Text(report_messages::NeedAttention) + " (1)") != std::string::npos,
                   files[i].problemCount == 1);
     }
-    EXPECT_EQ(Occurrences(html, "<svg viewBox"), 3u);
+    // A bar for each drive with counts; the one without says what became of it instead.
+    EXPECT_EQ(Occurrences(html, "<svg viewBox"), 2u);
+    EXPECT_NE(html.find("<th width=\"30%\">refused.dnl</th><td class=\"bar\" width=\"62%\">" +
+                        Text(report_messages::OutcomeWords[2]) + "</td>"),
+              std::string::npos);
     EXPECT_EQ(Occurrences(html, "<rect x="), 6u + 3u + 0u);
     EXPECT_NE(html.find(Text(report_messages::DecisionOutcomeWords[2]) + "</td><td>" +
                         Text(ReasonMessage(ProblemReason::Limits))),
