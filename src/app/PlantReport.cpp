@@ -117,7 +117,7 @@ p.meta { color: #444; margin: 0.2em 0; }
 @page { size: A4; margin: 15mm 12mm; }
 @media print {
   body { margin: 0; font-size: 9pt; }
-  section.drive { break-before: page; }
+  section.page { break-before: page; }
   tr, li { break-inside: avoid; }
   thead { display: table-header-group; }
   h2, h3 { break-after: avoid; }
@@ -317,9 +317,13 @@ void HtmlReport::Legend() {
 void HtmlReport::Drive(std::size_t index) {
     const BatchFileResult& file = input_.files[index];
     const std::string number = std::to_string(index + 1);
-    Add("<section class=\"drive\" id=\"drive-" + number + "\">\n");
-    // Rich text knows no section: the page break goes with the heading.
-    Add(flavour_ == ReportFlavour::RichText ? "<h2 style=\"page-break-before: always\">" : "<h2>");
+    // A page of its own for each drive of a plant; one drive follows the summary. Rich text
+    // knows no section: there the page break goes with the heading.
+    const bool ownPage = input_.files.size() > 1;
+    Add(ownPage ? "<section class=\"drive page\"" : "<section class=\"drive\"");
+    Add(" id=\"drive-" + number + "\">\n");
+    Add(ownPage && flavour_ == ReportFlavour::RichText ? "<h2 style=\"page-break-before: always\">"
+                                                       : "<h2>");
     Text(words_.With(rm::DriveOf, number, std::to_string(input_.files.size())) + ": " +
          FileNameOf(file.source));
     Add("</h2>\n");
