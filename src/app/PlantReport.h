@@ -50,6 +50,10 @@ std::string EscapeHtml(std::string_view text);
 // `text` as one CSV field: as it is, or in double quotes with every quote doubled.
 std::string CsvField(std::string_view text);
 
+// The file of `files` (a source, or the target or log a source was to get) that a report at
+// `path` would replace; empty when none. Paths are compared whole (absolute, normalised).
+std::string ReportReplaces(const std::string& path, std::span<const BatchFileResult> files);
+
 // Writes `bytes` to `path`, replacing a file there only once all was written. Empty on success,
 // else the reason in the interface language (naming the file).
 std::string WriteReportFile(const std::string& path, std::string_view bytes,

@@ -229,28 +229,12 @@ struct LeaveToSystem {
     }
 };
 
-// The file of the batch (a source, or a target or log a source was to get) that `report` would
-// replace; empty when none.
-std::string BatchFileAt(const std::string& report, const std::vector<BatchFileResult>& files) {
-    std::error_code ec;
-    const fs::path wanted = fs::weakly_canonical(fs::absolute(PathFromUtf8(report), ec), ec);
-    for (const BatchFileResult& file : files) {
-        for (const std::string* name : {&file.source, &file.target, &file.log}) {
-            std::error_code nameEc;
-            const fs::path path =
-                fs::weakly_canonical(fs::absolute(PathFromUtf8(*name), nameEc), nameEc);
-            if (!name->empty() && path == wanted) return *name;
-        }
-    }
-    return {};
-}
-
 // --report: the plant report of the batch, written whole or not at all. False after the reason
 // went to `err`.
 bool WriteReport(const std::string& report, const BatchSummary& summary, const CliSession& session,
                  std::ostream& err) {
     const AppContext& context = *session.context;
-    if (const std::string taken = BatchFileAt(report, summary.files); !taken.empty()) {
+    if (const std::string taken = ReportReplaces(report, summary.files); !taken.empty()) {
         std::string text =
             ReplacePlaceholder(context.GetText(report_messages::ReplacesBatchFile), "|1", report);
         err << TerminalText(ReplacePlaceholder(text, "|2", taken)) << '\n';

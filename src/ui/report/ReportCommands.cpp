@@ -34,22 +34,6 @@ std::string ProposedReportName(const Workflow& workflow) {
     return PathText(source.parent_path() / name);
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    if (a.empty() || b.empty()) return false;
-    std::error_code ec;
-    return fs::weakly_canonical(fs::absolute(PathFromUtf8(a), ec), ec) ==
-           fs::weakly_canonical(fs::absolute(PathFromUtf8(b), ec), ec);
-}
-
-// The file of the document `path` would replace (its source, target or log); empty for none.
-std::string DocumentFileAt(const std::string& path, const Workflow& workflow) {
-    for (const std::string* file :
-         {&workflow.SourceFile(), &workflow.TargetFile(), &workflow.LogFile()}) {
-        if (SameFile(path, *file)) return *file;
-    }
-    return {};
-}
-
 std::string Format(const AppContext& context, int number, std::string_view a, std::string_view b) {
     return ReplacePlaceholder(ReplacePlaceholder(context.GetText(number), "|1", a), "|2", b);
 }
@@ -76,7 +60,8 @@ void ReportCommands::ExportReport() {
         context.GetText(rm::HtmlFilter) + "|*.html|" + context.GetText(rm::PdfFilter) + "|*.pdf";
     const std::string path = context.host().GetSaveFileName(
         filter, ProposedReportName(workflow), [&](const std::string& chosen) {
-            const std::string taken = DocumentFileAt(chosen, workflow);
+            const BatchFileResult files = ReportOfDocument(workflow);
+            const std::string taken = ReportReplaces(chosen, std::span(&files, 1));
             if (!taken.empty())
                 context.host().ShowError(Format(context, rm::ReplacesBatchFile, chosen, taken));
             return !taken.empty();
