@@ -1,7 +1,6 @@
 #include "app/BatchConversion.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <filesystem>
 #include <map>
 #include <utility>
@@ -20,26 +19,6 @@ namespace paramorph {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The whole path of a file as it is shown: absolute, normalised, its case as given.
-fs::path Whole(const fs::path& path) {
-    std::error_code ec;
-    fs::path result = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    if (ec) result = path.lexically_normal();
-    return result;
-}
-
-// The path that names a file for comparisons. Windows' file systems ignore case: there the
-// path is folded, so that a target CONVEYOR.DNL is seen to replace the source conveyor.dnl.
-fs::path Canonical(const fs::path& path) {
-    fs::path result = Whole(path);
-#ifdef _WIN32
-    std::wstring folded = result.wstring();
-    for (wchar_t& c : folded) c = static_cast<wchar_t>(std::towlower(c));
-    result = fs::path(folded);
-#endif
-    return result;
-}
 
 // NAME_kr4.dnl beside the source NAME.dnl (the source's extension is kept).
 fs::path DefaultTarget(const fs::path& source) {
@@ -63,14 +42,14 @@ public:
     TargetClaims(const std::vector<std::string>& sources, const Host& host)
         : sources_(sources), host_(host) {
         for (const std::string& source : sources)
-            canonicalSources_.push_back(Canonical(PathFromUtf8(source)));
+            canonicalSources_.push_back(ComparablePath(PathFromUtf8(source)));
     }
 
     // Why the source at `index` may not write `target` and `log` (message 1260 around the
     // reason); empty when it may, and then both are claimed for it.
     std::string Claim(std::size_t index, const fs::path& target, const fs::path& log) {
-        const fs::path canonicalTarget = Canonical(target);
-        const fs::path canonicalLog = Canonical(log);
+        const fs::path canonicalTarget = ComparablePath(target);
+        const fs::path canonicalLog = ComparablePath(log);
         std::string refusal = ReplacesSource(index, target, canonicalTarget, log, canonicalLog);
         // The message names the file as given (Windows' comparison key is folded to lower case).
         const std::pair<const fs::path*, const fs::path*> files[] = {{&canonicalTarget, &target},
@@ -78,7 +57,7 @@ public:
         for (const auto& [key, given] : files) {
             if (!refusal.empty()) break;
             if (auto it = claimed_.find(*key); it != claimed_.end())
-                refusal = Text(kMessageAlreadyWritten, PathText(Whole(*given)), it->second);
+                refusal = Text(kMessageAlreadyWritten, PathText(WholePath(*given)), it->second);
         }
         if (!refusal.empty()) return Text(kMessageNotConverted, refusal);
         claimed_.emplace(canonicalTarget, sources_[index]);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cwctype>
-#include <filesystem>
 
 #include "app/AppContext.h"
 #include "app/MessageTable.h"
@@ -574,22 +572,10 @@ std::string CsvField(std::string_view text) {
 }
 
 std::string ReportReplaces(const std::string& path, std::span<const BatchFileResult> files) {
-    namespace fs = std::filesystem;
-    // Windows' file systems ignore case: there the paths compare folded, as the batch's do.
-    const auto whole = [](const std::string& name) {
-        std::error_code ec;
-        fs::path result = fs::weakly_canonical(fs::absolute(PathFromUtf8(name), ec), ec);
-#ifdef _WIN32
-        std::wstring folded = result.wstring();
-        for (wchar_t& c : folded) c = static_cast<wchar_t>(std::towlower(c));
-        result = fs::path(folded);
-#endif
-        return result;
-    };
-    const fs::path wanted = whole(path);
+    const std::filesystem::path wanted = ComparablePath(PathFromUtf8(path));
     for (const BatchFileResult& file : files) {
         for (const std::string* name : {&file.source, &file.target, &file.log})
-            if (!name->empty() && whole(*name) == wanted) return *name;
+            if (!name->empty() && ComparablePath(PathFromUtf8(*name)) == wanted) return *name;
     }
     return {};
 }
