@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <string_view>
 #include <utility>
 
 #include "app/AppContext.h"
@@ -113,9 +115,11 @@ public:
     BatchFileResult ConvertFile(std::size_t index);
 
 private:
-    // Opens and converts the source (or sets the defaults) as the options say; false after
-    // the Host was told why. Once the source is open, `drive` says what it is.
-    bool MakeTarget(const std::string& source, BatchDriveInfo& drive);
+    // Opens and converts the source (or sets the defaults), applies the decisions and
+    // accepts the defaults as the options say; false after the Host was told why.
+    bool MakeTarget(BatchFileResult& file);
+    // With keepDetails: who decided each parameter of `file.decided` (after the defaults).
+    void SettleDecided(BatchFileResult& file, const std::vector<int>& statusBefore) const;
     // What the target holds and what needs attention; the observer hears of it.
     void Review(BatchFileResult& file);
     // The outcome of a source whose target is not saved.
@@ -143,7 +147,7 @@ BatchFileResult BatchRun::ConvertFile(std::size_t index) {
         file.refusal = std::move(refusal);
         return file;
     }
-    if (!MakeTarget(file.source, file.drive)) {
+    if (!MakeTarget(file)) {
         NotSaved(file, BatchOutcome::NotConverted);
         return file;
     }
@@ -165,19 +169,50 @@ BatchFileResult BatchRun::ConvertFile(std::size_t index) {
     return file;
 }
 
-bool BatchRun::MakeTarget(const std::string& source, BatchDriveInfo& drive) {
-    if (!workflow_.OpenFile(source)) return false;
-    const bool made = options_.defaultsOnly ? workflow_.AcceptDefaults()
-                                            : workflow_.Convert() && (!options_.acceptDefaults ||
-                                                                      workflow_.AcceptDefaults());
-    drive = DriveInfoOf(workflow_);
-    return made;
+bool BatchRun::MakeTarget(BatchFileResult& file) {
+    if (!workflow_.OpenFile(file.source)) return false;
+    file.drive = DriveInfoOf(workflow_);  // the target version once there is a target (Review)
+    if (options_.defaultsOnly) return workflow_.AcceptDefaults();
+    if (!workflow_.Convert()) return false;
+    // The parameters that need attention right after the conversion, with their status then.
+    std::vector<int> statusBefore;
+    if (options_.keepDetails) {
+        for (const Problem& p : workflow_.Problems()) {
+            file.decided.push_back(
+                {std::string(p.key), std::string(p.name), {}, DecidedBy::Nobody});
+            statusBefore.push_back(p.status);
+        }
+    }
+    if (options_.decisions != nullptr)
+        file.decisions = ApplyDecisions(workflow_, *options_.decisions);
+    if (options_.acceptDefaults && !workflow_.AcceptDefaults()) return false;
+    if (options_.keepDetails) SettleDecided(file, statusBefore);
+    return true;
+}
+
+void BatchRun::SettleDecided(BatchFileResult& file, const std::vector<int>& statusBefore) const {
+    std::set<std::string_view> applied;
+    for (const DecisionResult& d : file.decisions)
+        if (d.outcome == DecisionOutcome::Applied) applied.insert(d.key);
+    const ColKR4Set* set = workflow_.ColKR4();
+    for (std::size_t i = 0; i < file.decided.size(); ++i) {
+        BatchDecided& entry = file.decided[i];
+        const CParameterKR4* record = set != nullptr ? set->Find(entry.key) : nullptr;
+        if (record == nullptr) continue;
+        entry.value = record->SValue();
+        const int status = record->loginfo().ParType();
+        if (applied.contains(entry.key))
+            entry.by = DecidedBy::DecisionsFile;
+        else if (status == ParTypeDefault && statusBefore[i] != ParTypeDefault)
+            entry.by = DecidedBy::Defaults;
+    }
 }
 
 void BatchRun::Review(BatchFileResult& file) {
     // Released before the save, which then reuses their memory.
     const std::vector<Problem> problems = workflow_.Problems();
     const std::vector<NotCarriedOver> lost = workflow_.NotCarriedOverList();
+    file.drive = DriveInfoOf(workflow_);
     file.statusCounts = CountStatuses(workflow_.ColKR4());
     file.problemCount = problems.size();
     file.notCarriedOverCount = lost.size();

@@ -21,7 +21,7 @@ class Workflow;
 // One decision.
 struct Decision {
     std::string key;    // "300.0"
-    std::string value;  // the value text as an editor takes it ("1", "2.50", "P0722.1")
+    std::string value;  // the value text as an editor takes it ("1", "2.50", "722:1")
     std::string name;   // the parameter's name when the decision was made (for people)
     std::string note;   // the engineer's note; may be empty
 };
@@ -38,16 +38,18 @@ struct DecisionList {
     std::string note;
 };
 
-// A decisions file read; without `list` the file could not be used and `error` says why,
-// naming the file (and the line where the JSON is broken).
+// A decisions file read; without `list` the file could not be used and `error` says why in one
+// English sentence, naming the file (and the line where the JSON is broken): it cannot be
+// opened, it is no JSON, it has no "decisions" array, a decision is no object, lacks its key
+// or value or gives them as no text, a key is no "N.I" key, or a key is decided twice.
 struct DecisionsRead {
     std::optional<DecisionList> list;
     std::string error;
 };
 DecisionsRead ReadDecisionsFile(const std::string& path);
 
-// Writes `list` to `path` (replacing it whole or not at all); empty on success, else why not,
-// naming the file.
+// Writes `list` to `path` as UTF-8 JSON (replacing it whole or not at all; empty members of the
+// list are left out); empty on success, else why not, naming the file.
 std::string WriteDecisionsFile(const std::string& path, const DecisionList& list);
 
 // What became of one decision on one drive.
@@ -72,19 +74,25 @@ struct DecisionResult {
 };
 
 // Applies `list` to the target the workflow holds: each decision whose parameter still waits
-// is checked as an editor checks its input and, when it passes, becomes the record's value
-// with the status "entered by the engineer" and a note naming the decisions file; one step of
-// the document's history. One result per decision, in the file's order.
+// (status not converted, or a rule message where its value belongs; never a read-only one) is
+// checked as an editor checks its input (read with the workflow's decimal separator or the full
+// stop, no more decimals than the parameter keeps, then ValueProblem) and, when it passes,
+// becomes the record's value with the status "entered by the engineer" and a note naming the
+// decisions file (MsgDecisionNote, in the interface language). All applied decisions are one
+// step of the document's history (undo takes them back). One result per decision, in the
+// file's order.
 std::vector<DecisionResult> ApplyDecisions(Workflow& workflow, const DecisionList& list);
 
 // The decisions of the target the workflow holds: every record the engineer set (status
-// entered) whose value before the engineer's first change waited. In set order.
+// entered) whose value before its first change in the history waited, or, not changed in this
+// history, whose note says it came from a decisions file. In set order; `targetLine` and
+// `targetVersion` filled, `date` left to the caller.
 DecisionList DecisionsOfTarget(const Workflow& workflow);
 
 // Who set the value of a parameter that needed attention after the conversion.
 enum class DecidedBy {
     Nobody,         // it still waits
-    Engineer,       // in the window
+    Engineer,       // in the window (not in a batch)
     DecisionsFile,  // a decisions file
     Defaults,       // Accept defaults
 };

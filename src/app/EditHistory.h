@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     const Step* Redo();
 
     std::size_t Size() const { return steps_.size(); }
+    // The steps that are done (before the position), oldest first.
+    std::span<const Step> Done() const { return {steps_.data(), position_}; }
     std::size_t Position() const { return position_; }
     // The position is the one the file was saved at: nothing to save.
     bool AtSavedPoint() const { return saved_ == position_; }

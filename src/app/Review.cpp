@@ -345,19 +345,6 @@ private:
         std::vector<std::size_t>(static_cast<std::size_t>(kLastProblemReason) + 1, 0);
 };
 
-// An enumeration value read from a file is one of the listed values only when the
-// description gives a text for it.
-bool EnumTextKnown(CParameterKR4& record, const ParValue& value) {
-    if (record.ParType2() != ParType2Enumeration || record.enumTextSource() == nullptr ||
-        !value.IsNumber())
-        return true;
-    const double v = value.AsDouble();
-    const std::vector<CEnumBitText> texts = record.GetEnumBitTexts();
-    return std::any_of(texts.begin(), texts.end(), [v](const CEnumBitText& text) {
-        return text.Value == v && !TrimSpaces(text.Text1).empty();
-    });
-}
-
 // The value-based problem of a value field read as the value of a writable record.
 std::optional<ProblemReason> FieldProblem(CParameterKR4& record, const std::string& value,
                                           const ColKR4Set& set) {
@@ -476,6 +463,19 @@ TargetFileCheck CheckTargetFile(const std::filesystem::path& file, const ColKR4S
 
 std::string DisplayKey(const CParameterKR4& record) {
     return (record.ReadOnly() ? "r" : "P") + record.key();
+}
+
+// An enumeration value read from a file or given as a decision is one of the listed values only
+// when the description gives a text for it.
+bool EnumTextKnown(CParameterKR4& record, const ParValue& value) {
+    if (record.ParType2() != ParType2Enumeration || record.enumTextSource() == nullptr ||
+        !value.IsNumber())
+        return true;
+    const double v = value.AsDouble();
+    const std::vector<CEnumBitText> texts = record.GetEnumBitTexts();
+    return std::any_of(texts.begin(), texts.end(), [v](const CEnumBitText& text) {
+        return text.Value == v && !TrimSpaces(text.Text1).empty();
+    });
 }
 
 }  // namespace paramorph

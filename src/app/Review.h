@@ -65,6 +65,10 @@ std::optional<ProblemReason> RecordProblem(const CParameterKR4& record, const Co
 std::optional<ProblemReason> ValueProblem(const CParameterKR4& record, const ParValue& value,
                                           const ColKR4Set& set, bool enumTextKnown = true);
 
+// The description gives a text for `value` when `record` is an enumeration with value texts
+// (reads them afresh); true for every other record and for a value that is no number.
+bool EnumTextKnown(CParameterKR4& record, const ParValue& value);
+
 // A rule wrote one of its messages instead of a value: a text where a number belongs, or a
 // text with blanks where a reference or bit text belongs.
 bool HoldsMessage(const CParameterKR4& record, const ParValue& value);

@@ -399,9 +399,19 @@ bool Workflow::AcceptDefaults() {
 }
 
 bool Workflow::ChangeTargetValue(const std::string& key, const CParameterKR4::ValueState& after) {
-    if (!document_.ChangeValue(key, after)) return false;
+    CParameterKR4::ValueState state = after;
+    const CParameterKR4* record = ColKR4() != nullptr ? ColKR4()->Find(key) : nullptr;
+    if (record != nullptr && record->SValue() != after.sValue) state.note.clear();
+    if (!document_.ChangeValue(key, state)) return false;
     Changed(WorkflowEvent::MenuChanged);
     return true;
+}
+
+void Workflow::RecordTargetChanges(TargetValueChanges changes, std::string description) {
+    if (changes.empty()) return;
+    document_.RecordChanges(std::move(changes), std::move(description));
+    Changed(WorkflowEvent::TargetGridFilled);
+    Changed(WorkflowEvent::MenuChanged);
 }
 
 bool Workflow::Undo() {

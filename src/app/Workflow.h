@@ -114,8 +114,14 @@ public:
 
     // --- target values -------------------------------------------------------------------
     // An editor's accepted value for the record of `key`: one step of the history. False
-    // when nothing changed. The window repaints the row itself.
+    // when nothing changed. A value other than the record's is the engineer's own: the note
+    // of a decision taken from a file does not stay with it. The window repaints the row
+    // itself.
     bool ChangeTargetValue(const std::string& key, const CParameterKR4::ValueState& after);
+    // Changes already made in the records of the target set (decisions applied from a file)
+    // become one step of the history named `description`; the grid is drawn again. Nothing
+    // happens for no changes.
+    void RecordTargetChanges(TargetValueChanges changes, std::string description);
     // Edit > Undo / Redo: the values of the step go back (forward) and the target grid is
     // drawn again. False when there was nothing to undo (redo).
     bool Undo();
@@ -125,6 +131,9 @@ public:
 
     // --- state ---------------------------------------------------------------------------
     AppContext& Context() const { return context_; }
+    // The regional settings and the clock the workflow reads and stamps files with.
+    const Locale& RegionalSettings() const { return locale_; }
+    const Clock& SaveClock() const { return clock_; }
     const MenuState& Menu() const { return menu_; }
     // Markers and headings of the log in the interface language.
     const LogTexts& CurrentLogTexts() const { return logTexts_; }

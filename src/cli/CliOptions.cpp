@@ -1,5 +1,7 @@
 #include "cli/CliOptions.h"
 
+#include <string_view>
+
 #include "app/PlantReport.h"
 
 namespace paramorph::cli {
@@ -8,8 +10,9 @@ std::string UsageHint() { return "Try 'paramorph-cli --help' for more informatio
 
 namespace {
 
-// The text of --help, whole.
-constexpr std::string_view kHelpText = R"(Usage: paramorph-cli convert [OPTIONS] SOURCE.dnl...
+// The parts of --help: the usage lines and what convert does, the options of convert, then its
+// output, exit status and the check command.
+constexpr std::string_view kHelpUsage = R"(Usage: paramorph-cli convert [OPTIONS] SOURCE.dnl...
        paramorph-cli check [--registry FILE] [--target-version VVV] [--language LANG]
                            [--json] FILE.dnl...
        paramorph-cli diff [OPTIONS] A.dnl B.dnl   (see 'paramorph-cli diff --help')
@@ -21,7 +24,8 @@ KORVEL 4 Standard drives, each with its conversion log beside it (same name, ext
 .log). The parameter descriptions of both drive generations are read from the installed
 commissioning tool (Tessaro or Omnivo), found through the registry.
 
-Options of convert:
+)";
+constexpr std::string_view kHelpConvertOptions = R"(Options of convert:
   -o, --output FILE       Write the target file to FILE (one source only).
       --output-dir DIR    Write each target file into the existing folder DIR under the
                           file name of its source.
@@ -46,6 +50,16 @@ Options of convert:
       --target-version VVV
                           KORVEL 4 description version. Default: the highest installed.
                           A version that is not installed refuses the source.
+      --decisions FILE    After converting, give the parameters the conversion left open
+                          the values decided for them in FILE, a decisions file the
+                          desktop program writes (File > Save Decisions...) for sister
+                          drives: {"decisions": [{"key": "300.0", "value": "1"}, ...]}.
+                          A decision is checked as the value editors check input; one
+                          for a parameter that does not wait is not needed, one that
+                          fails the check (or names a parameter the target lacks) is
+                          refused with a warning line. The status of an applied value
+                          is 3 (entered); its log entry names the file. Before
+                          --defaults; not with --defaults-only.
       --defaults          After converting, give every parameter the conversion left open
                           its default value (log marker for accepted defaults).
       --defaults-only     Do not convert: the target file holds the KORVEL 4 defaults.
@@ -56,7 +70,10 @@ Options of convert:
                           that need attention ("attention": key, status, value, name,
                           reason: not converted, message, limits, enumeration, bits,
                           reference or bad source value) and the source values the target
-                          does not get ("notCarriedOver": key, value, default, name).
+                          does not get ("notCarriedOver": key, value, default, name);
+                          with --decisions also what became of each decision
+                          ("decisions": key, value, name, result: applied, not needed or
+                          refused, reason: why it was refused, else null).
       --strict            Do not save a target whose parameters need attention: the
                           target file and its log are left untouched, exit status 1.
       --report FILE       After the batch, write a conversion report for the plant's
@@ -71,7 +88,9 @@ Options of convert:
   -h, --help              Show this text.
       --version           Show the program version.
 
-Messages of the conversion go to standard error, one per line, in the interface language,
+)";
+constexpr std::string_view kHelpOutputAndCheck =
+    R"(Messages of the conversion go to standard error, one per line, in the interface language,
 each after the source file it concerns, followed by one warning line per parameter that
 needs attention and one line per source value the target does not get: the first 20 of
 each kind, then one line with how many more (the log and --json list every one). Without
@@ -81,7 +100,8 @@ The environment variable SOURCE_DATE_EPOCH (seconds since 1970, UTC) pins the da
 time written into target headers and logs.
 
 Exit status: 0 when every source was converted and saved; 1 when any source was refused
-or could not be saved (the others are still converted); 2 for a usage error.
+or could not be saved (the others are still converted), or the decisions file cannot be
+used (nothing is converted then); 2 for a usage error.
 
 check reads KORVEL 4 Standard parameter files that were already written (by this program
 or any other) and checks every line against the KORVEL 4 description: values outside
@@ -97,7 +117,11 @@ clean, 1 when any file has problems or cannot be read, 2 for a usage error.
 
 }  // namespace
 
-std::string HelpText() { return std::string(kHelpText); }
+std::string HelpText() {
+    std::string text(kHelpUsage);
+    text.append(kHelpConvertOptions).append(kHelpOutputAndCheck);
+    return text;
+}
 
 namespace {
 
@@ -138,6 +162,7 @@ bool ReadOption(OptionReader& reader, CliOptions& options) {
     if (name == "--language") return reader.LanguageValue(options.language);
     if (name == "--source-version") return reader.VersionValue(options.sourceVersion, "104");
     if (name == "--target-version") return reader.VersionValue(options.targetVersion, "104");
+    if (name == "--decisions") return reader.Value(options.decisions);
     if (name == "--defaults") return reader.Flag(options.defaults);
     if (name == "--defaults-only") return reader.Flag(options.defaultsOnly);
     if (name == "--json") return reader.Flag(options.json);
@@ -156,6 +181,8 @@ std::string CombinationError(const CliOptions& options) {
         return "-o takes one source only; use --output-dir for several";
     if (options.defaults && options.defaultsOnly)
         return "--defaults and --defaults-only cannot be used together";
+    if (options.decisions && options.defaultsOnly)
+        return "--decisions and --defaults-only cannot be used together";
     if (options.report) {
         const std::optional<ReportFormat> format = ReportFormatOf(*options.report);
         if (!format || *format == ReportFormat::Pdf)

@@ -19,6 +19,7 @@ struct CliOptions {
     std::optional<std::string> language;       // --language deu|eng|esp|fra|ita (lower case)
     std::optional<std::string> sourceVersion;  // --source-version VVV
     std::optional<std::string> targetVersion;  // --target-version VVV
+    std::optional<std::string> decisions;      // --decisions FILE
     std::optional<std::string> report;         // --report FILE.html|FILE.csv
     bool defaults = false;                     // --defaults
     bool defaultsOnly = false;                 // --defaults-only

@@ -117,6 +117,39 @@ void WriteWarnings(const std::string& source, const AppContext& context,
     err.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+// One warning line per decision that was refused, on standard error in the interface language:
+// "SOURCE: Warning: P300.0 = 7 (name): decision not applied: reason".
+void WriteRefusedDecisions(const BatchFileResult& file, const AppContext& context,
+                           std::ostream& err) {
+    std::string text;
+    const std::string lead = TerminalText(file.source) + ": " + context.GetText(kMessageWarning);
+    const std::string refused = context.GetText(MsgDecisionRefused);
+    for (const DecisionResult& d : file.decisions) {
+        if (d.outcome != DecisionOutcome::Refused) continue;
+        text.append(lead).append(": P").append(TerminalText(d.key));
+        AppendValue(text, TerminalText(d.value));
+        if (!d.name.empty()) text.append(" (").append(TerminalText(d.name)).append(")");
+        text.append(": ").append(refused);
+        if (d.reason) text.append(": ").append(context.GetText(ReasonMessage(*d.reason)));
+        text.append("\n");
+    }
+    err.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// What became of each decision of a file in `convert --json`.
+Json DecisionsJson(const BatchFileResult& f) {
+    Json list = Json::array();
+    for (const DecisionResult& d : f.decisions) {
+        list.push_back(
+            Json{{"key", d.key},
+                 {"value", d.value},
+                 {"name", d.name},
+                 {"result", std::string(DecisionOutcomeKey(d.outcome))},
+                 {"reason", d.reason ? Json(std::string(ReasonKey(*d.reason))) : Json()}});
+    }
+    return list;
+}
+
 // The result of a source as `convert --json` names it.
 std::string ResultKey(BatchOutcome outcome) {
     switch (outcome) {
@@ -132,8 +165,8 @@ std::string ResultKey(BatchOutcome outcome) {
     return "not saved";
 }
 
-// One source in the summary of `convert --json`.
-Json FileJson(const BatchFileResult& f) {
+// One source in the summary of `convert --json`; `decisions` with --decisions.
+Json FileJson(const BatchFileResult& f, bool decisions) {
     const bool saved = f.outcome == BatchOutcome::Saved;
     Json file = Json::object();
     file["source"] = f.source;
@@ -156,6 +189,7 @@ Json FileJson(const BatchFileResult& f) {
                                  {"reason", std::string(ReasonKey(entry.reason))}});
     }
     file["attention"] = std::move(attention);
+    if (decisions) file["decisions"] = DecisionsJson(f);
     Json lost = Json::array();
     for (const BatchLostValue& entry : f.notCarriedOver) {
         lost.push_back(Json{{"key", entry.key},
@@ -169,11 +203,12 @@ Json FileJson(const BatchFileResult& f) {
 }
 
 // The summary of `convert --json`: {"files": [{"source", "target", "log", "result",
-// "statusCounts", "attention", "notCarriedOver", "messages"}], "exitStatus"}. Every text in it
-// is UTF-8 (paths, messages, names and values of the records).
-void WriteJson(std::ostream& out, const std::vector<BatchFileResult>& files, int exitStatus) {
+// "statusCounts", "attention", "decisions" (with --decisions), "notCarriedOver", "messages"}],
+// "exitStatus"}. Every text in it is UTF-8 (paths, messages, names and values of the records).
+void WriteJson(std::ostream& out, const std::vector<BatchFileResult>& files, int exitStatus,
+               bool decisions) {
     Json list = Json::array();
-    for (const BatchFileResult& f : files) list.push_back(FileJson(f));
+    for (const BatchFileResult& f : files) list.push_back(FileJson(f, decisions));
     Json document = Json::object();
     document["files"] = std::move(list);
     document["exitStatus"] = exitStatus;
@@ -231,8 +266,9 @@ struct LeaveToSystem {
 
 // --report: the plant report of the batch, written whole or not at all. False after the reason
 // went to `err`.
-bool WriteReport(const std::string& report, const BatchSummary& summary, const CliSession& session,
+bool WriteReport(const CliOptions& options, const BatchSummary& summary, const CliSession& session,
                  std::ostream& err) {
+    const std::string& report = *options.report;
     const AppContext& context = *session.context;
     if (const std::string taken = ReportReplaces(report, summary.files); !taken.empty()) {
         std::string text =
@@ -243,6 +279,7 @@ bool WriteReport(const std::string& report, const BatchSummary& summary, const C
     PlantReportInput input;
     input.files = summary.files;
     input.created = session.clock->Now();
+    input.decisionsFile = options.decisions.value_or(std::string());
     const std::string bytes = ReportFormatOf(report) == ReportFormat::Csv
                                   ? PlantReportCsv(input, context)
                                   : PlantReportHtml(input, context);
@@ -274,6 +311,17 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, Aft
         }
     }
 
+    // The decisions are read once, before anything is converted.
+    std::optional<DecisionList> decisions;
+    if (options.decisions) {
+        DecisionsRead read = ReadDecisionsFile(*options.decisions);
+        if (!read.list) {
+            err << "paramorph-cli: " << TerminalText(read.error) << '\n';
+            return kExitFailed;
+        }
+        decisions = std::move(read.list);
+    }
+
     // A batch keeps each description set after its first load and hands out copies; a single
     // source loads its sets once anyway, so it takes them straight from the loader and skips
     // the copy.
@@ -287,6 +335,7 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, Aft
     BatchObserver observer;
     observer.converted = [&](const BatchFileResult& file, std::span<const Problem> problems,
                              std::span<const NotCarriedOver> lost) {
+        WriteRefusedDecisions(file, context, err);
         WriteWarnings(file.source, context, problems, lost, err);
     };
     observer.finished = [&](const BatchFileResult& file) {
@@ -295,12 +344,13 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, Aft
         if (file.outcome == BatchOutcome::Saved && !options.json)
             out << TerminalText(file.source) << " -> " << TerminalText(file.target) << '\n';
     };
-    const BatchSummary summary = ConvertBatch(*session->workflow, *session->host, options.sources,
-                                              BatchOptionsOf(options), observer);
+    BatchOptions batch = BatchOptionsOf(options);
+    batch.decisions = decisions ? &*decisions : nullptr;
+    const BatchSummary summary =
+        ConvertBatch(*session->workflow, *session->host, options.sources, batch, observer);
     int status = summary.AllSaved() ? kExitOk : kExitFailed;
-    if (options.report && !WriteReport(*options.report, summary, *session, err))
-        status = kExitFailed;
-    if (options.json) WriteJson(out, summary.files, status);
+    if (options.report && !WriteReport(options, summary, *session, err)) status = kExitFailed;
+    if (options.json) WriteJson(out, summary.files, status, decisions.has_value());
     return status;
 }
 

@@ -84,6 +84,7 @@ CParameterKR4::ValueState CParameterKR4::CaptureValueState() const {
     state.valueText = valueText_;
     state.faultText = faultText_;
     state.parType = loginfo_.ParType();
+    state.note = loginfo_.LogText();
     state.badValue = badValue_;
     state.isDefault = isDefault_;
     state.userInputRequested = userInputRequested_;
@@ -96,6 +97,7 @@ void CParameterKR4::RestoreValueState(const ValueState& state) {
     valueText_ = state.valueText;
     if (state.faultText != nullptr) faultText_ = state.faultText;
     loginfo_.SetParType(state.parType);
+    loginfo_.SetLogText(state.note);
     badValue_ = state.badValue;
     isDefault_ = state.isDefault;
     userInputRequested_ = state.userInputRequested;

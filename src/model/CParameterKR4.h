@@ -170,15 +170,17 @@ public:
     // Reopens the text file by path when the handle has been closed.
     std::string ReadValueText();
 
-    // Everything an edit, taking over the default or a conversion changes in a record: the
-    // value with its text forms, the status, the flags that follow the value and the reason
-    // of the last refused input. Taken and put back whole (undo, a change of language).
+    // Everything an edit, taking over the default, a decision or a conversion changes in a
+    // record: the value with its text forms, the status, the note of its log entry, the flags
+    // that follow the value and the reason of the last refused input. Taken and put back whole
+    // (undo, a change of language).
     struct ValueState {
         ParValue value;
         std::string sValue;
         std::string valueText;
         const std::string* faultText = nullptr;
         int parType = 0;
+        std::string note;  // loginfo().LogText()
         bool badValue = false;
         bool isDefault = false;
         bool userInputRequested = false;

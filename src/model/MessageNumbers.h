@@ -268,6 +268,21 @@ inline constexpr int Bits = 1236;
 inline constexpr int ValueTooWide = 1280;
 }  // namespace compare_messages
 
+// --- decisions for sister drives (app/Decisions.h, ui/decisions/DecisionCommands)
+
+// The note of a record that took its value from a decisions file, |1 the file's name; the step
+// of the history that applied a file's decisions, |1 the same.
+inline constexpr int MsgDecisionNote = 1400;
+inline constexpr int MsgDecisionsStep = 1401;
+// A decision that was not applied (after the parameter; the reason follows).
+inline constexpr int MsgDecisionRefused = 1402;
+// File > Save Decisions...; the decisions (|2 how many) were saved to |1; they could not be
+// saved (|1 why, naming the file); the target holds no decisions.
+inline constexpr int MsgSaveDecisionsMenu = 1403;
+inline constexpr int MsgDecisionsSaved = 1404;
+inline constexpr int MsgDecisionsNotSaved = 1405;
+inline constexpr int MsgNoDecisions = 1406;
+
 // --- command line, installation and batch conversion
 
 // Added to messages 52 to 57: what the registry gave and which folder was tried ("|1 gives
@@ -339,5 +354,54 @@ inline constexpr int Total = 1493;
 inline constexpr int DriveOf = 1494;  // "Drive |1 of |2"
 inline constexpr int NoDrive = 1495;  // Export Report without a source file
 }  // namespace report_messages
+
+// --- the plant window: converting the drives of a plant in one go
+
+namespace plant_messages {
+inline constexpr int MenuConvertPlant = 1500;
+inline constexpr int WindowTitle = 1501;
+inline constexpr int AddFiles = 1502;
+inline constexpr int AddFolder = 1503;
+inline constexpr int Remove = 1504;
+inline constexpr int SourceFiles = 1505;
+inline constexpr int OutputFolder = 1506;
+inline constexpr int Browse = 1507;
+inline constexpr int AcceptDefaults = 1508;
+inline constexpr int Strict = 1509;
+inline constexpr int DecisionsFile = 1510;
+inline constexpr int ChooseDecisions = 1511;
+inline constexpr int Convert = 1512;
+inline constexpr int NoSources = 1513;
+inline constexpr int NoOutputFolder = 1514;
+inline constexpr int Converting = 1515;
+inline constexpr int AttentionOnly = 1516;
+inline constexpr int OpenDrive = 1517;
+inline constexpr int ApplyDecisions = 1518;
+inline constexpr int ExportReport = 1519;
+inline constexpr int ColumnSource = 1520;
+inline constexpr int ColumnPlant = 1521;
+inline constexpr int ColumnDriveType = 1522;
+inline constexpr int ColumnVersion = 1523;
+inline constexpr int ColumnResult = 1524;
+inline constexpr int ColumnConverted = 1525;
+inline constexpr int ColumnEntered = 1526;
+inline constexpr int ColumnDefaults = 1527;
+inline constexpr int ColumnWaiting = 1528;
+inline constexpr int ColumnProblems = 1529;
+inline constexpr int ColumnNotCarriedOver = 1530;
+inline constexpr int ColumnReason = 1531;
+inline constexpr int ResultSaved = 1532;
+inline constexpr int ResultNeedsAttention = 1533;
+inline constexpr int ResultRefused = 1534;
+inline constexpr int ResultNotSaved = 1535;
+inline constexpr int Summary = 1536;
+inline constexpr int Stopped = 1537;
+inline constexpr int CannotStart = 1538;
+inline constexpr int ChooseSourceFolder = 1539;
+inline constexpr int ChooseOutputFolder = 1540;
+inline constexpr int NoDnlFiles = 1541;
+inline constexpr int ChooseDrive = 1542;
+inline constexpr int Ready = 1543;
+}  // namespace plant_messages
 
 }  // namespace paramorph

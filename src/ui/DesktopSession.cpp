@@ -3,9 +3,11 @@
 #include "app/AppContext.h"
 #include "app/Registry.h"
 #include "app/Workflow.h"
+#include "ui/decisions/DecisionCommands.h"
 #include "ui/find/FindCommands.h"
 #include "ui/frmCompare.h"
 #include "ui/frmParamorph.h"
+#include "ui/plant/PlantWindow.h"
 #include "ui/report/ReportCommands.h"
 #include "ui/review/ReviewCommands.h"
 
@@ -22,8 +24,10 @@ DesktopSession::DesktopSession(Host& host, HostEvents& events, std::unique_ptr<R
     // The feature rooms add their commands; they live as children of the window.
     new FindCommands(*window_);
     new ReviewCommands(*window_);
+    new DecisionCommands(*window_);
     new ReportCommands(*window_);
     AddCompareCommand(*window_);
+    AddPlantCommand(*window_);
     frmParamorph* window = window_.get();
     events_.SetListener([window](WorkflowEvent event) { window->OnWorkflowEvent(event); });
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -293,6 +294,52 @@ TEST_F(BatchConversion, CountsAgreeWithTheWrittenFiles) {
             EXPECT_EQ(line->find_first_not_of(' ', start.size() + 3), std::string::npos) << *line;
         }
         EXPECT_EQ(listedWaiting, file.Waiting());
+    }
+}
+
+// Decisions are applied after the conversion and before Accept defaults: each parameter that
+// needed attention after the conversion is listed with its value now and who decided it, and
+// what still needs attention is counted after both.
+TEST_F(BatchConversion, DecisionsComeBeforeDefaultsAndSayWhoDecided) {
+    const std::string source = Sample("conveyor.dnl", "conveyor.dnl");
+    DecisionList decisions;
+    decisions.file = "line4.json";
+    decisions.decisions = {{"300.0", "2", "Select motor type", ""},
+                           {"309.0", "150", "Rated motor efficiency", ""}};
+    struct Case {
+        const char* name;
+        bool acceptDefaults;
+        DecidedBy by309;  // who decided P309.0, whose decision is refused
+        std::size_t problems;
+    } cases[] = {
+        {"decisions only", false, DecidedBy::Nobody, 12},
+        {"decisions, then defaults", true, DecidedBy::Defaults, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BatchOptions options;
+        options.decisions = &decisions;
+        options.acceptDefaults = c.acceptDefaults;
+        options.keepDetails = true;
+        options.targetVersion = "012";
+        const BatchSummary summary = Run({source}, options);
+        ASSERT_EQ(summary.files.size(), 1u);
+        const BatchFileResult& file = summary.files[0];
+        ASSERT_EQ(file.decisions.size(), 2u);
+        EXPECT_EQ(file.decisions[0].outcome, DecisionOutcome::Applied);
+        EXPECT_EQ(file.decisions[1].outcome, DecisionOutcome::Refused);
+        ASSERT_EQ(file.decided.size(), 13u) << "those waiting after the conversion";
+        std::map<std::string, const BatchDecided*> decided;
+        for (const BatchDecided& d : file.decided) decided[d.key] = &d;
+        ASSERT_TRUE(decided.count("300.0") && decided.count("309.0") && decided.count("971.0"));
+        EXPECT_EQ(decided["300.0"]->by, DecidedBy::DecisionsFile);
+        EXPECT_EQ(decided["300.0"]->value, "2");
+        EXPECT_EQ(decided["300.0"]->name, "Select motor type");
+        EXPECT_EQ(decided["309.0"]->by, c.by309);
+        EXPECT_EQ(decided["309.0"]->value, c.acceptDefaults ? "0.0" : "");
+        EXPECT_EQ(file.problemCount, c.problems);
+        EXPECT_EQ(file.problems.size(), c.problems);
+        EXPECT_EQ(file.StatusCount(ParTypeUserInput), 1);
     }
 }
 

@@ -87,5 +87,29 @@ TEST(CliOptions, HelpDescribesEveryOption) {
     }
 }
 
+// --decisions FILE: a file of convert, refused where no conversion takes place.
+TEST(CliOptions, DecisionsFile) {
+    auto options = Parse({"convert", "--decisions=d.json", "--defaults", "a.dnl"});
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->decisions, "d.json");
+    EXPECT_FALSE(Parse({"convert", "a.dnl"})->decisions.has_value());
+    EXPECT_NE(HelpText().find("--decisions FILE"), std::string::npos);
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"convert", "a.dnl", "--decisions"}, "option --decisions needs a value"},
+        {{"convert", "a.dnl", "--decisions", "d.json", "--defaults-only"},
+         "--decisions and --defaults-only cannot be used together"},
+        {{"check", "a.dnl", "--decisions", "d.json"},
+         "option --decisions is not an option of check"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, &error)) << c.error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
 }  // namespace
 }  // namespace paramorph::cli
