@@ -351,8 +351,9 @@ inline constexpr int PdfFilter = 1490;
 inline constexpr int NotWritten = 1491;         // "The report |1 could not be written: |2"
 inline constexpr int ReplacesBatchFile = 1492;  // "The report |1 would replace |2, ..."
 inline constexpr int Total = 1493;
-inline constexpr int DriveOf = 1494;  // "Drive |1 of |2"
-inline constexpr int NoDrive = 1495;  // Export Report without a source file
+inline constexpr int DriveOf = 1494;    // "Drive |1 of |2"
+inline constexpr int NoDrive = 1495;    // Export Report without a source file
+inline constexpr int CsvFilter = 1496;  // the plant report's third file type
 }  // namespace report_messages
 
 // --- the plant window: converting the drives of a plant in one go

@@ -55,6 +55,7 @@ private slots:
     void exportsTheDriveAsHtmlOrPdf();
     void neverOverTheDrivesFiles();
     void plantReportAsPdfNamesEveryDrive();
+    void plantWindowsExportAsksForTheFile();
 
 private:
     QAction* Export() const;
@@ -154,6 +155,31 @@ void ReportTest::plantReportAsPdfNamesEveryDrive() {
         QVERIFY2(text.find(heading) != std::string::npos, heading);
     // A page per drive after the summary: form feeds between pages.
     QVERIFY(std::count(text.begin(), text.end(), '\f') >= 4);
+}
+
+// The plant window's Export Report: three file types, never over a file of the plant, the
+// decisions file named in the report.
+void ReportTest::plantWindowsExportAsksForTheFile() {
+    std::vector<BatchFileResult> files(2, ReportOfDocument(desktop_->workflow()));
+    files[1].source = PathText(dir_ / "second.dnl");
+    host_.errors.clear();
+    host_.saveQuestions.clear();
+    const std::string csv = PathText(dir_ / "plant.CSV");
+    const std::string html = PathText(dir_ / "plant.html");
+    host_.saveAnswers = {files[1].source, csv, html};
+    AppContext& context = desktop_->workflow().Context();
+    QVERIFY(ExportPlantReport(context, files, "sisters.json", PathText(dir_ / "p.html")));
+    QCOMPARE(host_.errors.size(), std::size_t{1});  // the source, refused; then the CSV
+    QVERIFY(host_.errors.front().find("second.dnl") != std::string::npos);
+    QVERIFY(host_.saveQuestions.front().filter.find("|*.csv") != std::string::npos);
+    const std::string table = testsupport::ReadBytes(csv);
+    QVERIFY(table.rfind("\xEF\xBB\xBF", 0) == 0);
+    QCOMPARE(std::count(table.begin(), table.end(), '\n'), 3L);
+    QVERIFY(ExportPlantReport(context, files, "sisters.json", PathText(dir_ / "p.html")));
+    QVERIFY(testsupport::ReadBytes(html).find("Decisions file: sisters.json") != std::string::npos);
+    host_.saveAnswers = {""};  // cancelled: nothing written, no error
+    QVERIFY(!ExportPlantReport(context, files, {}, PathText(dir_ / "p.html")));
+    QCOMPARE(host_.errors.size(), std::size_t{1});
 }
 
 QTEST_MAIN(ReportTest)

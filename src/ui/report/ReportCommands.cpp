@@ -54,20 +54,13 @@ ReportCommands::ReportCommands(frmParamorph& window) : QObject(&window), window_
 
 void ReportCommands::ExportReport() {
     Workflow& workflow = window_.workflow();
-    AppContext& context = workflow.Context();
-    if (!workflow.SourceLoaded()) return context.host().ShowError(context.GetText(rm::NoDrive));
-    const std::string filter =
-        context.GetText(rm::HtmlFilter) + "|*.html|" + context.GetText(rm::PdfFilter) + "|*.pdf";
-    const std::string path = context.host().GetSaveFileName(
-        filter, ProposedReportName(workflow), [&](const std::string& chosen) {
-            const BatchFileResult files = ReportOfDocument(workflow);
-            const std::string taken = ReportReplaces(chosen, std::span(&files, 1));
-            if (!taken.empty())
-                context.host().ShowError(Format(context, rm::ReplacesBatchFile, chosen, taken));
-            return !taken.empty();
-        });
-    if (path.empty()) return;
-    if (const std::string error = ExportTo(path); !error.empty()) context.host().ShowError(error);
+    if (!workflow.SourceLoaded()) {
+        workflow.Context().host().ShowError(workflow.Context().GetText(rm::NoDrive));
+        return;
+    }
+    const BatchFileResult file = ReportOfDocument(workflow);
+    ExportPlantReport(workflow.Context(), std::span(&file, 1), {}, ProposedReportName(workflow),
+                      false);
 }
 
 std::string ReportCommands::ExportTo(const std::string& path) {
@@ -77,6 +70,30 @@ std::string ReportCommands::ExportTo(const std::string& path) {
     input.files = std::span<const BatchFileResult>(&file, 1);
     input.created = SystemClock().Now();
     return WritePlantReport(path, input, workflow.Context());
+}
+
+bool ExportPlantReport(AppContext& context, std::span<const BatchFileResult> files,
+                       const std::string& decisionsFile, const std::string& proposedName,
+                       bool withCsv) {
+    Host& host = context.host();
+    std::string filter =
+        context.GetText(rm::HtmlFilter) + "|*.html|" + context.GetText(rm::PdfFilter) + "|*.pdf";
+    if (withCsv) filter += "|" + context.GetText(rm::CsvFilter) + "|*.csv";
+    const std::string path =
+        host.GetSaveFileName(filter, proposedName, [&](const std::string& chosen) {
+            const std::string taken = ReportReplaces(chosen, files);
+            if (!taken.empty())
+                host.ShowError(Format(context, rm::ReplacesBatchFile, chosen, taken));
+            return !taken.empty();
+        });
+    if (path.empty()) return false;
+    PlantReportInput input;
+    input.files = files;
+    input.created = SystemClock().Now();
+    input.decisionsFile = decisionsFile;
+    const std::string error = WritePlantReport(path, input, context);
+    if (!error.empty()) host.ShowError(error);
+    return error.empty();
 }
 
 QByteArray PlantReportPdf(const PlantReportInput& input, const AppContext& context) {

@@ -34,6 +34,14 @@ private:
     QAction* export_ = nullptr;
 };
 
+// Asks for a report file in the Host's save dialog (HTML, PDF or, with `withCsv`, CSV, by the
+// chosen type), starting with `proposedName`; refuses a name of `files` (their sources, targets
+// and logs) and asks again; writes the report of `files` and shows why when that fails. False
+// when cancelled or not written. For the plant window: its drives, the decisions file applied.
+bool ExportPlantReport(AppContext& context, std::span<const BatchFileResult> files,
+                       const std::string& decisionsFile, const std::string& proposedName,
+                       bool withCsv = true);
+
 // The report as a PDF document: A4 pages made by Qt's rich text from the RichText variant of the
 // HTML, every text selectable.
 QByteArray PlantReportPdf(const PlantReportInput& input, const AppContext& context);
