@@ -1,7 +1,6 @@
 #include "app/BatchConversion.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "app/AppContext.h"
+#include "app/DocumentReport.h"
 #include "app/Host.h"
 #include "app/Workflow.h"
 #include "files/ConversionLog.h"
@@ -21,26 +21,6 @@ namespace paramorph {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The whole path of a file as it is shown: absolute, normalised, its case as given.
-fs::path Whole(const fs::path& path) {
-    std::error_code ec;
-    fs::path result = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    if (ec) result = path.lexically_normal();
-    return result;
-}
-
-// The path that names a file for comparisons. Windows' file systems ignore case: there the
-// path is folded, so that a target CONVEYOR.DNL is seen to replace the source conveyor.dnl.
-fs::path Canonical(const fs::path& path) {
-    fs::path result = Whole(path);
-#ifdef _WIN32
-    std::wstring folded = result.wstring();
-    for (wchar_t& c : folded) c = static_cast<wchar_t>(std::towlower(c));
-    result = fs::path(folded);
-#endif
-    return result;
-}
 
 // NAME_kr4.dnl beside the source NAME.dnl (the source's extension is kept).
 fs::path DefaultTarget(const fs::path& source) {
@@ -64,14 +44,14 @@ public:
     TargetClaims(const std::vector<std::string>& sources, const Host& host)
         : sources_(sources), host_(host) {
         for (const std::string& source : sources)
-            canonicalSources_.push_back(Canonical(PathFromUtf8(source)));
+            canonicalSources_.push_back(ComparablePath(PathFromUtf8(source)));
     }
 
     // Why the source at `index` may not write `target` and `log` (message 1260 around the
     // reason); empty when it may, and then both are claimed for it.
     std::string Claim(std::size_t index, const fs::path& target, const fs::path& log) {
-        const fs::path canonicalTarget = Canonical(target);
-        const fs::path canonicalLog = Canonical(log);
+        const fs::path canonicalTarget = ComparablePath(target);
+        const fs::path canonicalLog = ComparablePath(log);
         std::string refusal = ReplacesSource(index, target, canonicalTarget, log, canonicalLog);
         // The message names the file as given (Windows' comparison key is folded to lower case).
         const std::pair<const fs::path*, const fs::path*> files[] = {{&canonicalTarget, &target},
@@ -79,7 +59,7 @@ public:
         for (const auto& [key, given] : files) {
             if (!refusal.empty()) break;
             if (auto it = claimed_.find(*key); it != claimed_.end())
-                refusal = Text(kMessageAlreadyWritten, PathText(Whole(*given)), it->second);
+                refusal = Text(kMessageAlreadyWritten, PathText(WholePath(*given)), it->second);
         }
         if (!refusal.empty()) return Text(kMessageNotConverted, refusal);
         claimed_.emplace(canonicalTarget, sources_[index]);
@@ -113,17 +93,6 @@ private:
     std::vector<fs::path> canonicalSources_;
     std::map<fs::path, std::string> claimed_;  // canonical target or log -> its source
 };
-
-StatusCounts CountStatuses(const ColKR4Set* set) {
-    StatusCounts counts{};
-    if (set == nullptr) return counts;
-    for (const CParameterKR4& record : *set) {
-        const int status = record.loginfo().ParType();
-        if (status >= 0 && status < static_cast<int>(counts.size()))
-            ++counts[static_cast<std::size_t>(status)];
-    }
-    return counts;
-}
 
 bool AnyDescriptionDamaged(const ColKR3Set* set) {
     return set != nullptr && std::any_of(set->begin(), set->end(), [](const CParameterKR3& r) {
@@ -202,6 +171,7 @@ BatchFileResult BatchRun::ConvertFile(std::size_t index) {
 
 bool BatchRun::MakeTarget(BatchFileResult& file) {
     if (!workflow_.OpenFile(file.source)) return false;
+    file.drive = DriveInfoOf(workflow_);  // the target version once there is a target (Review)
     if (options_.defaultsOnly) return workflow_.AcceptDefaults();
     if (!workflow_.Convert()) return false;
     // The parameters that need attention right after the conversion, with their status then.
@@ -242,22 +212,14 @@ void BatchRun::Review(BatchFileResult& file) {
     // Released before the save, which then reuses their memory.
     const std::vector<Problem> problems = workflow_.Problems();
     const std::vector<NotCarriedOver> lost = workflow_.NotCarriedOverList();
+    file.drive = DriveInfoOf(workflow_);
     file.statusCounts = CountStatuses(workflow_.ColKR4());
     file.problemCount = problems.size();
     file.notCarriedOverCount = lost.size();
     // A damaged source description was named when it was loaded; a target converted beside it
     // is not one to send to a drive unchecked, whether or not a rule reads it.
     file.sourceDescriptionDamaged = AnyDescriptionDamaged(workflow_.ColKR3());
-    if (options_.keepDetails) {
-        for (const Problem& p : problems) {
-            file.problems.push_back({std::string(p.key), std::string(p.name), std::string(p.value),
-                                     p.status, p.reason});
-        }
-        for (const NotCarriedOver& n : lost) {
-            file.notCarriedOver.push_back({std::string(n.key), std::string(n.value),
-                                           std::string(n.defaultValue), std::string(n.name)});
-        }
-    }
+    if (options_.keepDetails) KeepReviewDetails(file, problems, lost);
     if (observer_.converted) observer_.converted(file, problems, lost);
 }
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "app/PlantReport.h"
+
 namespace paramorph::cli {
 
 std::string UsageHint() { return "Try 'paramorph-cli --help' for more information."; }
@@ -74,6 +76,15 @@ constexpr std::string_view kHelpConvertOptions = R"(Options of convert:
                           refused, reason: why it was refused, else null).
       --strict            Do not save a target whose parameters need attention: the
                           target file and its log are left untouched, exit status 1.
+      --report FILE       After the batch, write a conversion report for the plant's
+                          owner: FILE.html, one self-contained page (summary, a chart of
+                          the statuses per drive and per drive its files, plant line,
+                          drive type and versions, the parameters that need attention,
+                          the values not carried over and the messages; printable on
+                          A4), or FILE.csv, one row per drive (UTF-8). Its texts are in
+                          the interface language. It never replaces a source, target or
+                          log of the batch (exit status 1); standard output is the same
+                          with or without it.
   -h, --help              Show this text.
       --version           Show the program version.
 
@@ -116,6 +127,13 @@ namespace {
 
 ParsedOptions<CliOptions> Refused(std::string error) { return {std::nullopt, std::move(error)}; }
 
+// The extension of a file name as given (".PDF"); "" without one.
+std::string ExtensionOf(const std::string& path) {
+    const std::string name = path.substr(path.find_last_of("/\\") + 1);
+    const std::size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
 // The command word: convert, check, or --help / --version alone. Nothing for another word.
 std::optional<CliCommand> CommandOf(const std::string& word) {
     if (word == "convert") return CliCommand::Convert;
@@ -140,6 +158,7 @@ bool ReadOption(OptionReader& reader, CliOptions& options) {
     if (name == "-o" || name == "--output") return reader.Value(options.output);
     if (name == "--output-dir") return reader.Value(options.outputDir);
     if (name == "--registry") return reader.Value(options.registry);
+    if (name == "--report") return reader.Value(options.report);
     if (name == "--language") return reader.LanguageValue(options.language);
     if (name == "--source-version") return reader.VersionValue(options.sourceVersion, "104");
     if (name == "--target-version") return reader.VersionValue(options.targetVersion, "104");
@@ -164,6 +183,13 @@ std::string CombinationError(const CliOptions& options) {
         return "--defaults and --defaults-only cannot be used together";
     if (options.decisions && options.defaultsOnly)
         return "--decisions and --defaults-only cannot be used together";
+    if (options.report) {
+        const std::optional<ReportFormat> format = ReportFormatOf(*options.report);
+        if (!format || *format == ReportFormat::Pdf)
+            return "--report " + *options.report +
+                   ": the report is written as .html or .csv, not as '" +
+                   ExtensionOf(*options.report) + "'";
+    }
     return {};
 }
 

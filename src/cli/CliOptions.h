@@ -20,6 +20,7 @@ struct CliOptions {
     std::optional<std::string> sourceVersion;  // --source-version VVV
     std::optional<std::string> targetVersion;  // --target-version VVV
     std::optional<std::string> decisions;      // --decisions FILE
+    std::optional<std::string> report;         // --report FILE.html|FILE.csv
     bool defaults = false;                     // --defaults
     bool defaultsOnly = false;                 // --defaults-only
     bool json = false;                         // --json

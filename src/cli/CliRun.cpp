@@ -10,6 +10,7 @@
 #include "app/AppContext.h"
 #include "app/BatchConversion.h"
 #include "app/MessageTable.h"
+#include "app/PlantReport.h"
 #include "app/Registry.h"
 #include "app/Review.h"
 #include "app/Workflow.h"
@@ -263,6 +264,30 @@ struct LeaveToSystem {
     }
 };
 
+// --report: the plant report of the batch, written whole or not at all. False after the reason
+// went to `err`.
+bool WriteReport(const CliOptions& options, const BatchSummary& summary, const CliSession& session,
+                 std::ostream& err) {
+    const std::string& report = *options.report;
+    const AppContext& context = *session.context;
+    if (const std::string taken = ReportReplaces(report, summary.files); !taken.empty()) {
+        std::string text =
+            ReplacePlaceholder(context.GetText(report_messages::ReplacesBatchFile), "|1", report);
+        err << TerminalText(ReplacePlaceholder(text, "|2", taken)) << '\n';
+        return false;
+    }
+    PlantReportInput input;
+    input.files = summary.files;
+    input.created = session.clock->Now();
+    input.decisionsFile = options.decisions.value_or(std::string());
+    const std::string bytes = ReportFormatOf(report) == ReportFormat::Csv
+                                  ? PlantReportCsv(input, context)
+                                  : PlantReportHtml(input, context);
+    const std::string error = WriteReportFile(report, bytes, context);
+    if (!error.empty()) err << TerminalText(error) << '\n';
+    return error.empty();
+}
+
 BatchOptions BatchOptionsOf(const CliOptions& options) {
     BatchOptions batch;
     batch.targetFile = options.output;
@@ -272,7 +297,7 @@ BatchOptions BatchOptionsOf(const CliOptions& options) {
     batch.acceptDefaults = options.defaults;
     batch.defaultsOnly = options.defaultsOnly;
     batch.strict = options.strict;
-    batch.keepDetails = options.json;
+    batch.keepDetails = options.json || options.report.has_value();
     return batch;
 }
 
@@ -323,7 +348,8 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, Aft
     batch.decisions = decisions ? &*decisions : nullptr;
     const BatchSummary summary =
         ConvertBatch(*session->workflow, *session->host, options.sources, batch, observer);
-    const int status = summary.AllSaved() ? kExitOk : kExitFailed;
+    int status = summary.AllSaved() ? kExitOk : kExitFailed;
+    if (options.report && !WriteReport(options, summary, *session, err)) status = kExitFailed;
     if (options.json) WriteJson(out, summary.files, status, decisions.has_value());
     return status;
 }

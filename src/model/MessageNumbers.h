@@ -309,6 +309,53 @@ inline constexpr int kMessageLogReplacesSource = 1258;
 inline constexpr int kMessageAlreadyWritten = 1259;
 inline constexpr int kMessageNotConverted = 1260;
 
+// --- conversion report (a plant's or one drive's: HTML, CSV, PDF)
+namespace report_messages {
+inline constexpr int Title = 1450;          // "Conversion report"
+inline constexpr int Created = 1451;        // "Created |1"
+inline constexpr int DecisionsFile = 1452;  // "Decisions file: |1"
+inline constexpr int Drives = 1453;         // the summary's counts: drives, saved, attention,
+inline constexpr int Saved = 1454;          // refused or not saved
+inline constexpr int NeedAttention = 1455;
+inline constexpr int RefusedOrNotSaved = 1456;
+inline constexpr int ChartTitle = 1457;
+inline constexpr int SourceFile = 1458;  // the facts of a drive
+inline constexpr int TargetFile = 1459;
+inline constexpr int LogFile = 1460;
+inline constexpr int Plant = 1461;
+inline constexpr int DriveType = 1462;
+inline constexpr int FirmwareVersion = 1463;
+inline constexpr int SourceDescriptions = 1464;
+inline constexpr int TargetDescriptions = 1465;
+inline constexpr int Result = 1466;
+inline constexpr int NeededAttention = 1467;  // heading of the decided parameters
+inline constexpr int DecidedBy = 1468;
+// Who decided, in the order of DecidedBy: still waiting, the engineer, the decisions file,
+// defaults accepted.
+inline constexpr int DecidedByWords[] = {1472, 1469, 1470, 1471};
+inline constexpr int DecisionResults = 1473;
+// A decision's outcome in the order of DecisionOutcome: applied, not needed, refused.
+inline constexpr int DecisionOutcomeWords[] = {1474, 1475, 1476};
+inline constexpr int Reason = 1477;
+inline constexpr int Messages = 1478;
+// What became of a source, in the order of BatchOutcome: saved, refused (target name), not
+// converted, not saved (needs attention), not saved.
+inline constexpr int OutcomeWords[] = {1479, 1480, 1481, 1482, 1483};
+inline constexpr int Parameter = 1484;
+inline constexpr int Value = 1485;
+inline constexpr int DecisionsApplied = 1486;  // CSV columns
+inline constexpr int DecisionsRefused = 1487;
+inline constexpr int ExportMenu = 1488;  // File > Export Report... and its two file types
+inline constexpr int HtmlFilter = 1489;
+inline constexpr int PdfFilter = 1490;
+inline constexpr int NotWritten = 1491;         // "The report |1 could not be written: |2"
+inline constexpr int ReplacesBatchFile = 1492;  // "The report |1 would replace |2, ..."
+inline constexpr int Total = 1493;
+inline constexpr int DriveOf = 1494;    // "Drive |1 of |2"
+inline constexpr int NoDrive = 1495;    // Export Report without a source file
+inline constexpr int CsvFilter = 1496;  // the plant report's third file type
+}  // namespace report_messages
+
 // --- the plant window: converting the drives of a plant in one go
 
 namespace plant_messages {

@@ -7,6 +7,7 @@
 // them; nothing else spells out u8string().
 
 #include <cstdlib>
+#include <cwctype>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,6 +31,27 @@ inline std::string PathText(const std::filesystem::path& path) {
 #else
     return path.string();
 #endif
+}
+
+// The whole path of a file as it is shown: absolute, normalised, its case as given.
+inline std::filesystem::path WholePath(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::path result =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    if (ec) result = path.lexically_normal();
+    return result;
+}
+
+// The path that names a file for comparisons: the whole path, on Windows (whose file systems
+// ignore case) folded to lower case, so that CONVEYOR.DNL is seen to be conveyor.dnl.
+inline std::filesystem::path ComparablePath(const std::filesystem::path& path) {
+    std::filesystem::path result = WholePath(path);
+#ifdef _WIN32
+    std::wstring folded = result.wstring();
+    for (wchar_t& c : folded) c = static_cast<wchar_t>(std::towlower(c));
+    result = std::filesystem::path(folded);
+#endif
+    return result;
 }
 
 // The value of an environment variable as UTF-8; nullopt when it is not set.

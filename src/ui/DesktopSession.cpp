@@ -8,6 +8,7 @@
 #include "ui/frmCompare.h"
 #include "ui/frmParamorph.h"
 #include "ui/plant/PlantWindow.h"
+#include "ui/report/ReportCommands.h"
 #include "ui/review/ReviewCommands.h"
 
 namespace paramorph {
@@ -24,6 +25,7 @@ DesktopSession::DesktopSession(Host& host, HostEvents& events, std::unique_ptr<R
     new FindCommands(*window_);
     new ReviewCommands(*window_);
     new DecisionCommands(*window_);
+    new ReportCommands(*window_);
     AddCompareCommand(*window_);
     AddPlantCommand(*window_);
     frmParamorph* window = window_.get();

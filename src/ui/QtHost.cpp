@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
@@ -29,6 +30,22 @@ QString ToQString(std::string_view text) {
 std::string FromDialogPath(const QString& path) {
     return QDir::toNativeSeparators(path).toStdString();
 }
+}  // namespace
+
+namespace {
+
+// The extension a name typed without one gets follows the chosen file type: "pdf" for
+// "PDF (*.pdf)"; a type of any file keeps the one before.
+void FollowFilterSuffix(QFileDialog& dialog) {
+    auto apply = [&dialog](const QString& filter) {
+        static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.(\\w+)"));
+        const QRegularExpressionMatch match = pattern.match(filter);
+        if (match.hasMatch()) dialog.setDefaultSuffix(match.captured(1));
+    };
+    apply(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, apply);
+}
+
 }  // namespace
 
 QString QtHost::QtFilter(std::string_view filter) {
@@ -84,8 +101,10 @@ std::string QtHost::GetSaveFileName(std::string_view filter, std::string_view in
         dialog.setObjectName(QStringLiteral("dlgSaveTarget"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        // A name typed without extension is saved as a DNL file.
+        // A name typed without extension is saved as a DNL file, or with the extension of the
+        // chosen file type where that names one ("Report (*.pdf)").
         dialog.setDefaultSuffix(QStringLiteral("dnl"));
+        FollowFilterSuffix(dialog);
         // The question whether to replace a file comes after the name has been checked, so
         // that a name that is refused anyway (the source file) is not first offered for
         // replacing.

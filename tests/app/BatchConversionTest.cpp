@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "BatchFixture.h"
 #include "app/AppContext.h"
 #include "app/BatchConversion.h"
 #include "app/Registry.h"
@@ -29,23 +30,9 @@ namespace paramorph {
 namespace {
 
 namespace fs = std::filesystem;
+using apptest::BatchHost;
 using apptest::ReadAll;
 using apptest::TempFolder;
-
-// Keeps what the workflow shows, for the batch to hand to each file's result.
-class BatchHost : public ScriptedHost, public BatchMessages {
-public:
-    void SetCurrentSource(std::string source) override { sources.push_back(std::move(source)); }
-    std::vector<std::string> TakeMessages() override {
-        std::vector<std::string> taken;
-        for (; taken_ < messages.size(); ++taken_) taken.push_back(messages[taken_].text);
-        return taken;
-    }
-    std::vector<std::string> sources;  // every SetCurrentSource, in order
-
-private:
-    std::size_t taken_ = 0;
-};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -68,18 +55,8 @@ std::string LineStart(const std::string& key) {
            index + '|';
 }
 
-class BatchConversion : public ::testing::Test {
+class BatchConversion : public apptest::SampleBatchTest {
 protected:
-    void SetUp() override {
-        auto [registry, error] =
-            RegFileRegistry::Load(fs::path(PARAMORPH_SAMPLES_DIR) / "tessaro.reg");
-        ASSERT_NE(registry, nullptr) << error;
-        registry_ = std::move(registry);
-        context_ = std::make_unique<AppContext>(host_, *registry_);
-        workflow_ = std::make_unique<Workflow>(*context_, locale_, clock_, WorkflowOptions{true});
-        ASSERT_TRUE(workflow_->Initialise());
-    }
-
     // A copy of a sample DNL file at `relative` in the test folder; its path text.
     std::string Sample(const std::string& name, const std::string& relative) const {
         const fs::path copy = folder_ / relative;
@@ -95,14 +72,6 @@ protected:
                      const BatchObserver& observer = {}) {
         return ConvertBatch(*workflow_, host_, sources, options, observer);
     }
-
-    TempFolder folder_;
-    BatchHost host_;
-    FixedLocale locale_{'.', "dd.MM.yyyy", "HH:mm:ss"};
-    FixedClock clock_{2026, 3, 4, 5, 6, 7};
-    std::unique_ptr<RegFileRegistry> registry_;
-    std::unique_ptr<AppContext> context_;
-    std::unique_ptr<Workflow> workflow_;
 };
 
 // A target or log never replaces a source of the batch, and two sources never write the same

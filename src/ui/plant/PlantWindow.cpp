@@ -20,6 +20,7 @@
 #include "ui/UiText.h"
 #include "ui/frmParamorph.h"
 #include "ui/plant/PlantSetupDialog.h"
+#include "ui/report/ReportCommands.h"
 
 namespace paramorph {
 
@@ -78,6 +79,13 @@ void PlantWindow::BuildLayout() {
     commands->addWidget(attentionOnly_);
     connect(convert_, &QPushButton::clicked, this, &PlantWindow::ConvertPlant);
     connect(decisions_, &QPushButton::clicked, this, &PlantWindow::ApplyDecisionsFile);
+    connect(report_, &QPushButton::clicked, this, [this] {
+        const std::string folder =
+            last_.outputFolder.empty() ? std::string(".") : last_.outputFolder;
+        ExportPlantReport(main_.workflow().Context(), model_.Files(),
+                          last_.decisions ? last_.decisions->file : std::string(),
+                          AppContext::JoinPath(folder, "plant-report.html"));
+    });
     connect(open_, &QPushButton::clicked, this, [this] {
         const QModelIndex current = table_->currentIndex();
         if (!current.isValid())
