@@ -29,12 +29,21 @@ bool SourceDescription::LoadSourceParameters(ColKR3Set& colKR3, MessageSink& sin
     std::vector<int> lines;
     LoadFault fault;
     DescribedNumber last;  // the default file lists the indices of a number one after another
+    // Most parameters have one of a few default texts: a text is read once for a row of records
+    // that have it, on a fresh record that each of them starts as a copy of.
+    std::optional<std::string> defaultText;
+    CParameterKR3 defaulted;
     const bool ok = detail::LoadParameterLines(
         files_, index_, loaded, lines, fault, damage_,
-        [this, &last](CParameterKR3& record, int number, int index, const std::string& defaultText,
-                      const CZZZElement* element) {
+        [&, this](CParameterKR3& record, int number, int index, const std::string& text,
+                  const CZZZElement* element) {
+            if (defaultText != text) {
+                defaulted = CParameterKR3();
+                defaulted.SetSDefault(text, files_.decimalSeparator);
+                defaultText = text;
+            }
+            record = defaulted;
             record.SetIdentity(number, index);
-            record.SetSDefault(defaultText, files_.decimalSeparator);
             if (element != nullptr) Describe(record, *element, &damage_, last);
         },
         [](CParameterKR3&, CParameterKR3&) {});

@@ -164,17 +164,27 @@ bool TargetDescription::LoadTargetParameters(TargetParameterSet& set, MessageSin
         files_, index_, loaded.ColKR4, lines, fault, damage_,
         [this, &last](CParameterKR4& record, int number, int index, const std::string& defaultText,
                       const CZZZElement* element) {
-            record.SetIdentity(number, index);
-            if (element != nullptr) {
-                if (last.element != element) {
-                    last = DescribedNumber{};
-                    last.element = element;
-                    DescribeNumber(last.record, *element, last.par, last.textOutside);
-                }
-                record.TakeDescriptionOf(last.record);
-                DescribeIndex(record, *element, last.par, last.textOutside, &damage_);
+            if (element == nullptr) {
+                record.SetIdentity(number, index);
+                record.SetSDefault(defaultText, files_.decimalSeparator);
+                return;
             }
-            record.SetSDefault(defaultText, files_.decimalSeparator);
+            if (last.element != element) {
+                last = DescribedNumber{};
+                last.element = element;
+                DescribeNumber(last.record, *element, last.par, last.textOutside);
+            }
+            // The indices of a number mostly have one default: it is read once per text, on a
+            // record that has only the description, and the record starts as a copy of that.
+            if (last.defaultText != defaultText) {
+                last.defaulted = CParameterKR4();
+                last.defaulted.TakeDescriptionOf(last.record);
+                last.defaulted.SetSDefault(defaultText, files_.decimalSeparator);
+                last.defaultText = defaultText;
+            }
+            record = last.defaulted;
+            record.SetIdentity(number, index);
+            DescribeIndex(record, *element, last.par, last.textOutside, &damage_);
         },
         [](CParameterKR4& record, CParameterKR4& zero) {
             // "Highest index loaded + 1": the lines come in rising order, so this is the last one.

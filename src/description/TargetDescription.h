@@ -103,6 +103,8 @@ private:
         std::optional<ParRecord> par;             // none when it lies beyond the file's end
         std::optional<std::int64_t> textOutside;  // the first text position the number needs
                                                   // beyond the end of the text file
+        std::optional<std::string> defaultText;   // the default text `defaulted` has read
+        CParameterKR4 defaulted;                  // the description and that default
     };
     // What belongs to the number: its text, limits, links, value texts, unit; with the
     // description record (`par`) and the first text position beyond the end (`textOutside`).
