@@ -28,13 +28,23 @@ bool SourceDescription::LoadSourceParameters(ColKR3Set& colKR3, MessageSink& sin
     ColKR3Set loaded;
     std::vector<int> lines;
     LoadFault fault;
+    DescribedNumber last;  // the default file lists the indices of a number one after another
+    // Most parameters have one of a few default texts: a text is read once for a row of records
+    // that have it, on a fresh record that each of them starts as a copy of.
+    std::optional<std::string> defaultText;
+    CParameterKR3 defaulted;
     const bool ok = detail::LoadParameterLines(
         files_, index_, loaded, lines, fault, damage_,
-        [this](CParameterKR3& record, int number, int index, const std::string& defaultText,
-               const CZZZElement* element) {
+        [&, this](CParameterKR3& record, int number, int index, const std::string& text,
+                  const CZZZElement* element) {
+            if (defaultText != text) {
+                defaulted = CParameterKR3();
+                defaulted.SetSDefault(text, files_.decimalSeparator);
+                defaultText = text;
+            }
+            record = defaulted;
             record.SetIdentity(number, index);
-            record.SetSDefault(defaultText, files_.decimalSeparator);
-            if (element != nullptr) Describe(record, *element, &damage_);
+            if (element != nullptr) Describe(record, *element, &damage_, last);
         },
         [](CParameterKR3&, CParameterKR3&) {});
     if (!ok) {
@@ -50,12 +60,21 @@ bool SourceDescription::LoadSourceParameters(ColKR3Set& colKR3, MessageSink& sin
 bool SourceDescription::DescribeSourceParameter(CParameterKR3& record) const {
     const CZZZElement* element = index_.Find(record.number());
     if (element == nullptr) return false;
-    Describe(record, *element, nullptr);
+    DescribedNumber number;
+    Describe(record, *element, nullptr, number);
     return true;
 }
 
 void SourceDescription::Describe(CParameterKR3& record, const CZZZElement& element,
-                                 DescriptionDamage* damage) const {
+                                 DescriptionDamage* damage, DescribedNumber& last) const {
+    if (last.element != &element) {
+        last = DescribedNumber{};
+        last.element = &element;
+        DescribeNumber(record, element, last);
+        last.record.ShareDescriptionOf(record);
+    } else {
+        record.ShareDescriptionOf(last.record);
+    }
     // What lies beyond the end of its file keeps its initial value, and the record is marked.
     const auto beyondEnd = [&](const BinaryFile& file, const std::filesystem::path& path,
                                std::int64_t position) {
@@ -64,11 +83,17 @@ void SourceDescription::Describe(CParameterKR3& record, const CZZZElement& eleme
             damage->Note(DamageKind::BeyondEnd, PathText(path), position - 1, file.Length(),
                          std::to_string(element.number()));
     };
+    if (last.textMissing) beyondEnd(files_.text, files_.textPath, element.ptrParText());
+    if (last.parMissing) beyondEnd(files_.description, files_.descriptionPath, element.ptrPPP());
+}
+
+void SourceDescription::DescribeNumber(CParameterKR3& record, const CZZZElement& element,
+                                       DescribedNumber& number) const {
     record.SetText(std::string());
     if (const auto field = ReadTextField(files_.text, element.ptrParText())) {
         record.SetText(DecodeSourceName(*field));
     } else {
-        beyondEnd(files_.text, files_.textPath, element.ptrParText());
+        number.textMissing = true;
     }
     if (const auto par = ReadParRecord(files_.description, element.ptrPPP())) {
         const auto attrWord = static_cast<std::int16_t>(par->AttrWord);
@@ -77,7 +102,7 @@ void SourceDescription::Describe(CParameterKR3& record, const CZZZElement& eleme
         record.SetDimension(UnitText(static_cast<std::uint8_t>(par->quantityCode),
                                      static_cast<std::uint8_t>(par->conversionCode)));
     } else {
-        beyondEnd(files_.description, files_.descriptionPath, element.ptrPPP());
+        number.parMissing = true;
     }
 }
 

@@ -53,8 +53,20 @@ public:
     const DescriptionDamage& LastDamage() const { return damage_; }
 
 private:
-    void Describe(CParameterKR3& record, const CZZZElement& element,
-                  DescriptionDamage* damage) const;
+    // A number's description is read and decoded once per load: the first of its records is
+    // described, the others share its description.
+    struct DescribedNumber {
+        const CZZZElement* element = nullptr;
+        CParameterKR3 record;      // shares the description of the number
+        bool textMissing = false;  // the text lies beyond the end of the text file
+        bool parMissing = false;   // the description record lies beyond the end of its file
+    };
+    // Describes `record` (sharing the description of `last` when it is of the same element) and
+    // marks and notes what its description needs beyond the end of a file.
+    void Describe(CParameterKR3& record, const CZZZElement& element, DescriptionDamage* damage,
+                  DescribedNumber& last) const;
+    void DescribeNumber(CParameterKR3& record, const CZZZElement& element,
+                        DescribedNumber& number) const;
 
     DescriptionFiles files_;
     ZZZIndex index_;

@@ -20,6 +20,11 @@ std::unique_ptr<CParameterKR4> FixedSource(std::int32_t number, std::string text
 
 bool IsFixedSourceKey(const std::string& key) { return key == "0.0" || key == "1.0"; }
 
+// Keeps the lowest position noted.
+void NoteFirst(std::optional<std::int64_t>& first, std::int64_t position) {
+    if (!first || position < *first) first = position;
+}
+
 // What a record's description finds beyond the end of its files: the record is marked and the
 // file noted in `damage` (when given). The text file is noted once per record, at the first
 // position the record needs beyond its end (NoteTexts, at the end of the description).
@@ -29,9 +34,7 @@ public:
                 DescriptionDamage* damage)
         : record_(record), element_(element), files_(files), damage_(damage) {}
 
-    void TextBeyondEnd(std::int64_t position) {
-        if (!textOutside_ || position < *textOutside_) textOutside_ = position;
-    }
+    void TextBeyondEnd(std::int64_t position) { NoteFirst(textOutside_, position); }
     void Note(DamageKind kind, const BinaryFile& file, const std::filesystem::path& path,
               std::int64_t position) {
         record_.SetDescriptionDamaged(true);
@@ -105,7 +108,7 @@ void DescribeIndexText(CParameterKR4& record, const CZZZElement& element, const 
 
 // Where the value texts of an enumeration or bit field start and how many lines they have.
 void DescribeValueTexts(CParameterKR4& record, const CZZZElement& element, const ParRecord& par,
-                        const BinaryFile& text, DamageNotes& notes) {
+                        const BinaryFile& text, std::optional<std::int64_t>& textOutside) {
     record.SetPtrFirstEnumText(element.ptrFirstEnumText());
     if (par.TypeCode() == kTypeCodeEnumeration) {
         record.SetParType2(ParType2Enumeration);
@@ -118,7 +121,7 @@ void DescribeValueTexts(CParameterKR4& record, const CZZZElement& element, const
     }
     if (const auto outside = detail::FirstSlotOutside(text, element.ptrFirstEnumText(),
                                                       record.numberOfEnumLines())) {
-        notes.TextBeyondEnd(*outside);
+        NoteFirst(textOutside, *outside);
     }
 }
 
@@ -156,13 +159,32 @@ bool TargetDescription::LoadTargetParameters(TargetParameterSet& set, MessageSin
     loaded.textFiles = textFiles_;
     std::vector<int> lines;
     LoadFault fault;
+    DescribedNumber last;  // the default file lists the indices of a number one after another
     bool ok = detail::LoadParameterLines(
         files_, index_, loaded.ColKR4, lines, fault, damage_,
-        [this](CParameterKR4& record, int number, int index, const std::string& defaultText,
-               const CZZZElement* element) {
+        [this, &last](CParameterKR4& record, int number, int index, const std::string& defaultText,
+                      const CZZZElement* element) {
+            if (element == nullptr) {
+                record.SetIdentity(number, index);
+                record.SetSDefault(defaultText, files_.decimalSeparator);
+                return;
+            }
+            if (last.element != element) {
+                last = DescribedNumber{};
+                last.element = element;
+                DescribeNumber(last.record, *element, last.par, last.textOutside);
+            }
+            // The indices of a number mostly have one default: it is read once per text, on a
+            // record that has only the description, and the record starts as a copy of that.
+            if (last.defaultText != defaultText) {
+                last.defaulted = CParameterKR4();
+                last.defaulted.TakeDescriptionOf(last.record);
+                last.defaulted.SetSDefault(defaultText, files_.decimalSeparator);
+                last.defaultText = defaultText;
+            }
+            record = last.defaulted;
             record.SetIdentity(number, index);
-            if (element != nullptr) Describe(record, *element, &damage_);
-            record.SetSDefault(defaultText, files_.decimalSeparator);
+            DescribeIndex(record, *element, last.par, last.textOutside, &damage_);
         },
         [](CParameterKR4& record, CParameterKR4& zero) {
             // "Highest index loaded + 1": the lines come in rising order, so this is the last one.
@@ -201,41 +223,55 @@ bool TargetDescription::LoadTargetParameters(TargetParameterSet& set, MessageSin
 bool TargetDescription::DescribeTargetParameter(CParameterKR4& record) const {
     const CZZZElement* element = index_.Find(record.number());
     if (element == nullptr) return false;
-    Describe(record, *element, nullptr);
+    std::optional<ParRecord> par;
+    std::optional<std::int64_t> textOutside;
+    DescribeNumber(record, *element, par, textOutside);
+    DescribeIndex(record, *element, par, textOutside, nullptr);
     return true;
 }
 
-void TargetDescription::Describe(CParameterKR4& record, const CZZZElement& element,
-                                 DescriptionDamage* damage) const {
-    DamageNotes notes(record, element, files_, damage);
+void TargetDescription::DescribeNumber(CParameterKR4& record, const CZZZElement& element,
+                                       std::optional<ParRecord>& par,
+                                       std::optional<std::int64_t>& textOutside) const {
     record.SetText(std::string());
     if (const auto field = ReadTextField(files_.text, element.ptrParText())) {
         record.SetText(DecodeTextField(*field));
     } else {
-        notes.TextBeyondEnd(element.ptrParText());
+        NoteFirst(textOutside, element.ptrParText());
     }
-    const auto par = ReadParRecord(files_.description, element.ptrPPP());
+    par = ReadParRecord(files_.description, element.ptrPPP());
+    if (!par) return;
+    SetLimitsAndLinks(record, *par);
+    const auto attrWord = static_cast<std::int16_t>(par->AttrWord);
+    const auto linkWord = static_cast<std::int16_t>(par->LinkWord);
+    const bool textsPresent = IsBitSet(attrWord, attr::kTextsPresent);
+    const bool valueTexts =
+        record.isIndexed() ? IsBitSet(linkWord, link::kIndexedValueTexts) : textsPresent;
+    if (valueTexts) {
+        record.SetFileNrParText(textHandle_);
+        record.SetEnumTextSource(textFiles_.get());
+        DescribeValueTexts(record, element, *par, files_.text, textOutside);
+    }
+    record.GetDisplayType();
+    record.SetDimension(UnitText(static_cast<std::uint8_t>(par->quantityCode),
+                                 static_cast<std::uint8_t>(par->conversionCode)));
+}
+
+void TargetDescription::DescribeIndex(CParameterKR4& record, const CZZZElement& element,
+                                      const std::optional<ParRecord>& par,
+                                      const std::optional<std::int64_t>& textOutside,
+                                      DescriptionDamage* damage) const {
+    DamageNotes notes(record, element, files_, damage);
+    if (textOutside) notes.TextBeyondEnd(*textOutside);
     if (!par) {
         notes.Note(DamageKind::BeyondEnd, files_.description, files_.descriptionPath,
                    element.ptrPPP());
         notes.NoteTexts();
         return;
     }
-    SetLimitsAndLinks(record, *par);
     const auto attrWord = static_cast<std::int16_t>(par->AttrWord);
-    const auto linkWord = static_cast<std::int16_t>(par->LinkWord);
-    const bool textsPresent = IsBitSet(attrWord, attr::kTextsPresent);
-    if (textsPresent && record.isIndexed()) DescribeIndexText(record, element, *par, files_, notes);
-    const bool valueTexts =
-        record.isIndexed() ? IsBitSet(linkWord, link::kIndexedValueTexts) : textsPresent;
-    if (valueTexts) {
-        record.SetFileNrParText(textHandle_);
-        record.SetEnumTextSource(textFiles_.get());
-        DescribeValueTexts(record, element, *par, files_.text, notes);
-    }
-    record.GetDisplayType();
-    record.SetDimension(UnitText(static_cast<std::uint8_t>(par->quantityCode),
-                                 static_cast<std::uint8_t>(par->conversionCode)));
+    if (IsBitSet(attrWord, attr::kTextsPresent) && record.isIndexed())
+        DescribeIndexText(record, element, *par, files_, notes);
     notes.NoteTexts();
 }
 

@@ -8,6 +8,7 @@
 #include "description/DescriptionDamage.h"
 #include "description/DescriptionFileSet.h"
 #include "description/DescriptionFiles.h"
+#include "description/DescriptionRecords.h"
 #include "description/LoadFault.h"
 #include "description/SourceList.h"
 #include "description/TargetTextFiles.h"
@@ -94,8 +95,28 @@ public:
                                 MessageSink& sink, TargetParameterSet& set);
 
 private:
-    void Describe(CParameterKR4& record, const CZZZElement& element,
-                  DescriptionDamage* damage) const;
+    // A number's description is read and decoded once per load: the first of its records is
+    // described on a fresh record kept here, the others share that record's description.
+    struct DescribedNumber {
+        const CZZZElement* element = nullptr;
+        CParameterKR4 record;
+        std::optional<ParRecord> par;             // none when it lies beyond the file's end
+        std::optional<std::int64_t> textOutside;  // the first text position the number needs
+                                                  // beyond the end of the text file
+        std::optional<std::string> defaultText;   // the default text `defaulted` has read
+        CParameterKR4 defaulted;                  // the description and that default
+    };
+    // What belongs to the number: its text, limits, links, value texts, unit; with the
+    // description record (`par`) and the first text position beyond the end (`textOutside`).
+    void DescribeNumber(CParameterKR4& record, const CZZZElement& element,
+                        std::optional<ParRecord>& par,
+                        std::optional<std::int64_t>& textOutside) const;
+    // What belongs to the index (its index text), and the marks and damage notes of the record
+    // for all its description needed beyond the end of a file.
+    void DescribeIndex(CParameterKR4& record, const CZZZElement& element,
+                       const std::optional<ParRecord>& par,
+                       const std::optional<std::int64_t>& textOutside,
+                       DescriptionDamage* damage) const;
 
     DescriptionFiles files_;
     ZZZIndex index_;

@@ -31,16 +31,31 @@ constexpr std::size_t kSourceValueColumn = 27;
 constexpr std::size_t kSourceNameColumn = 45;
 constexpr std::size_t kNoteColumn = 15;
 
-// CRC-32 (the polynomial of zip and PNG, reflected), one table lookup per byte.
-constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
-    std::array<std::uint32_t, 256> table{};
+// CRC-32 (the polynomial of zip and PNG, reflected), eight bytes per step ("slicing by 8"):
+// table k gives the CRC of a byte followed by k zero bytes, so that the eight bytes of a step are
+// looked up independently of one another. Table 0 is the usual one-byte table.
+using CrcTable = std::array<std::uint32_t, 256>;
+constexpr std::array<CrcTable, 8> kCrcTables = [] {
+    std::array<CrcTable, 8> tables{};
     for (std::uint32_t n = 0; n < 256; ++n) {
         std::uint32_t c = n;
         for (int bit = 0; bit < 8; ++bit) c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
+        tables[0][n] = c;
     }
-    return table;
+    for (std::size_t k = 1; k < tables.size(); ++k) {
+        for (std::size_t n = 0; n < 256; ++n)
+            tables[k][n] = (tables[k - 1][n] >> 8) ^ tables[0][tables[k - 1][n] & 0xFFu];
+    }
+    return tables;
 }();
+
+// Four bytes as a little-endian number.
+std::uint32_t LittleEndian32(const char* p) {
+    const auto byte = [p](int i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(p[i]));
+    };
+    return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+}
 
 // The stamp line of the English table, for a translation that lacks its placeholders.
 constexpr std::string_view kStampTemplate = "Target file check: CRC-32 |1 over |2 bytes";
@@ -312,9 +327,18 @@ std::filesystem::path LogFileName(const std::filesystem::path& targetFile) {
 }
 
 void TargetStampMaker::Add(std::string_view bytes) {
+    const auto& t = kCrcTables;
     std::uint32_t crc = crc_;
-    for (const char byte : bytes)
-        crc = kCrcTable[(crc ^ static_cast<unsigned char>(byte)) & 0xFFu] ^ (crc >> 8);
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    for (; end - p >= 8; p += 8) {
+        const std::uint32_t low = LittleEndian32(p) ^ crc;
+        const std::uint32_t high = LittleEndian32(p + 4);
+        crc = t[7][low & 0xFFu] ^ t[6][(low >> 8) & 0xFFu] ^ t[5][(low >> 16) & 0xFFu] ^
+              t[4][low >> 24] ^ t[3][high & 0xFFu] ^ t[2][(high >> 8) & 0xFFu] ^
+              t[1][(high >> 16) & 0xFFu] ^ t[0][high >> 24];
+    }
+    for (; p != end; ++p) crc = t[0][(crc ^ static_cast<unsigned char>(*p)) & 0xFFu] ^ (crc >> 8);
     crc_ = crc;
     bytes_ += bytes.size();
 }

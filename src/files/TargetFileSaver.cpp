@@ -70,30 +70,31 @@ void BuildLog(TextFileBuilder& log, const TargetSaveRequest& request, const std:
 // pieces, never held whole.
 constexpr std::size_t kWriteBytes = std::size_t{256} << 10;
 
-// Where the builder's pieces go: the file, and the stamp of what was written.
+// Where the builder's pieces go: the file, and (when asked for) the stamp of what was written.
 struct StampedWriter {
     ReplacingFileWriter& writer;
     TargetStampMaker stamp;
+    bool stamped = false;
 };
 
 bool AppendToWriter(void* context, std::string_view bytes) {
     auto& sink = *static_cast<StampedWriter*>(context);
     if (!sink.writer.Append(bytes)) return false;
-    sink.stamp.Add(bytes);
+    if (sink.stamped) sink.stamp.Add(bytes);
     return true;
 }
 
 // Writes one file through `writer` as `build` makes it; false when it could not be written.
-// `stamp` receives the stamp of the bytes written.
+// `stamp` (when given) receives the stamp of the bytes written.
 template <class Build>
-bool WriteBuilt(ReplacingFileWriter& writer, Build&& build, TargetStamp& stamp) {
+bool WriteBuilt(ReplacingFileWriter& writer, Build&& build, TargetStamp* stamp) {
     if (!writer.Begin()) return false;
-    StampedWriter sink{writer, {}};
+    StampedWriter sink{writer, {}, stamp != nullptr};
     TextFileBuilder builder;
     builder.SetSink(&AppendToWriter, &sink, kWriteBytes);
     build(builder);
     if (!builder.Flush() || !writer.Finish()) return false;
-    stamp = sink.stamp.Stamp();
+    if (stamp != nullptr) *stamp = sink.stamp.Stamp();
     return true;
 }
 
@@ -145,14 +146,13 @@ TargetSaveResult WriteLocked(const TargetSaveRequest& request, const std::string
     ReplacingFileWriter targetWriter(result.targetFile);
     ReplacingFileWriter logWriter(result.logFile);
     TargetStamp targetStamp;
-    TargetStamp logStamp;
     if (!WriteBuilt(
-            targetWriter, [&](TextFileBuilder& b) { BuildTarget(b, request); }, targetStamp))
+            targetWriter, [&](TextFileBuilder& b) { BuildTarget(b, request); }, &targetStamp))
         return fail(result.targetFile, targetWriter.Error());
     if (!WriteBuilt(
             logWriter,
             [&](TextFileBuilder& b) { BuildLog(b, request, dateText, timeText, targetStamp); },
-            logStamp))
+            nullptr))
         return fail(result.logFile, logWriter.Error());
     step(SaveStep::BothWritten);
     if (!targetWriter.Commit(true)) return fail(result.targetFile, targetWriter.Error());

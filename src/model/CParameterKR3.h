@@ -4,9 +4,20 @@
 #include <string>
 #include <string_view>
 
+#include "model/CopyOnWrite.h"
 #include "model/ParValue.h"
 
 namespace paramorph {
+
+// What the description of a source parameter number says: the same for every index of the
+// number. The records of one number share one (the loader describes a number once); a setter
+// of a record whose description is shared gives that record a copy of its own first.
+struct KR3Description {
+    std::string text;
+    std::string dimension;
+    bool isIndexed = false;
+    bool readOnly = false;
+};
 
 // Record of one parameter value of the generation-3 (source) drive.
 // Property names as the system uses them; a setter is "Set" + the property name with its
@@ -25,8 +36,8 @@ public:
     // Convenience for loaders: number, index and the key "number.index" together.
     void SetIdentity(std::int32_t number, std::int32_t index);
 
-    bool isIndexed() const { return isIndexed_; }
-    void SetIsIndexed(bool v) { isIndexed_ = v; }
+    bool isIndexed() const { return description_->isIndexed; }
+    void SetIsIndexed(bool v) { OwnDescription().isIndexed = v; }
 
     // Value: stores the value and formats it into SValue by DataType.
     const ParValue& Value() const { return value_; }
@@ -66,17 +77,25 @@ public:
     bool IsDefault() const { return isDefault_; }
     void SetIsDefault(bool v) { isDefault_ = v; }
 
-    const std::string& text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    const std::string& text() const { return description_->text; }
+    void SetText(std::string text) { OwnDescription().text = std::move(text); }
 
     std::int32_t DataType() const { return dataType_; }
     void SetDataType(std::int32_t dataType) { dataType_ = dataType; }
 
-    bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool v) { readOnly_ = v; }
+    bool ReadOnly() const { return description_->readOnly; }
+    void SetReadOnly(bool v) { OwnDescription().readOnly = v; }
 
-    const std::string& dimension() const { return dimension_; }
-    void SetDimension(std::string dimension) { dimension_ = std::move(dimension); }
+    const std::string& dimension() const { return description_->dimension; }
+    void SetDimension(std::string dimension) { OwnDescription().dimension = std::move(dimension); }
+
+    // The description of the record's number (shared with the other indices of the number).
+    const KR3Description& description() const { return *description_; }
+    // For loaders: the record shares the description of `described`, a record of the same
+    // number (text, unit, flags; not the default, which each index has of its own).
+    void ShareDescriptionOf(const CParameterKR3& described) {
+        description_ = described.description_;
+    }
 
     // Format code from a (trimmed) default text: ":" -> 7; no "." -> 1; else the count of
     // characters after the first "." (1..5 -> 2..6, 0 or more than 5 -> 0).
@@ -94,21 +113,20 @@ public:
 private:
     void SetDataTypeFromDefault(std::string_view trimmedDefault);
     void AfterConversion(bool succeeded);
+    // The description, copied first when other records share it.
+    KR3Description& OwnDescription() { return description_.Own(); }
 
     std::string key_;
     std::string sValue_;
     std::string sDefault_;
-    std::string text_;
-    std::string dimension_;
     ParValue value_;
     ParValue default_;
+    CopyOnWrite<KR3Description> description_;
     std::int32_t number_ = 0;
     std::int32_t index_ = 0;
     std::int32_t dataType_ = 0;
-    bool isIndexed_ = false;
     bool badValue_ = false;
     bool isDefault_ = false;
-    bool readOnly_ = false;
     bool descriptionDamaged_ = false;
 };
 

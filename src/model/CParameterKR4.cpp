@@ -22,6 +22,14 @@ constexpr std::int64_t kEnumSlot = 34;  // 32-byte text field plus line end
 
 CParameterKR4::CParameterKR4() : faultText_(&kNoFault) {}
 
+void CParameterKR4::TakeDescriptionOf(const CParameterKR4& described) {
+    description_ = described.description_;
+    badValue_ = described.badValue_;
+    userInputRequested_ = described.userInputRequested_;
+    loginfo_.SetParType(described.loginfo_.ParType());
+    fileNrParText_ = described.fileNrParText_;
+}
+
 void CParameterKR4::SetIdentity(std::int32_t number, std::int32_t index) {
     number_ = number;
     index_ = index;
@@ -30,11 +38,11 @@ void CParameterKR4::SetIdentity(std::int32_t number, std::int32_t index) {
 
 void CParameterKR4::SetValue(ParValue value) {
     value_ = std::move(value);
-    if (!FormatValue(dataType_, value_, sValue_)) {
+    if (!FormatValue(DataType(), value_, sValue_)) {
         badValue_ = true;
         return;
     }
-    if (IsTextShownAsItself(dataType_, value_)) {
+    if (IsTextShownAsItself(DataType(), value_)) {
         // A message of a conversion rule under a numeric format: shown as the value text, but
         // it is no value of the format, so the record does not count as decided - whoever
         // waited for the user still waits.
@@ -53,13 +61,13 @@ void CParameterKR4::SetSValue(std::string_view text, char separator) {
     const std::string_view trimmed = TrimSpaces(text);
     std::optional<ParValue> parsed;
     std::string normalised;
-    if (!ParseValueTarget(dataType_, trimmed, parsed, normalised, separator)) {
+    if (!ParseValueTarget(DataType(), trimmed, parsed, normalised, separator)) {
         badValue_ = true;
         SetFault(&kFaultInput);
         return;
     }
     ParValue newValue = parsed ? std::move(*parsed) : ParValue();
-    if (readOnly_) {
+    if (ReadOnly()) {
         // Read-only records take any parsable text; nothing else changes.
         badValue_ = false;
         value_ = std::move(newValue);
@@ -105,7 +113,7 @@ void CParameterKR4::RestoreValueState(const ValueState& state) {
 
 void CParameterKR4::SetDefault(ParValue value) {
     default_ = std::move(value);
-    if (FormatValue(dataType_, default_, sDefault_)) {
+    if (FormatValue(DataType(), default_, sDefault_)) {
         badValue_ = false;
         isDefault_ = sDefault_ == sValue_;
     } else {
@@ -117,7 +125,7 @@ void CParameterKR4::SetSDefault(std::string_view text, char separator) {
     const std::string_view trimmed = TrimSpaces(text);
     std::optional<ParValue> parsed;
     std::string normalised;
-    if (ParseValueTarget(dataType_, trimmed, parsed, normalised, separator)) {
+    if (ParseValueTarget(DataType(), trimmed, parsed, normalised, separator)) {
         sDefault_ = std::move(normalised);
         if (parsed) default_ = std::move(*parsed);
         badValue_ = false;
@@ -129,33 +137,34 @@ void CParameterKR4::SetSDefault(std::string_view text, char separator) {
 }
 
 void CParameterKR4::SetDataType2(std::int32_t v) {
-    dataType2_ = v;
+    OwnDescription().dataType2 = v;
     SetDataTypeFromDataType2();
 }
 
 void CParameterKR4::SetDataTypeFromDataType2() {
-    switch (dataType2_) {
+    KR4Description& d = OwnDescription();
+    switch (d.dataType2) {
         case 7:
-            dataType_ = FormatText;
+            d.dataType = FormatText;
             break;
         case 8: {
             // 1..5 decimals give 2..6; 0, 6 and 7 decimals (the field has three bits) give
             // our decimal formats 9..11 so that every float parameter has a value text.
-            const int code = DecimalFormatFor(noOfDecimalDigits_);
-            if (code != FormatNone) dataType_ = code;
+            const int code = DecimalFormatFor(d.noOfDecimalDigits);
+            if (code != FormatNone) d.dataType = code;
             break;
         }
         case 35:
-            dataType_ = FormatBits;
+            d.dataType = FormatBits;
             break;
         default:
-            dataType_ = FormatInteger;
+            d.dataType = FormatInteger;
             break;
     }
 }
 
 void CParameterKR4::SetReadOnly(bool v) {
-    readOnly_ = v;
+    OwnDescription().readOnly = v;
     if (v) {
         userInputRequested_ = false;
         loginfo_.SetParType(ParTypeReadOnly);
@@ -163,29 +172,32 @@ void CParameterKR4::SetReadOnly(bool v) {
 }
 
 void CParameterKR4::SetLowerLimit(ParValue v) {
-    lowerLimit_ = std::move(v);
-    badValue_ = !FormatValue(dataType_, lowerLimit_, sLowerLimit_);
+    KR4Description& d = OwnDescription();
+    d.lowerLimit = std::move(v);
+    badValue_ = !FormatValue(d.dataType, d.lowerLimit, d.sLowerLimit);
 }
 
 void CParameterKR4::SetUpperLimit(ParValue v) {
-    upperLimit_ = std::move(v);
-    badValue_ = !FormatValue(dataType_, upperLimit_, sUpperLimit_);
+    KR4Description& d = OwnDescription();
+    d.upperLimit = std::move(v);
+    badValue_ = !FormatValue(d.dataType, d.upperLimit, d.sUpperLimit);
 }
 
 void CParameterKR4::GetDisplayType() {
-    if (readOnly_)
-        displayType_ = DisplayTypeReadOnly;
-    else if (isBinectorIn_)
-        displayType_ = DisplayTypeBinectorIn;
-    else if (isConnectorIn_)
-        displayType_ = DisplayTypeConnectorIn;
-    else
-        displayType_ = DisplayTypePlain;
+    const KR4Description& d = *description_;
+    int displayType = DisplayTypePlain;
+    if (d.readOnly)
+        displayType = DisplayTypeReadOnly;
+    else if (d.isBinectorIn)
+        displayType = DisplayTypeBinectorIn;
+    else if (d.isConnectorIn)
+        displayType = DisplayTypeConnectorIn;
+    if (displayType != d.displayType) OwnDescription().displayType = displayType;
 }
 
 bool CParameterKR4::CheckLimits(const ParValue& value) {
     badValue_ = false;
-    switch (CompareWithLimits(dataType_, value, lowerLimit_, upperLimit_)) {
+    switch (CompareWithLimits(DataType(), value, LowerLimit(), UpperLimit())) {
         case LimitCheck::NotChecked:
             return true;
         case LimitCheck::BelowMin:
@@ -206,17 +218,18 @@ bool CParameterKR4::CheckLimits(const ParValue& value) {
 bool CParameterKR4::ReadField(std::int64_t position, std::string& field,
                               std::optional<std::int16_t>& reopened) {
     field.clear();
-    if (!enumTextSource_) return false;
-    auto result = enumTextSource_->ReadTextField(fileNrParText_, position, field);
+    EnumTextSource* const source = enumTextSource();
+    if (!source) return false;
+    auto result = source->ReadTextField(fileNrParText_, position, field);
     if (result == EnumTextSource::ReadResult::HandleClosed && !reopened) {
-        reopened = enumTextSource_->ReopenTargetTextFile();
+        reopened = source->ReopenTargetTextFile();
         if (!reopened) {
             field.clear();
             return false;
         }
         fileNrParText_ = *reopened;
         field.clear();
-        result = enumTextSource_->ReadTextField(fileNrParText_, position, field);
+        result = source->ReadTextField(fileNrParText_, position, field);
     }
     if (result != EnumTextSource::ReadResult::Ok) {
         field.clear();
@@ -226,26 +239,28 @@ bool CParameterKR4::ReadField(std::int64_t position, std::string& field,
 }
 
 std::string CParameterKR4::ReadValueText() {
-    if (parType2_ != ParType2Enumeration || !value_.IsNumber() || !enumTextSource_) return {};
+    const KR4Description& d = *description_;
+    if (d.parType2 != ParType2Enumeration || !value_.IsNumber() || !d.enumTextSource) return {};
     const double v = value_.AsDouble();
-    if (!(v >= 0) || v > static_cast<double>(numberOfEnumLines_) - 1 || v != std::floor(v))
+    if (!(v >= 0) || v > static_cast<double>(d.numberOfEnumLines) - 1 || v != std::floor(v))
         return {};
     const std::int64_t position =
-        static_cast<std::int64_t>(ptrFirstEnumText_) + kEnumSlot * static_cast<std::int64_t>(v);
+        static_cast<std::int64_t>(d.ptrFirstEnumText) + kEnumSlot * static_cast<std::int64_t>(v);
     std::optional<std::int16_t> reopened;
     std::string field;
     ReadField(position, field, reopened);
-    if (reopened) enumTextSource_->CloseTextFile(*reopened);
+    if (reopened) d.enumTextSource->CloseTextFile(*reopened);
     return std::string(TrimSpaces(field));
 }
 
 std::vector<CEnumBitText> CParameterKR4::GetEnumBitTexts() {
     std::vector<CEnumBitText> lines;
-    if (numberOfEnumLines_ < 1 || !enumTextSource_) return lines;
-    std::int64_t p = ptrFirstEnumText_;
+    const KR4Description& d = *description_;
+    if (d.numberOfEnumLines < 1 || !d.enumTextSource) return lines;
+    std::int64_t p = d.ptrFirstEnumText;
     std::optional<std::int16_t> reopened;
-    if (parType2_ == ParType2Enumeration) {
-        for (std::int32_t i = 0; i < numberOfEnumLines_; ++i) {
+    if (d.parType2 == ParType2Enumeration) {
+        for (std::int32_t i = 0; i < d.numberOfEnumLines; ++i) {
             CEnumBitText line;
             if (!ReadField(p, line.Text1, reopened)) break;
             line.Typ = 1;
@@ -254,9 +269,9 @@ std::vector<CEnumBitText> CParameterKR4::GetEnumBitTexts() {
             lines.push_back(std::move(line));
             p += kEnumSlot;
         }
-    } else if (parType2_ == ParType2BitField) {
+    } else if (d.parType2 == ParType2BitField) {
         const std::int32_t current = value_.ToInt32().value_or(0);
-        for (std::int32_t b = 0; b < numberOfEnumLines_ / 2; ++b) {
+        for (std::int32_t b = 0; b < d.numberOfEnumLines / 2; ++b) {
             CEnumBitText line;
             if (!ReadField(p, line.Text1, reopened)) break;
             if (!ReadField(p + kEnumSlot, line.Text2, reopened)) break;
@@ -267,7 +282,7 @@ std::vector<CEnumBitText> CParameterKR4::GetEnumBitTexts() {
             p += 2 * kEnumSlot;
         }
     }
-    if (reopened) enumTextSource_->CloseTextFile(*reopened);
+    if (reopened) d.enumTextSource->CloseTextFile(*reopened);
     return lines;
 }
 

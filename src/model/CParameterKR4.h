@@ -8,6 +8,7 @@
 
 #include "model/CEnumBitText.h"
 #include "model/CLogInfo.h"
+#include "model/CopyOnWrite.h"
 #include "model/ParValue.h"
 
 namespace paramorph {
@@ -24,6 +25,32 @@ inline constexpr int DisplayTypePlain = 0;
 inline constexpr int DisplayTypeReadOnly = 1;
 inline constexpr int DisplayTypeBinectorIn = 2;
 inline constexpr int DisplayTypeConnectorIn = 3;
+
+// What the description of a target parameter number says: the same for every index of the
+// number. The records of one number share one (the loader describes a number once); a setter
+// of a record whose description is shared gives that record a copy of its own first.
+struct KR4Description {
+    std::string text;
+    std::string dimension;
+    std::string sLowerLimit;
+    std::string sUpperLimit;
+    ParValue lowerLimit = ParValue::Int16(0);
+    ParValue upperLimit = ParValue::Int16(0);
+    EnumTextSource* enumTextSource = nullptr;
+    std::int32_t dataType = 0;
+    std::int32_t dataType2 = 0;
+    std::int32_t displayType = 0;
+    std::int32_t parType2 = 0;
+    std::int32_t numberOfEnumLines = 0;
+    std::int32_t ptrFirstEnumText = 0;
+    std::int32_t noOfDecimalDigits = 0;
+    bool isIndexed = false;
+    bool readOnly = false;
+    bool isBinectorIn = false;
+    bool isConnectorIn = false;
+    bool isBinectorOut = false;
+    bool isConnectorOut = false;
+};
 
 // Record of one parameter value of the generation-4 (target) drive.
 // Property names as the system uses them; a setter is "Set" + the property name with its
@@ -44,8 +71,8 @@ public:
 
     std::int32_t indexCount() const { return indexCount_; }
     void SetIndexCount(std::int32_t v) { indexCount_ = v; }
-    bool isIndexed() const { return isIndexed_; }
-    void SetIsIndexed(bool v) { isIndexed_ = v; }
+    bool isIndexed() const { return description_->isIndexed; }
+    void SetIsIndexed(bool v) { OwnDescription().isIndexed = v; }
     bool isExpanded() const { return isExpanded_; }
     void SetIsExpanded(bool v) { isExpanded_ = v; }
 
@@ -79,67 +106,67 @@ public:
     bool IsDefault() const { return isDefault_; }
     void SetIsDefault(bool v) { isDefault_ = v; }
 
-    const std::string& text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    const std::string& text() const { return description_->text; }
+    void SetText(std::string text) { OwnDescription().text = std::move(text); }
     const std::string& IndexText() const { return indexText_; }
     void SetIndexText(std::string text) { indexText_ = std::move(text); }
 
-    std::int32_t DataType() const { return dataType_; }
-    void SetDataType(std::int32_t v) { dataType_ = v; }
+    std::int32_t DataType() const { return description_->dataType; }
+    void SetDataType(std::int32_t v) { OwnDescription().dataType = v; }
     // DataType2: store; derive DataType (SetDataTypeFromDataType2). Write
     // NoOfDecimalDigits first.
-    std::int32_t DataType2() const { return dataType2_; }
+    std::int32_t DataType2() const { return description_->dataType2; }
     void SetDataType2(std::int32_t v);
 
-    std::int32_t DisplayType() const { return displayType_; }
-    void SetDisplayType(std::int32_t v) { displayType_ = v; }
+    std::int32_t DisplayType() const { return description_->displayType; }
+    void SetDisplayType(std::int32_t v) { OwnDescription().displayType = v; }
 
     bool UserInputRequested() const { return userInputRequested_; }
     void SetUserInputRequested(bool v) { userInputRequested_ = v; }
 
     // ReadOnly: store; if true, UserInputRequested = false and loginfo().ParType() = 5.
-    bool ReadOnly() const { return readOnly_; }
+    bool ReadOnly() const { return description_->readOnly; }
     void SetReadOnly(bool v);
 
-    std::int32_t ParType2() const { return parType2_; }
-    void SetParType2(std::int32_t v) { parType2_ = v; }
+    std::int32_t ParType2() const { return description_->parType2; }
+    void SetParType2(std::int32_t v) { OwnDescription().parType2 = v; }
 
     // Limits: store; format into SLowerLimit / SUpperLimit; BadValue = not succeeded.
-    const ParValue& LowerLimit() const { return lowerLimit_; }
+    const ParValue& LowerLimit() const { return description_->lowerLimit; }
     void SetLowerLimit(ParValue v);
-    const ParValue& UpperLimit() const { return upperLimit_; }
+    const ParValue& UpperLimit() const { return description_->upperLimit; }
     void SetUpperLimit(ParValue v);
 
     // Text form of the limits; the reader returns it as a text ParValue, the writer stores
     // the text form (ParValue::AsText) of what it is given.
-    ParValue SLowerLimit() const { return ParValue::Text(sLowerLimit_); }
-    void SetSLowerLimit(const ParValue& v) { sLowerLimit_ = v.AsText(); }
-    ParValue SUpperLimit() const { return ParValue::Text(sUpperLimit_); }
-    void SetSUpperLimit(const ParValue& v) { sUpperLimit_ = v.AsText(); }
+    ParValue SLowerLimit() const { return ParValue::Text(description_->sLowerLimit); }
+    void SetSLowerLimit(const ParValue& v) { OwnDescription().sLowerLimit = v.AsText(); }
+    ParValue SUpperLimit() const { return ParValue::Text(description_->sUpperLimit); }
+    void SetSUpperLimit(const ParValue& v) { OwnDescription().sUpperLimit = v.AsText(); }
     // The same texts without the ParValue wrapper.
-    const std::string& SLowerLimitText() const { return sLowerLimit_; }
-    const std::string& SUpperLimitText() const { return sUpperLimit_; }
+    const std::string& SLowerLimitText() const { return description_->sLowerLimit; }
+    const std::string& SUpperLimitText() const { return description_->sUpperLimit; }
 
-    std::int32_t numberOfEnumLines() const { return numberOfEnumLines_; }
-    void SetNumberOfEnumLines(std::int32_t v) { numberOfEnumLines_ = v; }
-    std::int32_t ptrFirstEnumText() const { return ptrFirstEnumText_; }
-    void SetPtrFirstEnumText(std::int32_t v) { ptrFirstEnumText_ = v; }
+    std::int32_t numberOfEnumLines() const { return description_->numberOfEnumLines; }
+    void SetNumberOfEnumLines(std::int32_t v) { OwnDescription().numberOfEnumLines = v; }
+    std::int32_t ptrFirstEnumText() const { return description_->ptrFirstEnumText; }
+    void SetPtrFirstEnumText(std::int32_t v) { OwnDescription().ptrFirstEnumText = v; }
     const std::string& valueText() const { return valueText_; }
     void SetValueText(std::string v) { valueText_ = std::move(v); }
     std::int16_t FileNrParText() const { return fileNrParText_; }
     void SetFileNrParText(std::int16_t v) { fileNrParText_ = v; }
 
-    bool IsBinectorIn() const { return isBinectorIn_; }
-    void SetIsBinectorIn(bool v) { isBinectorIn_ = v; }
-    bool IsConnectorIn() const { return isConnectorIn_; }
-    void SetIsConnectorIn(bool v) { isConnectorIn_ = v; }
-    bool IsBinectorOut() const { return isBinectorOut_; }
-    void SetIsBinectorOut(bool v) { isBinectorOut_ = v; }
-    bool IsConnectorOut() const { return isConnectorOut_; }
-    void SetIsConnectorOut(bool v) { isConnectorOut_ = v; }
+    bool IsBinectorIn() const { return description_->isBinectorIn; }
+    void SetIsBinectorIn(bool v) { OwnDescription().isBinectorIn = v; }
+    bool IsConnectorIn() const { return description_->isConnectorIn; }
+    void SetIsConnectorIn(bool v) { OwnDescription().isConnectorIn = v; }
+    bool IsBinectorOut() const { return description_->isBinectorOut; }
+    void SetIsBinectorOut(bool v) { OwnDescription().isBinectorOut = v; }
+    bool IsConnectorOut() const { return description_->isConnectorOut; }
+    void SetIsConnectorOut(bool v) { OwnDescription().isConnectorOut = v; }
 
-    std::int32_t NoOfDecimalDigits() const { return noOfDecimalDigits_; }
-    void SetNoOfDecimalDigits(std::int32_t v) { noOfDecimalDigits_ = v; }
+    std::int32_t NoOfDecimalDigits() const { return description_->noOfDecimalDigits; }
+    void SetNoOfDecimalDigits(std::int32_t v) { OwnDescription().noOfDecimalDigits = v; }
 
     // Reason of the last refused input: "", "Eingabe fehlerhaft", "Wert < Min", "Wert > Max".
     const std::string& FaultText() const { return *faultText_; }
@@ -147,8 +174,8 @@ public:
     CLogInfo& loginfo() { return loginfo_; }
     const CLogInfo& loginfo() const { return loginfo_; }
 
-    const std::string& dimension() const { return dimension_; }
-    void SetDimension(std::string v) { dimension_ = std::move(v); }
+    const std::string& dimension() const { return description_->dimension; }
+    void SetDimension(std::string v) { OwnDescription().dimension = std::move(v); }
 
     // Value texts of an enumeration (one line per value) or bit field (one line per bit),
     // read afresh from the text file; reopens the file by path when the handle is closed.
@@ -158,8 +185,16 @@ public:
     void GetDisplayType();
 
     // Where value texts are read from (set by the loader); nullptr = no value texts.
-    EnumTextSource* enumTextSource() const { return enumTextSource_; }
-    void SetEnumTextSource(EnumTextSource* source) { enumTextSource_ = source; }
+    EnumTextSource* enumTextSource() const { return description_->enumTextSource; }
+    void SetEnumTextSource(EnumTextSource* source) { OwnDescription().enumTextSource = source; }
+
+    // The description of the record's number (shared with the other indices of the number).
+    const KR4Description& description() const { return *description_; }
+    // For loaders: a record not yet described takes the description of its number from
+    // `described`, a fresh record of the same number that was described: shared, not copied,
+    // with what describing set on the record itself (BadValue from the limits, the status and
+    // UserInputRequested of a read-only record, the text file handle).
+    void TakeDescriptionOf(const CParameterKR4& described);
 
     // Limit check of the input path: BadValue = false; codes outside 1..6 (and our 9..11)
     // are accepted without touching FaultText; below/above sets BadValue and FaultText;
@@ -192,6 +227,8 @@ public:
 
 private:
     void SetDataTypeFromDataType2();
+    // The description, copied first when other records share it.
+    KR4Description& OwnDescription() { return description_.Own(); }
     void SetFault(const std::string* text) { faultText_ = text; }
     // Reads one field, reopening the file once per call if the handle is closed.
     // `reopened` holds the reopened handle (closed by the caller).
@@ -201,40 +238,21 @@ private:
     std::string key_;
     std::string sValue_;
     std::string sDefault_;
-    std::string text_;
     std::string indexText_;
-    std::string sLowerLimit_;
-    std::string sUpperLimit_;
     std::string valueText_;
-    std::string dimension_;
     ParValue value_;
     ParValue default_;
-    ParValue lowerLimit_ = ParValue::Int16(0);
-    ParValue upperLimit_ = ParValue::Int16(0);
     CLogInfo loginfo_;
+    CopyOnWrite<KR4Description> description_;
     const std::string* faultText_;  // one of the fixed texts, see the .cpp
-    EnumTextSource* enumTextSource_ = nullptr;
     std::int32_t number_ = 0;
     std::int32_t index_ = 0;
     std::int32_t indexCount_ = 0;
-    std::int32_t dataType_ = 0;
-    std::int32_t dataType2_ = 0;
-    std::int32_t displayType_ = 0;
-    std::int32_t parType2_ = 0;
-    std::int32_t numberOfEnumLines_ = 0;
-    std::int32_t ptrFirstEnumText_ = 0;
-    std::int32_t noOfDecimalDigits_ = 0;
     std::int16_t fileNrParText_ = 0;
-    bool isIndexed_ = false;
     bool isExpanded_ = false;
     bool badValue_ = false;
     bool isDefault_ = false;
     bool userInputRequested_ = true;
-    bool readOnly_ = false;
-    bool isBinectorIn_ = false;
-    bool isConnectorIn_ = false;
-    bool isBinectorOut_ = false;
-    bool isConnectorOut_ = false;
     bool descriptionDamaged_ = false;
 };
 

@@ -152,6 +152,34 @@ TEST_F(HandMadeTarget, ReadsEveryFieldFromItsPlace) {
     EXPECT_EQ(set_.BinectorSources.At(2).key(), "50.0");
 }
 
+// The indices of a number share one description (read once) and keep their own default and
+// index text; a change of a description through one record leaves the others as they were.
+TEST_F(HandMadeTarget, IndicesShareTheirNumbersDescriptionAndKeepTheirOwnDefault) {
+    CParameterKR4& zero = Record("2000.0");
+    CParameterKR4& one = Record("2000.1");
+    CParameterKR4& two = Record("2000.2");
+    EXPECT_EQ(&zero.description(), &one.description());
+    EXPECT_EQ(&zero.description(), &two.description());
+    EXPECT_NE(&zero.description(), &Record("700.0").description());
+    EXPECT_EQ(zero.SDefault(), "-3");
+    EXPECT_EQ(one.SDefault(), "4");
+    EXPECT_EQ(two.SDefault(), "5");
+    EXPECT_EQ(two.Default().AsDouble(), 5.0);
+    EXPECT_EQ(one.IndexText(), "Phase V");
+
+    CParameterKR4 copy = one;
+    copy.SetText("Other");
+    two.SetDimension("rpm");
+    EXPECT_EQ(copy.text(), "Other");
+    EXPECT_EQ(two.dimension(), "rpm");
+    for (const CParameterKR4* record : {&zero, &one}) {
+        EXPECT_EQ(record->text(), "Setpoints");
+        EXPECT_EQ(record->dimension(), "");
+        EXPECT_EQ(record->DisplayType(), 3);
+    }
+    EXPECT_EQ(two.text(), "Setpoints");
+}
+
 // Fields that end exactly at the end of their file are read. (Pointers past the end refuse the
 // whole set: DamagedSetTest.)
 TEST_F(HandMadeTarget, FieldsEndingAtTheEndOfTheirFileAreRead) {

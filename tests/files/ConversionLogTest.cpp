@@ -295,10 +295,15 @@ TEST(WriteLogHeader, TheTargetsStampIsTheThirdLine) {
 TEST(TargetStamp, IsTheCrc32AndLengthOfTheBytesHoweverTheyArrive) {
     EXPECT_EQ(StampOf(""), (TargetStamp{0u, 0}));
     EXPECT_EQ(StampOf("123456789"), (TargetStamp{0xCBF43926u, 9}));  // the CRC-32 check value
+    // Eight bytes at a time and the rest one by one: the well-known CRC of a longer text.
+    EXPECT_EQ(StampOf("The quick brown fox jumps over the lazy dog"),
+              (TargetStamp{0x414FA339u, 43}));
     const std::string text = "0003|000|00|           50.00\r\n\xE4\xFF";
-    TargetStampMaker pieces;
-    for (std::size_t at = 0; at < text.size(); at += 7) pieces.Add(text.substr(at, 7));
-    EXPECT_EQ(pieces.Stamp(), StampOf(text));
+    for (const std::size_t piece : {1, 3, 7, 8, 9}) {
+        TargetStampMaker pieces;
+        for (std::size_t at = 0; at < text.size(); at += piece) pieces.Add(text.substr(at, piece));
+        EXPECT_EQ(pieces.Stamp(), StampOf(text)) << piece;
+    }
     EXPECT_NE(StampOf(text), StampOf(text.substr(1)));
 }
 
