@@ -120,6 +120,8 @@ public:
     // dialog when they are installed; when they are not, the version search refuses with
     // a message naming the installed ones.
     void PreferVersions(std::string sourceVersion, std::string targetVersion);
+    const std::string& PreferredSourceVersion() const { return preferredSourceVersion_; }
+    const std::string& PreferredTargetVersion() const { return preferredTargetVersion_; }
 
     // --- messages ------------------------------------------------------------------------
     // Message n of the table (see MessageTexts::LoadText).

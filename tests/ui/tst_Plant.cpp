@@ -232,6 +232,10 @@ void PlantTest::aDriveOpensInTheMainWindowAndTheTableStays() {
     QVERIFY(plant.OpenDrive(1));
     Workflow& workflow = desktop_->workflow();
     QCOMPARE(workflow.SourceFile(), request.sources[1]);
+    // With the versions the batch took: nobody is asked, and the window's own choice stays.
+    QVERIFY(host_.versionQuestions.empty());
+    QCOMPARE(workflow.Context().TargetVersion(), plant.Model().File(1).drive.targetVersion);
+    QVERIFY(workflow.Context().PreferredTargetVersion().empty());
     QVERIFY(workflow.ColKR4() != nullptr);
     // Converted as in the batch: the same problems as its row says.
     QCOMPARE(workflow.Problems().size(), plant.Model().File(1).problemCount);

@@ -265,14 +265,26 @@ bool PlantWindow::OpenDrive(int row) {
     if (!shown.isValid()) return false;
     const BatchFileResult& file = model_.File(filter_.mapToSource(shown).row());
     Workflow& workflow = main_.workflow();
-    workflow.Context().PreferVersions(last_.sourceVersion, last_.targetVersion);
-    if (!workflow.OpenFile(file.source)) return false;
-    const BatchOptions options = PlantBatchOptions(last_);
-    if (!workflow.Convert()) return false;
-    if (options.decisions) ApplyDecisions(workflow, *options.decisions);
-    if (options.acceptDefaults) workflow.AcceptDefaults();
+    AppContext& context = workflow.Context();
+    // The versions the batch converted the drive with, without asking; the window's own
+    // choice comes back afterwards.
+    const std::string sourceVersion = context.PreferredSourceVersion();
+    const std::string targetVersion = context.PreferredTargetVersion();
+    context.PreferVersions(
+        file.drive.sourceVersion.empty() ? last_.sourceVersion : file.drive.sourceVersion,
+        file.drive.targetVersion.empty() ? last_.targetVersion : file.drive.targetVersion);
+    const bool converted = ConvertAsTheBatch(workflow, file.source);
+    context.PreferVersions(sourceVersion, targetVersion);
+    if (!converted) return false;
     main_.raise();
     main_.activateWindow();
+    return true;
+}
+
+bool PlantWindow::ConvertAsTheBatch(Workflow& workflow, const std::string& source) const {
+    if (!workflow.OpenFile(source) || !workflow.Convert()) return false;
+    if (last_.decisions) ApplyDecisions(workflow, *last_.decisions);
+    if (last_.acceptDefaults) workflow.AcceptDefaults();
     return true;
 }
 

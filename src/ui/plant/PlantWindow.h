@@ -14,6 +14,7 @@ class QTableView;
 
 namespace paramorph {
 
+class Workflow;
 class frmParamorph;
 
 // The plant window: converts the drives of a plant in one go, off the window's thread, and
@@ -61,6 +62,9 @@ private:
     void Done(bool stopped, const QStringList& messages);
     void UpdateState();
     void UpdateSummary();
+    // Opens and converts `source` in the main window's workflow with the last plant's
+    // decisions and defaults; false when it was not opened or converted.
+    bool ConvertAsTheBatch(Workflow& workflow, const std::string& source) const;
     // Reads the decisions file named in the setup; false after showing why it cannot be used.
     bool ReadDecisions(const QString& file, PlantRequest& request);
 
