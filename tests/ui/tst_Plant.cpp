@@ -148,6 +148,11 @@ void PlantTest::convertsASmallPlant() {
         QCOMPARE(LogFileName(PathFromUtf8(file.target)), PathFromUtf8(file.log));
         QCOMPARE(model.data(model.index(row, PlantTableModel::Source), Qt::DisplayRole).toString(),
                  QStringLiteral("drive0%1.dnl").arg(row + 1));
+        // The drive as its header names it.
+        QCOMPARE(model.data(model.index(row, PlantTableModel::Plant), Qt::DisplayRole).toString(),
+                 QStringLiteral("F\u00f6rderband 3, Halle B"));
+        QCOMPARE(model.data(model.index(row, PlantTableModel::Version), Qt::DisplayRole).toString(),
+                 QStringLiteral("3.1"));
         // The saved drives waited for decisions: they need attention.
         QCOMPARE(model.data(model.index(row, PlantTableModel::Result), Qt::DisplayRole).toString(),
                  QStringLiteral("saved, needs attention"));

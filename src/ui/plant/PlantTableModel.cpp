@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/AppContext.h"
 #include "model/CLogInfo.h"
 #include "model/MessageNumbers.h"
 #include "ui/UiText.h"
@@ -98,7 +99,9 @@ QVariant PlantTableModel::Display(const BatchFileResult& file, int column) const
         case DriveType:
             return Text(file.drive.driveType);
         case Version:
-            return Text(file.drive.driveVersion);
+            return file.drive.driveVersion.empty()
+                       ? QString()
+                       : Text(VersionDisplayText(file.drive.driveVersion));
         case Result:
             return UiText(ResultMessage(ResultOf(file)));
         case Reason:

@@ -85,6 +85,9 @@ void PlantWindow::BuildLayout() {
         ExportPlantReport(main_.workflow().Context(), model_.Files(),
                           last_.decisions ? last_.decisions->file : std::string(),
                           AppContext::JoinPath(folder, "plant-report.html"));
+        // The save dialog belongs to the main window: the plant window comes back to the front.
+        raise();
+        activateWindow();
     });
     connect(open_, &QPushButton::clicked, this, [this] {
         const QModelIndex current = table_->currentIndex();
