@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,65 @@ TEST_F(CliReport, EveryDriveOfThePlantAgreesWithJson) {
     EXPECT_NE(html.find("F\xC3\xB6rderband 4 &amp; Co &lt;Halle B&gt;"), std::string::npos);
     EXPECT_NE(html.find("belt&amp;co-07.dnl"), std::string::npos);
     EXPECT_EQ(html.find("<script"), std::string::npos);
+}
+
+// The plant with a decisions file for what a sister leaves waiting, in one call with --report and
+// --json: each decision is applied exactly where its parameter waited without it (and then waits
+// no more), not needed where it did not wait, and refused where its value fails the check; the
+// targets hold the decided values, the logs and the report name the decisions file.
+TEST_F(CliReport, DecisionsAppliedExactlyWhereParametersWaited) {
+    const RunResult before = Convert({"--json"});
+    const json baseline = json::parse(before.out)["files"];
+    const std::pair<const char*, const char*> decided[] = {
+        {"300.0", "1"},     {"309.0", "90.0"}, {"309.1", "90.0"},  {"2150.2", "5.00"},
+        {"704.0", "1"},     {"704.1", "1"},    {"704.2", "1"},     {"759.0", "10.00"},
+        {"759.1", "10.00"}, {"971.0", "0"},    {"2150.0", "5.00"}, {"2150.1", "5.00"},
+        {"309.2", "150"},   // outside the limits: refused wherever it waits
+        {"304.0", "380"}};  // converted in every sister: not needed
+    json decisions = json::array();
+    for (const auto& [key, value] : decided) decisions.push_back({{"key", key}, {"value", value}});
+    testsupport::WriteBytes(dir_ / "sisters.json", json{{"decisions", decisions}}.dump());
+
+    const RunResult run =
+        Convert({"--json", "--decisions", "sisters.json", "--report", "plant.html"});
+    const json files = json::parse(run.out)["files"];
+    ASSERT_EQ(files.size(), baseline.size());
+    const std::string html = ReadBytes(dir_ / "plant.html");
+    EXPECT_NE(html.find("sisters.json"), std::string::npos);
+    std::size_t applied = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const json& file = files[i];
+        SCOPED_TRACE(file["source"].get<std::string>());
+        if (file["statusCounts"].is_null()) {  // not converted: no decision is tried
+            EXPECT_TRUE(file["decisions"].empty());
+            continue;
+        }
+        std::set<std::string> waited;
+        for (const json& a : baseline[i]["attention"]) {
+            if (a["reason"] == "not converted" || a["reason"] == "message") waited.insert(a["key"]);
+        }
+        std::set<std::string> stillWaiting;
+        for (const json& a : file["attention"]) stillWaiting.insert(a["key"]);
+        ASSERT_EQ(file["decisions"].size(), std::size(decided));
+        for (const json& d : file["decisions"]) {
+            const std::string key = d["key"];
+            const bool waits = waited.count(key) != 0;
+            const std::string expected =
+                !waits ? "not needed" : (key == "309.2" ? "refused" : "applied");
+            EXPECT_EQ(d["result"], expected) << key;
+            EXPECT_EQ(stillWaiting.count(key) != 0, expected == "refused") << key;
+            if (expected == "applied") ++applied;
+        }
+        if (file["result"] != "saved") continue;
+        const std::string log = ReadBytes(dir_ / file["log"].get<std::string>());
+        EXPECT_EQ(log.find("Decision from sisters.json") != std::string::npos,
+                  waited.count("300.0") != 0);
+        if (waited.count("300.0") != 0) {
+            const std::string target = ReadBytes(dir_ / file["target"].get<std::string>());
+            EXPECT_NE(target.find("0300|000|00|               1\r\n"), std::string::npos);
+        }
+    }
+    EXPECT_GT(applied, 30u * 10u);  // the sisters' waiting parameters were decided
 }
 
 // A report of a kind the command line does not write is a usage error naming the file and its
