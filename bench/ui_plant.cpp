@@ -64,6 +64,7 @@ void BM_PlantWindow(benchmark::State& state) {
     if (!session.Start()) return state.SkipWithError("no commissioning tool found");
     PlantWindow& plant = PlantWindow::Of(session.Window());
     qint64 longestStall = 0;
+    int rowsAtStall = 0;  // where in the run the longest stall ended
     double seconds = 0;
     for (auto _ : state) {
         QElapsedTimer sinceTick;
@@ -84,6 +85,7 @@ void BM_PlantWindow(benchmark::State& state) {
     state.counters["drives"] = plant.Model().rowCount();
     state.counters["ms_per_drive"] = seconds * 1000.0 / drives;
     state.counters["longest_stall_ms"] = static_cast<double>(longestStall);
+    state.counters["rows_at_longest_stall"] = rowsAtStall;
 }
 BENCHMARK(BM_PlantWindow)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
@@ -99,7 +101,6 @@ void BM_PlantCommandLine(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         QProcess cli;
-        cli.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         cli.setStandardOutputFile(QProcess::nullDevice());
         cli.setStandardErrorFile(QProcess::nullDevice());
         QElapsedTimer whole;

@@ -109,6 +109,8 @@ void PlantWindow::BuildLayout() {
     table_->verticalHeader()->setVisible(false);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setWordWrap(false);
+    // Columns are fitted to the first rows only: fitting 500 drives' rows would hold the window.
+    table_->horizontalHeader()->setResizeContentsPrecision(100);
     table_->horizontalHeader()->setStretchLastSection(true);
     connect(table_, &QTableView::activated, this,
             [this](const QModelIndex& index) { OpenDrive(index.row()); });
