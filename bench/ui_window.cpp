@@ -11,10 +11,12 @@
 #include <string>
 
 #include "BenchInstallation.h"
+#include "app/BatchHost.h"
 #include "app/Registry.h"
 #include "app/Workflow.h"
 #include "model/UnitTable.h"
 #include "ui/DesktopSession.h"
+#include "ui/HostEvents.h"
 #include "ui/TargetGridModel.h"
 #include "ui/frmParamorph.h"
 
@@ -26,33 +28,16 @@ const std::string kSamples = PARAMORPH_SAMPLES_DIR;
 const std::string kRegistry = kSamples + "/tessaro.reg";
 const std::string kSource = kSamples + "/dnl/conveyor.dnl";
 
-// Answers without asking anybody: version dialogs take the preselected version, file
-// dialogs are cancelled, messages go to stderr.
-class BenchHost : public Host, public HostEvents {
+// Answers without asking anybody (version dialogs take the preselected version, file dialogs
+// are cancelled) and shows every message on stderr.
+class BenchHost : public BatchHost, public HostEvents {
 public:
-    void ShowMessageBox(std::string_view text) override {
-        std::fprintf(stderr, "message: %.*s\n", static_cast<int>(text.size()), text.data());
-    }
-    bool AskRetry(std::string_view text) override {
-        ShowMessageBox(text);
-        return false;
-    }
-    void ShowError(std::string_view text) override { ShowMessageBox(text); }
-    std::string GetOpenFileName(std::string_view) override { return {}; }
-    std::string GetSaveFileName(std::string_view, std::string_view,
-                                const SaveNameRefused&) override {
-        return {};
-    }
-    std::string ChooseVersion(VersionKind, const std::vector<std::string>&,
-                              std::string_view preselected) override {
-        return std::string(preselected);
-    }
-    std::optional<int> ChooseLanguage(int) override { return std::nullopt; }
-    UnsavedAnswer AskUnsavedChanges() override { return UnsavedAnswer::Discard; }
-    bool OpenWithShell(const std::string&) override { return false; }
-    void BeginBusy() override {}
-    void EndBusy() override {}
     void Notify(WorkflowEvent event) override { Forward(event); }
+
+protected:
+    void Shown(const std::string&, const std::string& line) override {
+        std::fprintf(stderr, "message: %s\n", line.c_str());
+    }
 };
 
 std::unique_ptr<Registry> LoadRegistry(benchmark::State& state) {

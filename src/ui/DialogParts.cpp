@@ -15,6 +15,13 @@ QLabel* MakeLabel(QWidget* parent, const char* objectName) {
     return label;
 }
 
+QPushButton* MakeButton(QWidget* parent, const char* objectName) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setAutoDefault(false);
+    return button;
+}
+
 DialogButtons MakeDialogButtons(QWidget* parent, DialogButtons::Set set) {
     DialogButtons b;
     b.ok = new QPushButton(parent);

@@ -12,6 +12,10 @@ namespace paramorph {
 // A label carrying an object name (the name the tests find it by).
 QLabel* MakeLabel(QWidget* parent, const char* objectName);
 
+// A push button carrying an object name, its caption set later; Enter in the window does not
+// press it (only the default button answers Enter).
+QPushButton* MakeButton(QWidget* parent, const char* objectName);
+
 // The buttons at the foot of a dialog, right-aligned in one row: OK (the default button, so
 // Enter presses it; Escape cancels), Cancel and, where the dialog stores values one at a time,
 // Accept.

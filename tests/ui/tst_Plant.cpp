@@ -87,12 +87,9 @@ private slots:
 private:
     // Starts `request` in the plant window and waits until it is over; false on a timeout.
     bool RunPlant(PlantRequest request, bool* stopped = nullptr);
-    PlantWindow& Plant() { return PlantWindow::Of(desktop_->Window()); }
+    PlantWindow& Plant() { return PlantWindow::Of(session_->desktop->Window()); }
 
-    uitest::UiScriptedHost host_;
-    FixedLocale locale_{'.'};
-    FixedClock clock_{2025, 3, 14, 9, 30, 15};
-    std::unique_ptr<DesktopSession> desktop_;
+    std::unique_ptr<uitest::Session> session_;
     std::unique_ptr<testsupport::TempDir> dir_;
 };
 
@@ -100,17 +97,14 @@ void PlantTest::init() {
     if (!fs::exists(kSamples / "tessaro.reg")) QSKIP("the sample installation is not in this tree");
     auto [registry, error] = RegFileRegistry::Load(kSamples / "tessaro.reg");
     QVERIFY2(registry != nullptr, error.c_str());
-    DesktopSession::Options options;
-    options.locale = &locale_;
-    options.clock = &clock_;
-    desktop_ = std::make_unique<DesktopSession>(host_, std::move(registry), options);
-    QVERIFY(desktop_->Start());
+    session_ = std::make_unique<uitest::Session>(std::move(registry));
+    QVERIFY(session_->desktop->Start());
     dir_ = std::make_unique<testsupport::TempDir>();
     fs::create_directories(dir_->Path() / "out");
 }
 
 void PlantTest::cleanup() {
-    desktop_.reset();
+    session_.reset();
     dir_.reset();
 }
 
@@ -125,7 +119,8 @@ bool PlantTest::RunPlant(PlantRequest request, bool* stopped) {
 
 void PlantTest::convertsASmallPlant() {
     // The command is in the File menu and opens the window's setup.
-    auto* command = desktop_->Window().findChild<QAction*>(QStringLiteral("mnuConvertPlant"));
+    auto* command =
+        session_->desktop->Window().findChild<QAction*>(QStringLiteral("mnuConvertPlant"));
     QVERIFY(command != nullptr);
     QCOMPARE(WithoutAccessKeys(command->text()), QStringLiteral("Convert Plant..."));
 
@@ -169,7 +164,7 @@ void PlantTest::convertsASmallPlant() {
     QCOMPARE(Plant().SummaryLabel()->text(),
              QStringLiteral("5 drives: 4 saved, 4 need attention, 1 refused or not saved"));
     // The main window's own document was not touched.
-    QVERIFY(desktop_->workflow().SourceFile().empty());
+    QVERIFY(session_->desktop->workflow().SourceFile().empty());
 }
 
 void PlantTest::cancelStopsBeforeTheNextDrive() {
@@ -235,10 +230,10 @@ void PlantTest::aDriveOpensInTheMainWindowAndTheTableStays() {
     QVERIFY(RunPlant(request));
     PlantWindow& plant = Plant();
     QVERIFY(plant.OpenDrive(1));
-    Workflow& workflow = desktop_->workflow();
+    Workflow& workflow = session_->desktop->workflow();
     QCOMPARE(workflow.SourceFile(), request.sources[1]);
     // With the versions the batch took: nobody is asked, and the window's own choice stays.
-    QVERIFY(host_.versionQuestions.empty());
+    QVERIFY(session_->host.versionQuestions.empty());
     QCOMPARE(workflow.Context().TargetVersion(), plant.Model().File(1).drive.targetVersion);
     QVERIFY(workflow.Context().PreferredTargetVersion().empty());
     QVERIFY(workflow.ColKR4() != nullptr);
@@ -270,7 +265,7 @@ void PlantTest::decisionsDecideForEveryDriveAndTheOpenedOne() {
              QStringLiteral("3 drives: 3 saved, 0 need attention, 0 refused or not saved"));
     // The drive opened for review holds the same decisions, as one step the engineer can undo.
     QVERIFY(Plant().OpenDrive(0));
-    Workflow& workflow = desktop_->workflow();
+    Workflow& workflow = session_->desktop->workflow();
     QVERIFY(workflow.Problems().empty());
     QVERIFY(workflow.Undo());
     QCOMPARE(workflow.Problems().size(), std::size_t{13});

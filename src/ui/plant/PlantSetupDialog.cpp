@@ -26,13 +26,6 @@ namespace pm = plant_messages;
 
 namespace {
 
-QPushButton* Button(QWidget* parent, const char* name) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 std::string Utf8(const QString& text) { return QDir::fromNativeSeparators(text).toStdString(); }
@@ -71,9 +64,9 @@ void PlantSetupDialog::BuildLayout() {
     sources_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     sourcesLabel->setBuddy(sources_);
     auto* sourceButtons = new QHBoxLayout;
-    QPushButton* addFiles = Button(this, "cmdAddFiles");
-    QPushButton* addFolder = Button(this, "cmdAddFolder");
-    QPushButton* remove = Button(this, "cmdRemove");
+    QPushButton* addFiles = MakeButton(this, "cmdAddFiles");
+    QPushButton* addFolder = MakeButton(this, "cmdAddFolder");
+    QPushButton* remove = MakeButton(this, "cmdRemove");
     sourceButtons->addWidget(addFiles);
     sourceButtons->addWidget(addFolder);
     sourceButtons->addWidget(remove);
@@ -91,7 +84,7 @@ void PlantSetupDialog::BuildLayout() {
         label->setBuddy(edit);
         grid->addWidget(label, r, 0);
         grid->addWidget(edit, r, 1);
-        QPushButton* button = Button(this, buttonName);
+        QPushButton* button = MakeButton(this, buttonName);
         grid->addWidget(button, r, 2);
         return button;
     };

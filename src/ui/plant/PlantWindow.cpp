@@ -28,12 +28,6 @@ namespace pm = plant_messages;
 
 namespace {
 
-QPushButton* Button(QWidget* parent, const char* name) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 // "Converting |1 of |2: |3".
 QString ConvertingText(int index, int count, const QString& source) {
     return UiText(pm::Converting)
@@ -66,10 +60,10 @@ PlantWindow& PlantWindow::Of(frmParamorph& main) {
 void PlantWindow::BuildLayout() {
     auto* layout = new QVBoxLayout(this);
     auto* commands = new QHBoxLayout;
-    convert_ = Button(this, "cmdConvertPlant");
-    decisions_ = Button(this, "cmdApplyDecisions");
-    report_ = Button(this, "cmdExportReport");
-    open_ = Button(this, "cmdOpenDrive");
+    convert_ = MakeButton(this, "cmdConvertPlant");
+    decisions_ = MakeButton(this, "cmdApplyDecisions");
+    report_ = MakeButton(this, "cmdExportReport");
+    open_ = MakeButton(this, "cmdOpenDrive");
     attentionOnly_ = new QCheckBox(this);
     attentionOnly_->setObjectName(QStringLiteral("chkAttentionOnly"));
     for (QWidget* w : {static_cast<QWidget*>(convert_), static_cast<QWidget*>(decisions_),
@@ -119,7 +113,7 @@ void PlantWindow::BuildLayout() {
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("prgPlant"));
     progressText_ = MakeLabel(this, "lblProgress");
-    cancel_ = Button(this, "cmdCancelPlant");
+    cancel_ = MakeButton(this, "cmdCancelPlant");
     connect(cancel_, &QPushButton::clicked, this, &PlantWindow::Cancel);
     progressRow->addWidget(progressText_, 1);
     progressRow->addWidget(progress_);
