@@ -59,6 +59,12 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
     return rows;
 }
 
+// A path with every backslash a slash.
+std::string SlashPath(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
 // The report's words for a result of --json ("saved", "refused", "not saved").
 std::vector<std::string> ResultWords(const std::string& key) {
     if (key == "saved") return {"saved"};
@@ -118,7 +124,9 @@ TEST_F(CliReport, EveryDriveOfThePlantAgreesWithJson) {
         EXPECT_EQ(row[0], file["source"]);
         const std::vector<std::string> words = ResultWords(file["result"]);
         EXPECT_NE(std::find(words.begin(), words.end(), row[4]), words.end()) << row[4];
-        EXPECT_EQ(row[5], file["target"].is_null() ? "" : file["target"].get<std::string>());
+        // The same file, whichever separator each names it with (Windows has two).
+        EXPECT_EQ(SlashPath(row[5]),
+                  SlashPath(file["target"].is_null() ? "" : file["target"].get<std::string>()));
         const std::size_t attention = file["attention"].size();
         const std::size_t lost = file["notCarriedOver"].size();
         EXPECT_EQ(row[13], std::to_string(attention));
