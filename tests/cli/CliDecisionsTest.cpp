@@ -98,8 +98,10 @@ TEST_F(CliDecisions, JsonListsWhatBecameOfEachDecision) {
                            "decision not applied: outside the limits\n"),
               std::string::npos)
         << run.err;
-    EXPECT_NE(run.err.find("conveyor.dnl: Warning: P9999.0 = 1 (Gone\\x1B): decision not "
-                           "applied: unknown parameter number\n"),
+    // The escaped control character as the standard error of this system reads back (the runs'
+    // output has its backslashes made slashes on Windows, as paths are).
+    EXPECT_NE(run.err.find(PortableSeparators("conveyor.dnl: Warning: P9999.0 = 1 (Gone\\x1B): "
+                                              "decision not applied: unknown parameter number\n")),
               std::string::npos)
         << run.err;
     EXPECT_EQ(run.err.find("P300.0 (Select motor type): waiting"), std::string::npos) << run.err;
