@@ -76,17 +76,6 @@ std::size_t CountDecisions(const BatchFileResult& file, DecisionOutcome outcome)
                       [&](const DecisionResult& d) { return d.outcome == outcome; }));
 }
 
-// The plant's numbers: drives, saved, needing attention, refused or not saved.
-std::array<std::size_t, 4> SummaryCounts(std::span<const BatchFileResult> files) {
-    std::array<std::size_t, 4> counts{files.size(), 0, 0, 0};
-    for (const BatchFileResult& file : files) {
-        if (file.outcome == BatchOutcome::Saved) ++counts[1];
-        if (file.problemCount != 0) ++counts[2];
-        if (file.outcome != BatchOutcome::Saved) ++counts[3];
-    }
-    return counts;
-}
-
 // --- HTML ----------------------------------------------------------------------------------
 
 constexpr std::string_view kBrowserStyle = R"(
@@ -212,7 +201,7 @@ void HtmlReport::Head() {
 }
 
 void HtmlReport::Summary() {
-    const std::array<std::size_t, 4> counts = SummaryCounts(input_.files);
+    const std::array<std::size_t, 4> counts = PlantSummaryCounts(input_.files);
     TableStart("summary", {rm::Drives, rm::Saved, rm::NeedAttention, rm::RefusedOrNotSaved});
     Add("<tr>");
     for (std::size_t count : counts) {
@@ -585,6 +574,16 @@ std::string WriteReportFile(const std::string& path, std::string_view bytes,
     ReplacingFileWriter writer(PathFromUtf8(path));
     if (writer.Write(bytes) && writer.Commit()) return {};
     return Words(context).With(report_messages::NotWritten, path, writer.Error());
+}
+
+std::array<std::size_t, 4> PlantSummaryCounts(std::span<const BatchFileResult> files) {
+    std::array<std::size_t, 4> counts{files.size(), 0, 0, 0};
+    for (const BatchFileResult& file : files) {
+        if (file.outcome == BatchOutcome::Saved) ++counts[1];
+        if (file.problemCount != 0) ++counts[2];
+        if (file.outcome != BatchOutcome::Saved) ++counts[3];
+    }
+    return counts;
 }
 
 }  // namespace paramorph

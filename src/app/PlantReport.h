@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <ctime>
 #include <optional>
 #include <span>
@@ -39,6 +41,10 @@ std::string PlantReportHtml(const PlantReportInput& input, const AppContext& con
 // carried over, of decisions applied and refused); fields quoted where they hold a comma, a
 // quote or a line break; lines end with CR LF; UTF-8 with a byte order mark.
 std::string PlantReportCsv(const PlantReportInput& input, const AppContext& context);
+
+// The plant's numbers as the report and the plant window sum them up, in this order: drives,
+// saved, needing attention (a saved drive may need attention too), refused or not saved.
+std::array<std::size_t, 4> PlantSummaryCounts(std::span<const BatchFileResult> files);
 
 // The kind of report a file name asks for by its extension (".html", ".htm", ".csv", ".pdf", of
 // any case); nullopt for another.

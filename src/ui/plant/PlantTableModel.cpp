@@ -72,16 +72,6 @@ void PlantTableModel::Add(BatchFileResult file) {
     endInsertRows();
 }
 
-PlantCounts PlantTableModel::Counts() const {
-    PlantCounts counts;
-    for (const BatchFileResult& file : files_) {
-        if (file.outcome == BatchOutcome::Saved) ++counts.saved;
-        if (file.problemCount != 0) ++counts.needingAttention;
-        if (file.outcome != BatchOutcome::Saved) ++counts.refusedOrNotSaved;
-    }
-    return counts;
-}
-
 int PlantTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(files_.size());
 }

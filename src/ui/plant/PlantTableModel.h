@@ -16,14 +16,6 @@ PlantResult ResultOf(const BatchFileResult& file);
 // A drive the engineer must look at: not saved, or saved with values that need attention.
 bool NeedsAttention(const BatchFileResult& file);
 
-// The plant's numbers as the summary line and the plant report give them (a saved drive may
-// also need attention).
-struct PlantCounts {
-    int saved = 0;
-    int needingAttention = 0;
-    int refusedOrNotSaved = 0;
-};
-
 // The drives of a plant conversion, one row each, filled as results arrive.
 class PlantTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -52,7 +44,6 @@ public:
     void Add(BatchFileResult file);
     const std::vector<BatchFileResult>& Files() const { return files_; }
     const BatchFileResult& File(int row) const { return files_[static_cast<std::size_t>(row)]; }
-    PlantCounts Counts() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppContext.h"
+#include "app/PlantReport.h"
 #include "app/Workflow.h"
 #include "model/MessageNumbers.h"
 #include "ui/AccessKeys.h"
@@ -158,13 +159,12 @@ void PlantWindow::UpdateSummary() {
         summary_->setText(UiText(pm::Ready));
         return;
     }
-    const PlantCounts counts = model_.Counts();
-    summary_->setText(
-        UiText(pm::Summary)
-            .replace(QStringLiteral("|1"), QString::number(model_.rowCount()))
-            .replace(QStringLiteral("|2"), QString::number(counts.saved))
-            .replace(QStringLiteral("|3"), QString::number(counts.needingAttention))
-            .replace(QStringLiteral("|4"), QString::number(counts.refusedOrNotSaved)));
+    // Drives, saved, needing attention, refused or not saved: |1 to |4.
+    QString text = UiText(pm::Summary);
+    const std::array<std::size_t, 4> counts = PlantSummaryCounts(model_.Files());
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        text.replace(QStringLiteral("|%1").arg(i + 1), QString::number(counts[i]));
+    summary_->setText(text);
 }
 
 void PlantWindow::ConvertPlant() {
