@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "UiBenchMain.h"
 #include "app/Registry.h"
 #include "app/Workflow.h"
 #include "model/UnitTable.h"
@@ -117,14 +118,4 @@ BENCHMARK(BM_PlantCommandLine)->Arg(500)->Iterations(1)->UseManualTime()->Unit(b
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    paramorph::BuildUnitTable();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return paramorph::bench::RunUiBenchmarks(argc, argv); }

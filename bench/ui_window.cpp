@@ -11,6 +11,7 @@
 #include <string>
 
 #include "BenchInstallation.h"
+#include "UiBenchMain.h"
 #include "app/BatchHost.h"
 #include "app/Registry.h"
 #include "app/Workflow.h"
@@ -143,14 +144,4 @@ BENCHMARK(BM_UnfoldAndFoldAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    paramorph::BuildUnitTable();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return paramorph::bench::RunUiBenchmarks(argc, argv); }
