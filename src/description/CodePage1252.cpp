@@ -35,14 +35,13 @@ bool NextCodePoint(std::string_view text, std::size_t& pos, char32_t& cp) {
 
 }  // namespace
 
-std::string Cp1252ToUtf8(std::string_view bytes) {
+void Cp1252ToUtf8(std::string_view bytes, std::string& out) {
     // Most texts are plain ASCII: copy the leading ASCII run in one go.
     std::size_t ascii = 0;
     while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
-    if (ascii == bytes.size()) return std::string(bytes);
-    std::string out;
+    out.assign(bytes.substr(0, ascii));
+    if (ascii == bytes.size()) return;
     out.reserve(bytes.size() + bytes.size() / 4);
-    out.append(bytes.substr(0, ascii));
     for (const char c : bytes.substr(ascii)) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80) {
@@ -53,6 +52,11 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
             AppendUtf8(out, byte);
         }
     }
+}
+
+std::string Cp1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    Cp1252ToUtf8(bytes, out);
     return out;
 }
 

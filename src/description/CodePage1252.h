@@ -13,6 +13,9 @@ namespace paramorph {
 // 0x9D) become the C1 control characters of the same number, as the Windows conversion does, so
 // that decoding and encoding back give the original bytes.
 std::string Cp1252ToUtf8(std::string_view bytes);
+// The same into `out` (replacing what it held), so that a caller reading line after line keeps
+// one buffer.
+void Cp1252ToUtf8(std::string_view bytes, std::string& out);
 
 // Encodes UTF-8 text as Windows-1252 bytes into `bytes`. A character the code page cannot hold and
 // every malformed UTF-8 sequence become "?"; the result is false when that happened at least once.

@@ -18,6 +18,22 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 bool ParseIntegerText(std::string_view text, int& value) {
+    // Most fields are plain digits that fit: read them at once.
+    if (!text.empty() && text.size() <= 9) {
+        int digitsValue = 0;
+        bool plain = true;
+        for (const char c : text) {
+            if (c < '0' || c > '9') {
+                plain = false;
+                break;
+            }
+            digitsValue = digitsValue * 10 + (c - '0');
+        }
+        if (plain) {
+            value = digitsValue;
+            return true;
+        }
+    }
     std::size_t first = 0;
     while (first < text.size() && IsBlank(text[first])) ++first;
     std::size_t last = text.size();
@@ -53,7 +69,7 @@ DefaultLineStatus ParseDefaultLine(std::string_view line, DefaultLine& out) {
     }
     if (!ParseIntegerText(Columns(line, 6, 8), out.index))
         return DefaultLineStatus::IndexNotNumeric;
-    out.defaultText = Cp1252ToUtf8(TrimSpaces(Columns(line, 13, 28)));
+    Cp1252ToUtf8(TrimSpaces(Columns(line, 13, 28)), out.defaultText);
     return DefaultLineStatus::Ok;
 }
 

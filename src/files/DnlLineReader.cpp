@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "model/TextHelpers.h"
+
 namespace paramorph {
 namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
@@ -97,8 +99,7 @@ bool DnlLineReader::Next(std::string& line) {
         any = true;
         const char* const begin = buffer_.data() + position_;
         const char* const end = buffer_.data() + filled_;
-        const char* p = begin;
-        while (p != end && *p != '\r' && *p != '\n') ++p;
+        const char* const p = FindLineEnd(begin, end);
         const auto length = static_cast<std::size_t>(p - begin);
         const std::size_t room = kMaxKeptLength - line.size();
         if (length > room) {

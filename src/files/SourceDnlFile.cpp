@@ -10,6 +10,7 @@
 #include "model/CParameterKR3.h"
 #include "model/MessageNumbers.h"
 #include "model/MessageSink.h"
+#include "model/RecordKey.h"
 #include "model/ValueFormat.h"
 
 namespace paramorph {
@@ -189,6 +190,9 @@ bool SourceValueFitsFormat(int dataType, std::string_view text) {
     }
     if (!anyDigit) return false;
     if (integer) return ReadWholeNumber(text).has_value();
+    // Digits with at most one point are finite and never underflow while they are this short.
+    constexpr std::size_t kSurelyFinite = 300;
+    if (digits.size() <= kSurelyFinite) return true;
     double value = 0;
     const char* begin = digits.data();
     const auto [end, error] = std::from_chars(begin, begin + digits.size(), value);
@@ -224,13 +228,14 @@ public:
 
 private:
     // The value field of a parameter line, into its record.
-    void TakeValue(CParameterKR3& record, const std::string& line, const std::string& lineText,
-                   const std::string& key, bool lineWasCut);
+    void TakeValue(CParameterKR3& record, const std::string& line, std::size_t lineNumber,
+                   std::string_view key, bool lineWasCut);
     // The records the file gave no value: no value, marked bad; their keys for the report.
     std::string MarkMissing(std::size_t& missing);
     // Message `number` with the source file's name, the line and `more` as its values.
     template <class... More>
-    std::string AtLine(int number, std::string_view lineText, const More&... more) const {
+    std::string AtLine(int number, std::size_t lineNumber, const More&... more) const {
+        const std::string lineText = std::to_string(lineNumber);
         const std::string_view values[] = {sourceName_, lineText, std::string_view(more)...};
         return messages_.FormatMessage(number, values);
     }
@@ -251,20 +256,20 @@ private:
 void SourceValuePass::TakeLine(const std::string& line, std::size_t lineNumber, bool lineWasCut) {
     const auto number = ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth);
     const auto index = ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth);
-    const std::string lineText = std::to_string(lineNumber);
     if (!number || !index) {
         // Blank lines (a last empty line, spacing) hold nothing; any other line held a value
         // that is now lost: say so, since the parameter it belonged to gets no value.
         if (!TrimSpaces(line).empty())
-            unreadableLines_.Add([&] { return AtLine(kMessageUnreadableLine, lineText); });
+            unreadableLines_.Add([&] { return AtLine(kMessageUnreadableLine, lineNumber); });
         return;
     }
-    const std::string key = ParameterKey(*number, *index);
+    RecordKeyBuffer keyBuffer;
+    const std::string_view key = keyBuffer.Make(*number, *index);
     const std::size_t position = set_.PositionOf(key);
     if (position == set_.Count()) {
         unexpectedKeys_.Add([&] {
             const std::string_view keyValue[] = {key};
-            return AtLine(kMessageAtLine, lineText,
+            return AtLine(kMessageAtLine, lineNumber,
                           messages_.FormatMessage(MsgUnexpectedParameter, keyValue));
         });
         return;
@@ -273,21 +278,22 @@ void SourceValuePass::TakeLine(const std::string& line, std::size_t lineNumber, 
     if (earlier == 0) {
         lineOfRecord_[position] = lineNumber;
     } else {
-        givenTwice_.Add(
-            [&] { return AtLine(kMessageKeyGivenTwice, lineText, key, std::to_string(earlier)); });
+        givenTwice_.Add([&] {
+            return AtLine(kMessageKeyGivenTwice, lineNumber, key, std::to_string(earlier));
+        });
     }
-    TakeValue(set_.At(position), line, lineText, key, lineWasCut);
+    TakeValue(set_.At(position), line, lineNumber, key, lineWasCut);
 }
 
 void SourceValuePass::TakeValue(CParameterKR3& record, const std::string& line,
-                                const std::string& lineText, const std::string& key,
-                                bool lineWasCut) {
+                                std::size_t lineNumber, std::string_view key, bool lineWasCut) {
     if (!TrimSpaces(TextAfterValueField(line)).empty() || lineWasCut) {
         // A value longer than its field: cut to the field it would be another number.
         const std::string_view whole =
             TrimSpaces(std::string_view(line).substr(kDnlValueColumn - 1));
         record.RefuseSValue(VisibleText(whole.substr(0, kMaxShownValue)));
-        tooWide_.Add([&] { return AtLine(kMessageValueTooWide, lineText, record.SValue(), key); });
+        tooWide_.Add(
+            [&] { return AtLine(kMessageValueTooWide, lineNumber, record.SValue(), key); });
         return;
     }
     const std::string_view raw = TrimSpaces(ColumnText(line, kDnlValueColumn, kDnlValueWidth));
@@ -301,7 +307,7 @@ void SourceValuePass::TakeValue(CParameterKR3& record, const std::string& line,
     // was named when the description was loaded: this line is not at fault.
     if (record.BadValue() && !record.DescriptionDamaged()) {
         badValues_.Add(
-            [&] { return AtLine(kMessageBadSourceValue, lineText, record.SValue(), key); });
+            [&] { return AtLine(kMessageBadSourceValue, lineNumber, record.SValue(), key); });
     }
 }
 

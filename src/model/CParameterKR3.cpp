@@ -8,7 +8,8 @@ namespace paramorph {
 void CParameterKR3::SetIdentity(std::int32_t number, std::int32_t index) {
     number_ = number;
     index_ = index;
-    key_ = RecordKey(number, index);
+    RecordKeyBuffer key;
+    key_.assign(key.Make(number, index));
 }
 
 void CParameterKR3::AfterConversion(bool succeeded) {

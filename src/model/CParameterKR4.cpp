@@ -33,7 +33,8 @@ void CParameterKR4::TakeDescriptionOf(const CParameterKR4& described) {
 void CParameterKR4::SetIdentity(std::int32_t number, std::int32_t index) {
     number_ = number;
     index_ = index;
-    key_ = RecordKey(number, index);
+    RecordKeyBuffer key;
+    key_.assign(key.Make(number, index));
 }
 
 void CParameterKR4::SetValue(ParValue value) {

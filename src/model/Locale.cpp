@@ -3,12 +3,39 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 
 namespace paramorph {
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits of a number as they are read: the value of the significant digits while it is exact in a
+// double, and how many of them stand after the decimal separator.
+struct DecimalMantissa {
+    std::uint64_t value = 0;
+    int significant = 0;  // digits after the leading zeros
+    int decimals = 0;
+
+    void Add(char digit, bool afterSeparator) {
+        if (value != 0 || digit != '0') ++significant;
+        if (significant <= 19) value = value * 10 + static_cast<std::uint64_t>(digit - '0');
+        if (afterSeparator) ++decimals;
+    }
+
+    // The value when it is the correctly rounded result without a general conversion: up to 15
+    // significant digits are an exact double, and so is a power of ten up to 1e22, so one
+    // division rounds once, as from_chars does.
+    std::optional<double> Exact(bool negative) const {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if (significant > 15 || decimals > 22) return std::nullopt;
+        const double magnitude = static_cast<double>(value) / kPowers[decimals];
+        return negative ? -magnitude : magnitude;
+    }
+};
 
 }  // namespace
 
@@ -20,9 +47,12 @@ std::optional<double> ParseLocaleNumber(std::string_view text, char decimalSepar
 
     std::string plain;  // the number rewritten in the "C" form for from_chars
     plain.reserve(text.size());
+    DecimalMantissa mantissa;
+    bool negative = false;
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        if (text[i] == '-') plain.push_back('-');
+        negative = text[i] == '-';
+        if (negative) plain.push_back('-');
         ++i;
     }
     bool anyDigit = false;
@@ -31,6 +61,7 @@ std::optional<double> ParseLocaleNumber(std::string_view text, char decimalSepar
         const char c = text[i];
         if (IsDigit(c)) {
             plain.push_back(c);
+            mantissa.Add(c, false);
             anyDigit = true;
             lastWasGroup = false;
         } else if (groupSeparator != '\0' && c == groupSeparator && anyDigit) {
@@ -44,6 +75,7 @@ std::optional<double> ParseLocaleNumber(std::string_view text, char decimalSepar
         plain.push_back('.');
         for (; i < text.size() && IsDigit(text[i]); ++i) {
             plain.push_back(text[i]);
+            mantissa.Add(text[i], true);
             anyDigit = true;
         }
         lastWasGroup = false;
@@ -63,6 +95,9 @@ std::optional<double> ParseLocaleNumber(std::string_view text, char decimalSepar
         i = j;
     }
     if (i != text.size()) return std::nullopt;
+    if (plain.find('e') == std::string::npos) {
+        if (const auto exact = mantissa.Exact(negative)) return exact;
+    }
 
     double value = 0.0;
     const auto res = std::from_chars(plain.data(), plain.data() + plain.size(), value);

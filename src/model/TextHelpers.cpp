@@ -1,23 +1,42 @@
 #include "model/TextHelpers.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace paramorph {
+
+const char* FindLineEnd(const char* p, const char* const end) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    // True when a byte of `v` is zero (exact test, no false positives).
+    const auto hasZeroByte = [](std::uint64_t v) {
+        return ((((v & ~kHighs) + ~kHighs) | v) & kHighs) != kHighs;
+    };
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (hasZeroByte(word ^ (kOnes * '\r')) || hasZeroByte(word ^ (kOnes * '\n'))) break;
+        p += 8;
+    }
+    while (p != end && *p != '\r' && *p != '\n') ++p;
+    return p;
+}
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     lines.reserve(text.size() / 24 + 1);
-    std::size_t start = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const char c = text[pos];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(text.substr(start, pos - start));
-            if (c == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ++pos;
-            start = ++pos;
-        } else {
-            ++pos;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end) {
+        const char* const lineEnd = FindLineEnd(p, end);
+        if (lineEnd == end) {
+            lines.emplace_back(p, static_cast<std::size_t>(end - p));
+            break;
         }
+        lines.emplace_back(p, static_cast<std::size_t>(lineEnd - p));
+        p = lineEnd + 1;
+        if (*lineEnd == '\r' && p != end && *p == '\n') ++p;
     }
-    if (start < text.size()) lines.push_back(text.substr(start));
     return lines;
 }
 

@@ -13,6 +13,9 @@ namespace paramorph {
 // start an empty last line, and an empty text has no lines.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
+// The first CR or LF in [p, end), or `end`. Eight bytes at a time: the files are read line by line.
+const char* FindLineEnd(const char* p, const char* end);
+
 // Appends the UTF-8 form of the code point `cp` (one to four bytes; `cp` is at most 0x10FFFF).
 void AppendUtf8(std::string& out, char32_t cp);
 

@@ -208,6 +208,7 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
 // The platform-like conversion of a value text to a double with `sep` as the only decimal
 // separator ("." replaced by it first); no digit grouping.
 std::optional<double> ParseDecimal(std::string_view text, char sep) {
+    if (sep == '.') return ParseLocaleNumber(text, sep, '\0');
     std::string localised(text);
     for (char& c : localised)
         if (c == '.') c = sep;
@@ -253,10 +254,11 @@ bool HoldsNoValue(const ParValue& value) {
 }
 
 std::string_view TrimSpaces(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
+    const char* first = text.data();
+    const char* last = first + text.size();
+    while (first != last && *first == ' ') ++first;
+    while (last != first && last[-1] == ' ') --last;
+    return {first, static_cast<std::size_t>(last - first)};
 }
 
 char DetectDecimalSeparator(const Locale& locale) {
