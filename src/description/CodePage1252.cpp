@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "model/TextHelpers.h"
 
@@ -38,6 +39,10 @@ bool NextCodePoint(std::string_view text, std::size_t& pos, char32_t& cp) {
 void Cp1252ToUtf8(std::string_view bytes, std::string& out) {
     // Most texts are plain ASCII: copy the leading ASCII run in one go.
     std::size_t ascii = 0;
+    for (std::uint64_t word; bytes.size() - ascii >= 8; ascii += 8) {
+        std::memcpy(&word, bytes.data() + ascii, sizeof word);
+        if ((word & 0x8080808080808080ULL) != 0) break;
+    }
     while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
     out.assign(bytes.substr(0, ascii));
     if (ascii == bytes.size()) return;

@@ -166,7 +166,10 @@ private:
 
     // The record of one parsed line, with its lost index 0 before it when needed.
     void ReadLine(const DefaultLine& line) {
-        const CZZZElement* element = index_.Find(line.number);
+        // The lines of a parameter's indices follow one another: one lookup for all of them.
+        if (!lastLookup_ || lastLookup_->first != line.number)
+            lastLookup_.emplace(line.number, index_.Find(line.number));
+        const CZZZElement* element = lastLookup_->second;
         if (element != nullptr) hasLine_[static_cast<std::size_t>(element - &index_.At(0))] = true;
         if (line.index != 0 && element != nullptr &&
             (lastZero_ == nullptr || lastZero_->number() != line.number) &&
@@ -262,6 +265,7 @@ private:
     std::vector<std::pair<Record*, int>> withoutZero_;
     std::optional<std::unordered_set<int>> zeroLines_;
     Record* lastAdded_ = nullptr;
+    std::optional<std::pair<int, const CZZZElement*>> lastLookup_;
     // The index 0 record of the indexed parameter seen last: the indices of a parameter follow
     // its index 0 line, so most lines need no lookup.
     Record* lastZero_ = nullptr;

@@ -86,6 +86,28 @@ bool DnlLineReader::Fill() {
     return true;
 }
 
+bool DnlLineReader::NextView(std::string_view& line) {
+    if (position_ < filled_) {
+        const char* const begin = buffer_.data() + position_;
+        const char* const end = buffer_.data() + filled_;
+        const char* const p = FindLineEnd(begin, end);
+        const auto length = static_cast<std::size_t>(p - begin);
+        // Whole in the chunk, with its line end, and not so long that it would be cut; a CR as
+        // the chunk's last byte may have its LF in the next chunk.
+        if (p != end && p + 1 != end && length <= kMaxKeptLength) {
+            position_ += length + 1;
+            if (*p == '\r' && p[1] == '\n') ++position_;
+            lineWasCut_ = false;
+            ++lineNumber_;
+            line = std::string_view(begin, length);
+            return true;
+        }
+    }
+    if (!Next(assembled_)) return false;
+    line = assembled_;
+    return true;
+}
+
 bool DnlLineReader::Next(std::string& line) {
     line.clear();
     lineWasCut_ = false;

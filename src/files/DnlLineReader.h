@@ -43,6 +43,9 @@ public:
 
     // The next line into `line`; false at the end of the file (or after a read error).
     bool Next(std::string& line);
+    // The same as a view, valid until the next call: a line that lies whole in the chunk read
+    // is not copied.
+    bool NextView(std::string_view& line);
 
     // The line last returned was longer than kMaxKeptLength and was cut.
     bool LineWasCut() const { return lineWasCut_; }
@@ -59,6 +62,7 @@ private:
     bool inMemory_ = false;
     std::size_t chunkSize_ = kDefaultChunkSize;
     std::vector<char> buffer_;
+    std::string assembled_;  // NextView: a line that crosses chunks
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     std::size_t lineNumber_ = 0;

@@ -221,14 +221,14 @@ public:
         : sourceName_(sourceName), set_(set), messages_(messages), lineOfRecord_(set.Count(), 0) {}
 
     // A line that is no comment line.
-    void TakeLine(const std::string& line, std::size_t lineNumber, bool lineWasCut);
+    void TakeLine(std::string_view line, std::size_t lineNumber, bool lineWasCut);
 
     // Marks the records the file gave no value and shows the report.
     void Finish();
 
 private:
     // The value field of a parameter line, into its record.
-    void TakeValue(CParameterKR3& record, const std::string& line, std::size_t lineNumber,
+    void TakeValue(CParameterKR3& record, std::string_view line, std::size_t lineNumber,
                    std::string_view key, bool lineWasCut);
     // The records the file gave no value: no value, marked bad; their keys for the report.
     std::string MarkMissing(std::size_t& missing);
@@ -253,7 +253,7 @@ private:
     WarningGroup unexpectedKeys_;
 };
 
-void SourceValuePass::TakeLine(const std::string& line, std::size_t lineNumber, bool lineWasCut) {
+void SourceValuePass::TakeLine(std::string_view line, std::size_t lineNumber, bool lineWasCut) {
     const auto number = ReadFixedNumber(line, kDnlNumberColumn, kDnlNumberWidth);
     const auto index = ReadFixedNumber(line, kDnlIndexColumn, kDnlIndexWidth);
     if (!number || !index) {
@@ -285,7 +285,7 @@ void SourceValuePass::TakeLine(const std::string& line, std::size_t lineNumber, 
     TakeValue(set_.At(position), line, lineNumber, key, lineWasCut);
 }
 
-void SourceValuePass::TakeValue(CParameterKR3& record, const std::string& line,
+void SourceValuePass::TakeValue(CParameterKR3& record, std::string_view line,
                                 std::size_t lineNumber, std::string_view key, bool lineWasCut) {
     if (!TrimSpaces(TextAfterValueField(line)).empty() || lineWasCut) {
         // A value longer than its field: cut to the field it would be another number.
@@ -355,8 +355,8 @@ void SourceValuePass::Finish() {
 void ReadSourceLines(DnlLineReader& reader, std::string_view sourceName, ColKR3Set& sourceSet,
                      MessageSink& messages) {
     SourceValuePass pass(sourceName, sourceSet, messages);
-    std::string line;
-    while (reader.Next(line)) {
+    std::string_view line;
+    while (reader.NextView(line)) {
         if (IsCommentLine(line)) continue;
         pass.TakeLine(line, reader.LineNumber(), reader.LineWasCut());
     }

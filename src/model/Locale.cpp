@@ -37,6 +37,28 @@ struct DecimalMantissa {
     }
 };
 
+// The common form "[+-]digits[<separator>digits]" (no grouping, no exponent) read at once;
+// nothing for any other form and for more digits than give an exact result.
+std::optional<double> PlainDecimal(std::string_view text, char decimalSeparator) {
+    DecimalMantissa mantissa;
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+    bool anyDigit = false;
+    bool afterSeparator = false;
+    for (const char c : text) {
+        if (IsDigit(c)) {
+            mantissa.Add(c, afterSeparator);
+            anyDigit = true;
+        } else if (c == decimalSeparator && decimalSeparator != '\0' && !afterSeparator) {
+            afterSeparator = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!anyDigit) return std::nullopt;
+    return mantissa.Exact(negative);
+}
+
 }  // namespace
 
 std::optional<double> ParseLocaleNumber(std::string_view text, char decimalSeparator,
@@ -44,15 +66,13 @@ std::optional<double> ParseLocaleNumber(std::string_view text, char decimalSepar
     // Surrounding blanks are tolerated, as the platform's conversion does.
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (const auto plainDecimal = PlainDecimal(text, decimalSeparator)) return plainDecimal;
 
     std::string plain;  // the number rewritten in the "C" form for from_chars
     plain.reserve(text.size());
-    DecimalMantissa mantissa;
-    bool negative = false;
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        if (negative) plain.push_back('-');
+        if (text[i] == '-') plain.push_back('-');
         ++i;
     }
     bool anyDigit = false;
@@ -61,7 +81,6 @@ std::optional<double> ParseLocaleNumber(std::string_view text, char decimalSepar
         const char c = text[i];
         if (IsDigit(c)) {
             plain.push_back(c);
-            mantissa.Add(c, false);
             anyDigit = true;
             lastWasGroup = false;
         } else if (groupSeparator != '\0' && c == groupSeparator && anyDigit) {
@@ -75,7 +94,6 @@ std::optional<double> ParseLocaleNumber(std::string_view text, char decimalSepar
         plain.push_back('.');
         for (; i < text.size() && IsDigit(text[i]); ++i) {
             plain.push_back(text[i]);
-            mantissa.Add(text[i], true);
             anyDigit = true;
         }
         lastWasGroup = false;
@@ -95,9 +113,6 @@ std::optional<double> ParseLocaleNumber(std::string_view text, char decimalSepar
         i = j;
     }
     if (i != text.size()) return std::nullopt;
-    if (plain.find('e') == std::string::npos) {
-        if (const auto exact = mantissa.Exact(negative)) return exact;
-    }
 
     double value = 0.0;
     const auto res = std::from_chars(plain.data(), plain.data() + plain.size(), value);

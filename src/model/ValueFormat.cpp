@@ -4,6 +4,8 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "model/CParameterKR4.h"
@@ -256,6 +258,12 @@ bool HoldsNoValue(const ParValue& value) {
 std::string_view TrimSpaces(std::string_view text) {
     const char* first = text.data();
     const char* last = first + text.size();
+    // Fixed-width fields end in runs of blanks: drop them eight at a time.
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    for (std::uint64_t word; last - first >= 8; last -= 8) {
+        std::memcpy(&word, last - 8, sizeof word);
+        if (word != kBlanks) break;
+    }
     while (first != last && *first == ' ') ++first;
     while (last != first && last[-1] == ' ') --last;
     return {first, static_cast<std::size_t>(last - first)};

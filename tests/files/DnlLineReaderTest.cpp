@@ -52,6 +52,27 @@ TEST_P(LineEnds, SplitsAsExpectedFromMemoryInSmallChunks) {
     }
 }
 
+// Views (lines whole in the chunk are not copied) give the same lines, numbers and cut flags as
+// copies, also when the two are mixed and in chunks of every size around the line ends.
+TEST_P(LineEnds, ViewsGiveTheSameLinesAsCopies) {
+    for (const std::size_t chunk : {1, 2, 3, 4, 5, 7, 64, 65536}) {
+        SCOPED_TRACE(chunk);
+        DnlLineReader reader;
+        reader.SetChunkSize(chunk);
+        reader.OpenBytes(GetParam().bytes);
+        std::vector<std::string> lines;
+        for (bool view = true;; view = !view) {
+            std::string_view viewed;
+            std::string copied;
+            if (!(view ? reader.NextView(viewed) : reader.Next(copied))) break;
+            lines.emplace_back(view ? std::string(viewed) : copied);
+            EXPECT_EQ(reader.LineNumber(), lines.size());
+            EXPECT_FALSE(reader.LineWasCut());
+        }
+        EXPECT_EQ(lines, GetParam().lines);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineEnds,
     ::testing::Values(LineCase{"Empty", "", {}}, LineCase{"OnlyCrLf", "\r\n", {""}},
@@ -114,6 +135,23 @@ TEST(DnlLineReader, HugeLineIsCutButTheNextLineIsRead) {
     EXPECT_EQ(line, "0112|000|00|               5");
     EXPECT_EQ(reader.LineNumber(), 2u);
     EXPECT_FALSE(reader.Next(line));
+}
+
+TEST(DnlLineReader, HugeLineIsCutAlsoAsView) {
+    std::string bytes = "a\r\n" + std::string(DnlLineReader::kMaxKeptLength + 1, 'q') + "\r\nb\r\n";
+    DnlLineReader reader;
+    reader.OpenBytes(bytes);
+    std::string_view line;
+    ASSERT_TRUE(reader.NextView(line));
+    EXPECT_EQ(line, "a");
+    ASSERT_TRUE(reader.NextView(line));
+    EXPECT_TRUE(reader.LineWasCut());
+    EXPECT_EQ(line, std::string(DnlLineReader::kMaxKeptLength, 'q'));
+    ASSERT_TRUE(reader.NextView(line));
+    EXPECT_FALSE(reader.LineWasCut());
+    EXPECT_EQ(line, "b");
+    EXPECT_EQ(reader.LineNumber(), 3u);
+    EXPECT_FALSE(reader.NextView(line));
 }
 
 TEST(DnlLineReader, RefusesWhatIsNoRegularFile) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <clocale>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "ModelTestSupport.h"
@@ -44,6 +48,35 @@ TEST(FixedLocale, NumberConversionLikeThePlatform) {
         const FixedLocale locale(c.separator);
         EXPECT_EQ(locale.TextToDouble(c.text), c.value)
             << "sep " << c.separator << " text " << c.text;
+    }
+}
+
+// Plain decimals are read without the general conversion when that gives the same double: the
+// result must be the correctly rounded one in every case, short or long, with either separator.
+TEST(ParseLocaleNumber, PlainDecimalsAreReadExactlyAsTheGeneralConversion) {
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> length(1, 24);
+    for (int round = 0; round < 200000; ++round) {
+        std::string digits;
+        const int count = length(random);
+        for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + digit(random));
+        const auto point = static_cast<std::size_t>(random() % (digits.size() + 1));
+        const bool negative = random() % 4 == 0;
+        const std::string c =
+            (negative ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point);
+        double expected = 0;
+        const auto [end, error] = std::from_chars(c.data(), c.data() + c.size(), expected);
+        ASSERT_EQ(error, std::errc()) << c;
+        ASSERT_EQ(end, c.data() + c.size()) << c;
+        std::string comma = c;
+        comma[comma.find('.')] = ',';
+        for (const auto& [text, separator] : {std::pair{c, '.'}, std::pair{comma, ','}}) {
+            const auto read = ParseLocaleNumber(text, separator, '\0');
+            ASSERT_TRUE(read.has_value()) << text;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(expected))
+                << text;
+        }
     }
 }
 
