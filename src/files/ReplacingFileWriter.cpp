@@ -140,6 +140,19 @@ int FlushToDisk(int fd) { return fsync(fd); }
 int CloseFile(int fd) { return close(fd); }
 #endif
 
+// Lets the system start writing bytes just written to the disk, so that the flush at the end of
+// the file waits for less. Only a hint: errors show at the flush.
+void StartWriting(int fd, std::uint64_t offset, std::size_t size) {
+#ifdef __linux__
+    sync_file_range(fd, static_cast<off64_t>(offset), static_cast<off64_t>(size),
+                    SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+    (void)offset;
+    (void)size;
+#endif
+}
+
 // Writes all bytes to an open file; false with `error` set when that fails.
 bool WriteAll(int fd, std::string_view bytes, int& error) {
     const char* data = bytes.data();
@@ -274,6 +287,7 @@ bool ReplacingFileWriter::Begin() {
         const int fd = OpenNewFile(candidate);
         if (fd >= 0) {
             fd_ = fd;
+            appended_ = 0;
             temporaryPath_ = std::move(candidate);
             return true;
         }
@@ -300,6 +314,8 @@ bool ReplacingFileWriter::Append(std::string_view bytes) {
         Discard();
         return false;
     }
+    StartWriting(fd_, appended_, bytes.size());
+    appended_ += bytes.size();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -74,7 +75,8 @@ private:
     bool committed_ = false;
     std::string error_;
     std::filesystem::perms keepPermissions_ = std::filesystem::perms::unknown;
-    int fd_ = -1;  // the temporary file between Begin and Finish
+    int fd_ = -1;                 // the temporary file between Begin and Finish
+    std::uint64_t appended_ = 0;  // bytes written to it so far
     bool written_ = false;
 };
 
