@@ -35,7 +35,7 @@ public:
     void Append(std::string_view utf8) {
         // Encoding never makes an item longer: a UTF-8 sequence gives one byte or one "?".
         char* const out = Room(utf8.size());
-        if (!utf8.empty()) std::memcpy(out, utf8.data(), utf8.size());
+        Copy(out, utf8);
         std::memcpy(out + utf8.size(), kBlanks, 8);
         if (IsPrintable(out, utf8.size())) {
             end_ += utf8.size();
@@ -51,8 +51,7 @@ public:
 
     // Appends ASCII text that holds no line-end characters, as it is (the fixed parts of lines).
     void AppendAscii(std::string_view ascii) {
-        char* const out = Room(ascii.size());
-        if (!ascii.empty()) std::memcpy(out, ascii.data(), ascii.size());
+        Copy(Room(ascii.size()), ascii);
         end_ += ascii.size();
     }
     void AppendAscii(char ascii) {
@@ -140,6 +139,34 @@ private:
             if ((((word - kOnes * ' ') | word) & kHighs) != 0) return false;
         }
         return true;
+    }
+
+    // Copies `text` to `out`. Most items are short: those are copied in two overlapping moves
+    // of a few bytes each, without a call.
+    static void Copy(char* out, std::string_view text) {
+        const char* const in = text.data();
+        const std::size_t size = text.size();
+        if (size >= 8 && size <= 16) {
+            CopyEnds<std::uint64_t>(out, in, size);
+        } else if (size >= 4 && size < 8) {
+            CopyEnds<std::uint32_t>(out, in, size);
+        } else if (size > 16) {
+            std::memcpy(out, in, size);
+        } else if (size > 0) {
+            out[0] = in[0];
+            out[size / 2] = in[size / 2];
+            out[size - 1] = in[size - 1];
+        }
+    }
+    // The first and the last sizeof(Word) bytes of `size` (from one to two words).
+    template <class Word>
+    static void CopyEnds(char* out, const char* in, std::size_t size) {
+        Word first;
+        Word last;
+        std::memcpy(&first, in, sizeof first);
+        std::memcpy(&last, in + size - sizeof last, sizeof last);
+        std::memcpy(out, &first, sizeof first);
+        std::memcpy(out + size - sizeof last, &last, sizeof last);
     }
 
     // Appends an item that holds bytes other than plain ASCII, encoding it.

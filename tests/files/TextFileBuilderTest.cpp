@@ -24,12 +24,23 @@ std::string Encoded(std::string_view utf8) {
 // it, broken sequences, line ends and other control characters.
 const std::vector<std::string>& Pieces() {
     static const std::vector<std::string> pieces = {
-        "a",          "Rated motor speed", "0123456789", " ",        "\xc2\xb5",  // µ
-        "\xc3\xa4",                                                                // ä
-        "\xe2\x82\xac",                                                            // €
-        "\xe4\xb8\xad",                                                            // not in it
-        "\xc3",       "\xff",              "\r",         "\n",       "\t",
-        std::string(1, '\0'),              "\x1f",       "\x7f",     "~",
+        "a",
+        "Rated motor speed",
+        "0123456789",
+        " ",
+        "\xc2\xb5",      // µ
+        "\xc3\xa4",      // ä
+        "\xe2\x82\xac",  // €
+        "\xe4\xb8\xad",  // not in it
+        "\xc3",
+        "\xff",
+        "\r",
+        "\n",
+        "\t",
+        std::string(1, '\0'),
+        "\x1f",
+        "\x7f",
+        "~",
     };
     return pieces;
 }
@@ -124,9 +135,13 @@ TEST(TextFileBuilder, RightAlignsInCharactersAndLeavesTooWideFieldsBlank) {
     const Case cases[] = {
         {"", "    ", true},
         {"1", "   1", true},
-        {"\xc2\xb5s", "  \xb5s", true},       // two characters
-        {"1\r\n2", "1  2", true},             // line ends become blanks, one each
-        {"12\xe2\x82\xac" "4", "12\x80" "4", true},  // exactly the width
+        {"\xc2\xb5s", "  \xb5s", true},  // two characters
+        {"1\r\n2", "1  2", true},        // line ends become blanks, one each
+        {"12\xe2\x82\xac"
+         "4",
+         "12\x80"
+         "4",
+         true},  // exactly the width
         {"12345", "    ", false},
         {"\xe4\xb8\xad\xe4\xb8\xad\xe4\xb8\xad\xe4\xb8\xad\xe4\xb8\xad", "    ", false},
     };
