@@ -120,8 +120,9 @@ private:
     bool MakeTarget(BatchFileResult& file);
     // With keepDetails: who decided each parameter of `file.decided` (after the defaults).
     void SettleDecided(BatchFileResult& file, const std::vector<int>& statusBefore) const;
-    // What the target holds and what needs attention; the observer hears of it.
-    void Review(BatchFileResult& file);
+    // What the target holds and what needs attention; the observer hears of it. Returns the
+    // source values not carried over, for the log of the save that follows.
+    std::vector<NotCarriedOver> Review(BatchFileResult& file);
     // The outcome of a source whose target is not saved.
     void NotSaved(BatchFileResult& file, BatchOutcome outcome, std::string refusal = {});
 
@@ -151,14 +152,14 @@ BatchFileResult BatchRun::ConvertFile(std::size_t index) {
         NotSaved(file, BatchOutcome::NotConverted);
         return file;
     }
-    Review(file);
+    std::vector<NotCarriedOver> lost = Review(file);
     if (options_.strict && (file.problemCount != 0 || file.sourceDescriptionDamaged)) {
         // The target with its problems is not written; files already there stay.
         NotSaved(file, BatchOutcome::RefusedForProblems,
                  workflow_.Context().GetText(kMessageNotWrittenForProblems));
         return file;
     }
-    if (!workflow_.SaveTo(file.target)) {
+    if (!workflow_.SaveTo(file.target, std::move(lost))) {
         NotSaved(file, BatchOutcome::NotSaved);
         return file;
     }
@@ -208,10 +209,11 @@ void BatchRun::SettleDecided(BatchFileResult& file, const std::vector<int>& stat
     }
 }
 
-void BatchRun::Review(BatchFileResult& file) {
-    // Released before the save, which then reuses their memory.
+std::vector<NotCarriedOver> BatchRun::Review(BatchFileResult& file) {
+    // Released before the save, which then reuses their memory. The values not carried over
+    // go on to the save's log: nothing changes the source set in between.
     const std::vector<Problem> problems = workflow_.Problems();
-    const std::vector<NotCarriedOver> lost = workflow_.NotCarriedOverList();
+    std::vector<NotCarriedOver> lost = workflow_.NotCarriedOverList();
     file.drive = DriveInfoOf(workflow_);
     file.statusCounts = CountStatuses(workflow_.ColKR4());
     file.problemCount = problems.size();
@@ -221,6 +223,7 @@ void BatchRun::Review(BatchFileResult& file) {
     file.sourceDescriptionDamaged = AnyDescriptionDamaged(workflow_.ColKR3());
     if (options_.keepDetails) KeepReviewDetails(file, problems, lost);
     if (observer_.converted) observer_.converted(file, problems, lost);
+    return lost;
 }
 
 void BatchRun::NotSaved(BatchFileResult& file, BatchOutcome outcome, std::string refusal) {

@@ -464,6 +464,11 @@ bool Workflow::SaveTo(const std::string& path) {
     return SaveTarget(false, path);
 }
 
+bool Workflow::SaveTo(const std::string& path, std::vector<NotCarriedOver> notCarriedOver) {
+    if (path.empty()) return false;
+    return SaveTarget(false, path, std::move(notCarriedOver));
+}
+
 std::string Workflow::ProposedTargetFile() const {
     if (!TargetFile().empty()) return TargetFile();
     if (SourceFile().empty()) return {};
@@ -478,7 +483,8 @@ std::string Workflow::ProposedTargetFile() const {
     return PathText(proposed);
 }
 
-bool Workflow::SaveTarget(bool askForName, const std::string& givenPath) {
+bool Workflow::SaveTarget(bool askForName, const std::string& givenPath,
+                          std::optional<std::vector<NotCarriedOver>> notCarriedOver) {
     std::string path = givenPath;
     if (path.empty()) {
         path = TargetFile();
@@ -509,7 +515,8 @@ bool Workflow::SaveTarget(bool askForName, const std::string& givenPath) {
         request.notCarriedOver.defaultLabel = context_.GetText(MsgColumnDefault);
         request.notCarriedOver.noneText = context_.GetText(MsgNoneListed);
         // Views into the source records, which stay as they are while the files are written.
-        request.notCarriedOver.lines = NotCarriedOverList();
+        request.notCarriedOver.lines =
+            notCarriedOver ? std::move(*notCarriedOver) : NotCarriedOverList();
     }
     TargetSaveResult result = WriteTargetFiles(request, clock_, locale_, host());
     if (!result.ok) return false;

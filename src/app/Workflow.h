@@ -89,6 +89,9 @@ public:
     std::string ProposedTargetFile() const;
     // Save under a given name without a dialog (the command line).
     bool SaveTo(const std::string& path);
+    // The same for a caller that has just listed the source values not carried over
+    // (NotCarriedOverList): the log takes them as they are instead of listing them again.
+    bool SaveTo(const std::string& path, std::vector<NotCarriedOver> notCarriedOver);
     // mnuKR4ParOnly: toggles the view of the target grid alone.
     void ToggleKR4ParOnly();
     // mnuShowLogFile / mnuStartTessaro: the shell opens the log / the saved target file.
@@ -214,7 +217,9 @@ private:
     void FillTargetGrid();
     // Accept defaults on the records of a set; the changes go to `changes` when given.
     static void ApplyDefaults(ColKR4Set& set, TargetValueChanges* changes, char separator);
-    bool SaveTarget(bool askForName, const std::string& givenPath);
+    // `notCarriedOver`: the list the log closes with, when the caller holds it already.
+    bool SaveTarget(bool askForName, const std::string& givenPath,
+                    std::optional<std::vector<NotCarriedOver>> notCarriedOver = std::nullopt);
 
     AppContext& context_;
     const Locale& locale_;

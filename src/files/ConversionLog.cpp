@@ -172,14 +172,18 @@ const std::string& MarkerOf(int status, const LogTexts& texts) {
 }
 
 // "= ", value, a blank, unit and a blank from `column` on: the value part of every log line.
+// Returns the number of characters the value took.
 template <class Record>
-void WriteValueAndUnit(TextFileBuilder& log, std::size_t column, const Record& record) {
+std::size_t WriteValueAndUnit(TextFileBuilder& log, std::size_t column, const Record& record) {
     log.TabTo(column);
     log.AppendAscii("= ");
+    const std::size_t before = log.LineLength();
     log.Append(record.SValue());
+    const std::size_t valueLength = log.LineLength() - before;
     log.AppendAscii(' ');
     log.Append(record.dimension());
     log.AppendAscii(' ');
+    return valueLength;
 }
 
 // "= " value, unit and name of a record that fed a value: the value from kSourceValueColumn,
@@ -247,7 +251,8 @@ void WriteLogEntry(TextFileBuilder& log, const CParameterKR4& record, const LogT
     log.TabTo(kKeyColumn);
     log.AppendAscii("P");
     log.Append(record.key());
-    WriteValueAndUnit(log, kValueColumn, record);
+    // The length as the target file's line measures it (ValueTextTooLong).
+    const bool tooLong = WriteValueAndUnit(log, kValueColumn, record) > kDnlValueWidth;
     log.Append(record.valueText());
     log.TabTo(kNameColumn);
     log.Append(record.text());
@@ -281,7 +286,7 @@ void WriteLogEntry(TextFileBuilder& log, const CParameterKR4& record, const LogT
         log.TabTo(kNoteColumn);
         log.AppendLine(info.LogText());
     }
-    if (ValueTextTooLong(record)) {
+    if (tooLong) {
         log.TabTo(kNoteColumn);
         log.AppendLine(texts.longValueNote);
     }
@@ -296,6 +301,8 @@ void WriteNotCarriedOver(TextFileBuilder& log, const NotCarriedOverSection& sect
         log.AppendLine(section.noneText);
         return;
     }
+    // The same for every line.
+    const std::string defaultPart = " (" + section.defaultLabel + ": ";
     for (const NotCarriedOverLine& line : section.lines) {
         // The form of a block's source lines: a KORVEL 3 key never stands where a target's does.
         log.TabTo(kSourceColumn);
@@ -307,9 +314,7 @@ void WriteNotCarriedOver(TextFileBuilder& log, const NotCarriedOverSection& sect
         log.AppendAscii(' ');
         log.TabTo(kSourceNameColumn);
         log.Append(line.name);
-        log.AppendAscii(" (");
-        log.Append(section.defaultLabel);
-        log.AppendAscii(": ");
+        log.Append(defaultPart);
         log.Append(line.defaultValue);
         log.AppendAscii(')');
         log.EndLine();

@@ -10,12 +10,9 @@
 namespace paramorph {
 namespace {
 
-constexpr char kBlanks[] = "                ";  // the value field's width
-static_assert(sizeof kBlanks - 1 == kDnlValueWidth);
-
-// Decimal text of a number, zero-padded on the left to `width` digits (numbers that need
-// more digits, or a sign, are written as they are): at most 11 characters at `out`.
-std::size_t AppendPadded(char* out, std::int32_t value, std::size_t width) {
+// Decimal text of a number, zero-padded on the left to `width` characters with its sign
+// (numbers that need more digits are written as they are): at most 11 characters at `out`.
+std::size_t AppendPaddedSigned(char* out, std::int32_t value, std::size_t width) {
     char digits[12];
     std::size_t count = 0;
     const bool negative = value < 0;
@@ -30,6 +27,22 @@ std::size_t AppendPadded(char* out, std::int32_t value, std::size_t width) {
     for (std::size_t pad = count + used; pad < width; ++pad) out[used++] = '0';
     while (count > 0) out[used++] = digits[--count];
     return used;
+}
+
+// The same for a field of `Width` digits: the usual case, a number that fits, is written
+// straight from its last digit on.
+template <std::size_t Width>
+std::size_t AppendPadded(char* out, std::int32_t value) {
+    constexpr std::uint32_t kLimit = [] {
+        std::uint32_t limit = 1;
+        for (std::size_t digit = 0; digit < Width; ++digit) limit *= 10;
+        return limit;
+    }();
+    if (value < 0 || static_cast<std::uint32_t>(value) >= kLimit)
+        return AppendPaddedSigned(out, value, Width);
+    auto rest = static_cast<std::uint32_t>(value);
+    for (std::size_t at = Width; at-- > 0; rest /= 10) out[at] = static_cast<char>('0' + rest % 10);
+    return Width;
 }
 
 std::string DisplayVersion(std::string_view version) {
@@ -65,21 +78,15 @@ HeaderLines BuildTargetHeader(const Clock& clock, const Locale& locale,
 
 void AppendTargetLine(TextFileBuilder& file, const CParameterKR4& record) {
     char start[32];  // "nnnn|iii|00|", with room for wider numbers
-    std::size_t used = AppendPadded(start, record.number(), kDnlNumberWidth);
+    std::size_t used = AppendPadded<kDnlNumberWidth>(start, record.number());
     start[used++] = '|';
-    used += AppendPadded(start + used, record.index(), kDnlIndexWidth);
+    used += AppendPadded<kDnlIndexWidth>(start + used, record.index());
     for (const char c : {'|', '0', '0', '|'}) start[used++] = c;
     file.AppendAscii(std::string_view(start, used));
     // A text wider than the field (a rule's message, a number beyond its limits) would shift
     // the columns of the line and be read as another value: the field stays blank, so the
     // parameter plainly has no value; the log holds the whole text.
-    const std::size_t length = CodePageLength(record.SValue());
-    if (length > kDnlValueWidth) {
-        file.AppendAscii(std::string_view(kBlanks, kDnlValueWidth));
-    } else {
-        file.AppendAscii(std::string_view(kBlanks, kDnlValueWidth - length));
-        file.Append(record.SValue());
-    }
+    file.AppendRightAligned(record.SValue(), kDnlValueWidth);
     file.EndLine();
 }
 

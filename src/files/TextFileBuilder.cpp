@@ -1,5 +1,6 @@
 #include "files/TextFileBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -58,46 +59,95 @@ const char* EndOfPlain(const char* p, const char* const end) {
 
 }  // namespace
 
-void TextFileBuilder::Append(std::string_view utf8) {
+void TextFileBuilder::AppendEncoded(std::string_view utf8) {
     const char* p = utf8.data();
     const char* const end = p + utf8.size();
+    char* out = Room(utf8.size());
     while (p != end) {
         const char* run = p;
         p = EndOfPlain(p, end);
-        bytes_.append(run, static_cast<std::size_t>(p - run));
+        if (p != run) std::memcpy(out, run, static_cast<std::size_t>(p - run));
+        out += p - run;
         if (p == end) break;
         if (*p == '\r' || *p == '\n') {
-            bytes_ += ' ';
+            *out++ = ' ';
             ++p;
             continue;
         }
         const char* const runEnd = EndOfNonAscii(p, end);
         if (const int byte = LatinByte(p, runEnd); byte >= 0) {
-            bytes_ += static_cast<char>(byte);
+            *out++ = static_cast<char>(byte);
         } else {
             Utf8ToCp1252(std::string_view(p, static_cast<std::size_t>(runEnd - p)), scratch_);
-            bytes_ += scratch_;
+            std::memcpy(out, scratch_.data(), scratch_.size());
+            out += scratch_.size();
         }
         p = runEnd;
     }
+    end_ = out;
 }
 
-void TextFileBuilder::TabTo(std::size_t column) {
-    const std::size_t target = column > 0 ? column - 1 : 0;
-    const std::size_t length = LineLength();
-    if (length > target) {
-        EndLine();
-    } else if (length == target) {
-        return;
+bool TextFileBuilder::AppendRightAligned(std::string_view utf8, std::size_t width) {
+    if (utf8.size() <= width && width <= kBlankBlock) {
+        // The usual case, an item of printable ASCII, goes straight to its place.
+        char* const field = Room(width);
+        std::memcpy(field, kBlanks, kBlankBlock);
+        char* const item = field + (width - utf8.size());
+        if (!utf8.empty()) std::memcpy(item, utf8.data(), utf8.size());
+        std::memcpy(item + utf8.size(), kBlanks, 8);
+        if (IsPrintable(item, utf8.size())) {
+            end_ = field + width;
+            return true;
+        }
     }
-    bytes_.append(target - LineLength(), ' ');
+    const std::size_t start = Size();
+    Append(utf8);
+    const std::size_t length = Size() - start;
+    if (length > width) {
+        end_ -= length;
+        AppendBlanks(width);
+        return false;
+    }
+    char* const field = Room(width - length) - length;
+    std::memmove(field + (width - length), field, length);
+    std::memset(field, ' ', width - length);
+    end_ = field + width;
+    return true;
+}
+
+void TextFileBuilder::Resize(std::size_t bytes) {
+    const std::size_t size = Size();
+    const std::size_t line = LineLength();
+    // Bytes past the end are never read before they are written: no need to clear them.
+    auto larger = std::make_unique_for_overwrite<char[]>(bytes);
+    if (size != 0) std::memcpy(larger.get(), buffer_.get(), size);
+    buffer_ = std::move(larger);
+    capacity_ = bytes;
+    end_ = buffer_.get() + size;
+    lineStart_ = end_ - line;
+    limit_ = buffer_.get() + (capacity_ - kSlack);
+    SetFlushPoint();
+}
+
+void TextFileBuilder::Grow(std::size_t bytes) {
+    Resize(std::max(Size() + bytes + kSlack, 2 * capacity_));
+}
+
+void TextFileBuilder::SetFlushPoint() {
+    // At the latest where the room ends (the buffer grows before it runs out in any case).
+    flushAt_ = buffer_.get() + std::min(flushBytes_, capacity_ - kSlack);
+}
+
+std::string TextFileBuilder::TakeBytes() {
+    std::string bytes(Bytes());
+    end_ = lineStart_ = buffer_.get();
+    return bytes;
 }
 
 bool TextFileBuilder::Flush() {
     if (sink_ == nullptr) return true;
-    if (!sinkFailed_ && !bytes_.empty()) sinkFailed_ = !sink_(sinkContext_, bytes_);
-    bytes_.clear();
-    lineStart_ = 0;
+    if (!sinkFailed_ && Size() != 0) sinkFailed_ = !sink_(sinkContext_, Bytes());
+    end_ = lineStart_ = buffer_.get();
     return !sinkFailed_;
 }
 

@@ -24,7 +24,7 @@ std::string S(std::size_t blanks) { return std::string(blanks, ' '); }
 std::string Entry(const CParameterKR4& record, const LogTexts& texts = EnglishLogTexts()) {
     TextFileBuilder log;
     WriteLogEntry(log, record, texts);
-    return log.Bytes();
+    return std::string(log.Bytes());
 }
 
 TEST(WriteLogEntry, NotConvertedIsOneLine) {
@@ -329,7 +329,7 @@ TEST(TargetStamp, LineOfEveryLanguageReadsBack) {
         texts.targetStamp = text;
         TextFileBuilder log;  // written as the log writes it, in the code page
         log.AppendLine(TargetStampLine(stamp, texts.targetStamp));
-        std::string line = log.Bytes();
+        std::string line(log.Bytes());
         line.resize(line.size() - 2);
         EXPECT_EQ(ParseTargetStampLine(line), stamp) << line;
     }
@@ -408,7 +408,7 @@ TEST(WriteNotCarriedOver, LinesHaveTheFormOfSourceLines) {
                   S(14) + "KR3: P3.0   = 5.0 " + S(12) + "Ramp-down time (Default: 10.0)\r\n" +
                   S(14) + "KR3: P1234.123\r\n" + S(26) + "= 12345678901234567 \r\n" + S(44) +
                   "Long one (Default: 0)\r\n");
-    const std::string bytes = log.Bytes();
+    const std::string bytes(log.Bytes());
     for (std::size_t start = 0; start < bytes.size();) {
         const std::size_t end = bytes.find("\r\n", start);
         const std::string line = bytes.substr(start, end - start);

@@ -25,6 +25,10 @@ TEST(FormatTargetLine, FixedColumns) {
         {2000, 12, "722:0", "2000|012|00|           722:0"},
         {1, 0, "1234567890123456", "0001|000|00|1234567890123456"},
         {12345, 1000, "1", "12345|1000|00|               1"},  // wider numbers are not cut
+        {9999, 999, "1", "9999|999|00|               1"},      // the widest that fit
+        {10000, 0, "1", "10000|000|00|               1"},
+        {-5, -1, "1", "-005|-01|00|               1"},  // the sign counts in the width
+        {-12345, 0, "1", "-12345|000|00|               1"},
         // Longer than the field (a rule's message, a number beyond its limits): the field stays
         // blank, so that no cut value and no shifted column reaches the drive.
         {3, 0, "Setting on KR4 not possible", "0003|000|00|                "},
