@@ -15,24 +15,26 @@ std::string_view Columns(std::string_view line, std::size_t first, std::size_t l
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+bool AllDigits(std::string_view text) {
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The value of a few decimal digits (checked by AllDigits).
+int DigitsValue(std::string_view digits) {
+    int value = 0;
+    for (const char c : digits) value = value * 10 + (c - '0');
+    return value;
+}
+
 }  // namespace
 
 bool ParseIntegerText(std::string_view text, int& value) {
     // Most fields are plain digits that fit: read them at once.
-    if (!text.empty() && text.size() <= 9) {
-        int digitsValue = 0;
-        bool plain = true;
-        for (const char c : text) {
-            if (c < '0' || c > '9') {
-                plain = false;
-                break;
-            }
-            digitsValue = digitsValue * 10 + (c - '0');
-        }
-        if (plain) {
-            value = digitsValue;
-            return true;
-        }
+    if (!text.empty() && text.size() <= 9 && AllDigits(text)) {
+        value = DigitsValue(text);
+        return true;
     }
     std::size_t first = 0;
     while (first < text.size() && IsBlank(text[first])) ++first;
@@ -64,6 +66,13 @@ DefaultLineStatus ParseDefaultLine(std::string_view line, DefaultLine& out) {
         }
     }
     if (blank) return DefaultLineStatus::Blank;
+    // The usual line: four digits, a blank, three digits.
+    if (line.size() >= 8 && AllDigits(line.substr(0, 4)) && AllDigits(line.substr(5, 3))) {
+        out.number = DigitsValue(line.substr(0, 4));
+        out.index = DigitsValue(line.substr(5, 3));
+        Cp1252ToUtf8(TrimSpaces(Columns(line, 13, 28)), out.defaultText);
+        return DefaultLineStatus::Ok;
+    }
     if (!ParseIntegerText(Columns(line, 1, 4), out.number)) {
         return DefaultLineStatus::NumberNotNumeric;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -88,11 +89,12 @@ public:
           build_(build),
           indexed_(indexed),
           bytes_(files.defaults.View()),
-          lines_(SplitLines(bytes_)),
+          lineEstimate_(static_cast<std::size_t>(std::count(bytes_.begin(), bytes_.end(), '\n')) +
+                        1),
           path_(PathText(files.defaultPath)),
           hasLine_(index.Count(), false) {
-        out_.Reserve(lines_.size());
-        lineOfRecord_.reserve(lines_.size());
+        out_.Reserve(lineEstimate_);
+        lineOfRecord_.reserve(lineEstimate_);
     }
 
     const std::string& Path() const { return path_; }
@@ -100,9 +102,11 @@ public:
     // One record per usable line, in the order of the file.
     void ReadLines() {
         DefaultLine line;
-        for (std::size_t i = 0; i < lines_.size(); ++i) {
-            line.lineNumber = static_cast<int>(i + 1);
-            switch (ParseDefaultLine(lines_[i], line)) {
+        LineCursor cursor(bytes_);
+        for (std::string_view text; cursor.Next(text);) {
+            lastLine_ = text;
+            line.lineNumber = ++lineCount_;
+            switch (ParseDefaultLine(text, line)) {
                 case DefaultLineStatus::Blank:
                     continue;
                 case DefaultLineStatus::NumberNotNumeric:
@@ -131,8 +135,8 @@ public:
     void MarkCutLastLine() {
         constexpr std::size_t kWholeLine = 28;
         if (!bytes_.empty() && bytes_.back() != '\n' && bytes_.back() != '\r' &&
-            lastAdded_ != nullptr && !lines_.empty() && lines_.back().size() < kWholeLine &&
-            lineOfRecord_.back() == static_cast<int>(lines_.size())) {
+            lastAdded_ != nullptr && lineCount_ > 0 && lastLine_.size() < kWholeLine &&
+            lineOfRecord_.back() == lineCount_) {
             Mark(*lastAdded_, DamageKind::LineCut, lineOfRecord_.back(), lastAdded_->key());
         }
     }
@@ -231,7 +235,8 @@ private:
         if (!zeroLines_) {
             zeroLines_.emplace();
             DefaultLine any;
-            for (const std::string_view text : lines_) {
+            LineCursor cursor(bytes_);
+            for (std::string_view text; cursor.Next(text);) {
                 if (ParseDefaultLine(text, any) == DefaultLineStatus::Ok && any.index == 0)
                     zeroLines_->insert(any.number);
             }
@@ -257,7 +262,9 @@ private:
     Build& build_;
     Indexed& indexed_;
     const std::string_view bytes_;
-    const std::vector<std::string_view> lines_;
+    const std::size_t lineEstimate_;  // for reserving: the line feeds, plus one
+    int lineCount_ = 0;               // lines read so far
+    std::string_view lastLine_;       // the last line read
     const std::string path_;
     // Which parameters of the index file have a line (by their place in the index file).
     std::vector<bool> hasLine_;

@@ -1,11 +1,28 @@
 #include "model/TextHelpers.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace paramorph {
 
 const char* FindLineEnd(const char* p, const char* const end) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the bytes equal to CR or LF as a bit mask.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#else
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
     // True when a byte of `v` is zero (exact test, no false positives).
@@ -18,25 +35,28 @@ const char* FindLineEnd(const char* p, const char* const end) {
         if (hasZeroByte(word ^ (kOnes * '\r')) || hasZeroByte(word ^ (kOnes * '\n'))) break;
         p += 8;
     }
+#endif
     while (p != end && *p != '\r' && *p != '\n') ++p;
     return p;
+}
+
+bool LineCursor::Next(std::string_view& line) {
+    if (p_ == end_) return false;
+    const char* const lineEnd = FindLineEnd(p_, end_);
+    line = std::string_view(p_, static_cast<std::size_t>(lineEnd - p_));
+    p_ = lineEnd;
+    if (p_ != end_) {
+        ++p_;
+        if (*lineEnd == '\r' && p_ != end_ && *p_ == '\n') ++p_;
+    }
+    return true;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     lines.reserve(text.size() / 24 + 1);
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p != end) {
-        const char* const lineEnd = FindLineEnd(p, end);
-        if (lineEnd == end) {
-            lines.emplace_back(p, static_cast<std::size_t>(end - p));
-            break;
-        }
-        lines.emplace_back(p, static_cast<std::size_t>(lineEnd - p));
-        p = lineEnd + 1;
-        if (*lineEnd == '\r' && p != end && *p == '\n') ++p;
-    }
+    LineCursor cursor(text);
+    for (std::string_view line; cursor.Next(line);) lines.push_back(line);
     return lines;
 }
 

@@ -13,7 +13,19 @@ namespace paramorph {
 // start an empty last line, and an empty text has no lines.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
-// The first CR or LF in [p, end), or `end`. Eight bytes at a time: the files are read line by line.
+// Walks the lines of a text one by one, split as SplitLines splits them, without a list.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : p_(text.data()), end_(p_ + text.size()) {}
+    // The next line into `line`; false after the last one.
+    bool Next(std::string_view& line);
+
+private:
+    const char* p_;
+    const char* end_;
+};
+
+// The first CR or LF in [p, end), or `end`. Many bytes at a time: the files are read line by line.
 const char* FindLineEnd(const char* p, const char* end);
 
 // Appends the UTF-8 form of the code point `cp` (one to four bytes; `cp` is at most 0x10FFFF).
