@@ -2,6 +2,10 @@
 
 #include <clocale>
 #include <cstdint>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "model/TextHelpers.h"
 
@@ -15,6 +19,45 @@ TEST(TextHelpers, SplitsLinesAtEveryKindOfLineEnd) {
     EXPECT_EQ(SplitLines("x\r\n").size(), 1u);
     EXPECT_EQ(SplitLines("x\n\n").size(), 2u);
     EXPECT_TRUE(SplitLines("").empty());
+}
+
+// Line ends are searched many bytes at a time: lines of every length around those steps, with
+// every kind of line end and bytes next to CR and LF in value (0x0C, 0x0E, 0x8D, 0x8A), split as
+// a byte-by-byte reading does.
+TEST(TextHelpers, SplitsLongAndShortLinesAsByteByByte) {
+    const auto reference = [](std::string_view text) {
+        std::vector<std::string> lines;
+        std::string line;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\r' && text[i] != '\n') {
+                line += text[i];
+                continue;
+            }
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.push_back(std::exchange(line, {}));
+        }
+        if (!line.empty()) lines.push_back(line);
+        return lines;
+    };
+    std::mt19937 random(1215);
+    const std::string fill = "ab \x0C\x0E\x8D\x8A\xFF";
+    const std::string ends[] = {"\r\n", "\n", "\r", "\n\r"};
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int lineCount = static_cast<int>(random() % 6);
+        for (int l = 0; l < lineCount; ++l) {
+            const auto length = random() % 70;
+            for (std::size_t i = 0; i < length; ++i) text += fill[random() % fill.size()];
+            if (l + 1 < lineCount || random() % 2 == 0) text += ends[random() % 4];
+        }
+        std::vector<std::string> split;
+        for (const std::string_view line : SplitLines(text)) split.emplace_back(line);
+        ASSERT_EQ(split, reference(text)) << round;
+        const char* found = FindLineEnd(text.data(), text.data() + text.size());
+        const std::size_t first = text.find_first_of("\r\n");
+        ASSERT_EQ(found - text.data(),
+                  static_cast<std::ptrdiff_t>(first == std::string::npos ? text.size() : first));
+    }
 }
 
 TEST(TextHelpers, AppendsEachLengthOfUtf8) {
