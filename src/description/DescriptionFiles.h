@@ -89,8 +89,7 @@ public:
           build_(build),
           indexed_(indexed),
           bytes_(files.defaults.View()),
-          lineEstimate_(static_cast<std::size_t>(std::count(bytes_.begin(), bytes_.end(), '\n')) +
-                        1),
+          lineEstimate_(CountLineFeeds(bytes_) + 1),
           path_(PathText(files.defaultPath)),
           hasLine_(index.Count(), false) {
         out_.Reserve(lineEstimate_);

@@ -40,6 +40,19 @@ const char* FindLineEnd(const char* p, const char* const end) {
     return p;
 }
 
+std::size_t CountLineFeeds(std::string_view text) {
+    std::size_t count = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end) {
+        const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        if (found == nullptr) break;
+        ++count;
+        p = static_cast<const char*>(found) + 1;
+    }
+    return count;
+}
+
 bool LineCursor::Next(std::string_view& line) {
     if (p_ == end_) return false;
     const char* const lineEnd = FindLineEnd(p_, end_);

@@ -25,6 +25,9 @@ private:
     const char* end_;
 };
 
+// How many LF bytes the text holds (to reserve room for its lines).
+std::size_t CountLineFeeds(std::string_view text);
+
 // The first CR or LF in [p, end), or `end`. Many bytes at a time: the files are read line by line.
 const char* FindLineEnd(const char* p, const char* end);
 
