@@ -151,9 +151,7 @@ public:
                 MarkLastParameter();
             }
             const CZZZElement& element = index_.At(i);
-            Record* added = out_.EmplaceWith([&](Record& record) {
-                build_(record, element.number(), 0, std::string(), &element);
-            });
+            Record* added = Add(element.number(), 0, std::string(), &element);
             if (added == nullptr) continue;  // cannot happen: the number had no line
             lineOfRecord_.push_back(0);
             Mark(*added, DamageKind::MissingLines, 0, std::to_string(element.number()));
@@ -162,6 +160,14 @@ public:
     }
 
 private:
+    // A new record in the collection, made a copy of its prototype and completed there; null when
+    // the key is taken.
+    Record* Add(int number, int index, const std::string& defaultText, const CZZZElement* element) {
+        return out_.EmplaceWith(
+            [&](Record& record) { build_.Complete(record, number, index, element); },
+            build_.Prototype(number, defaultText, element));
+    }
+
     void Mark(Record& record, DamageKind kind, int line, std::string parameter) {
         record.SetDescriptionDamaged(true);
         damage_.Note(kind, path_, line, 0, std::move(parameter));
@@ -180,9 +186,7 @@ private:
             !HasZeroLine(line.number)) {
             AddLostIndexZero(line, *element);
         }
-        Record* stored = out_.EmplaceWith([&](Record& record) {
-            build_(record, line.number, line.index, line.defaultText, element);
-        });
+        Record* stored = Add(line.number, line.index, line.defaultText, element);
         if (stored == nullptr) {
             Record* first = out_.Find(RecordKey(line.number, line.index));
             if (first != nullptr)
@@ -200,8 +204,7 @@ private:
     // The parameter's index 0 line is lost: its record is added in its place, before the other
     // indices, without a default.
     void AddLostIndexZero(const DefaultLine& line, const CZZZElement& element) {
-        Record* zero = out_.EmplaceWith(
-            [&](Record& record) { build_(record, line.number, 0, std::string(), &element); });
+        Record* zero = Add(line.number, 0, std::string(), &element);
         if (zero == nullptr) return;
         lineOfRecord_.push_back(line.lineNumber);
         Mark(*zero, DamageKind::IndexZero, line.lineNumber, std::to_string(line.number));
@@ -279,8 +282,11 @@ private:
 
 // Runs over the default file and builds one record per parameter line, and then one record (index
 // 0, no default) for every parameter of the index file that has no line: a cut default file
-// leaves no parameter out unseen. `build(record, number, index, defaultText, element)` fills a new
-// record (`element` is null for a number the index file does not list); `indexed(record, zero)`
+// leaves no parameter out unseen. A new record starts as a copy of
+// `build.Prototype(number, defaultText, element)` (a record of the loader's that holds what the
+// record's number and default text give; `element` is null for a number the index file does not
+// list), made in its place in `out`, and `build.Complete(record, number, index, element)`
+// finishes it (its identity, what its index gives); `indexed(record, zero)`
 // runs for every indexed record after it was added, with the record of index 0 of its parameter
 // (the record itself for index 0). What is damaged is noted in `damage` and its records are
 // marked (SetDescriptionDamaged); the load goes on:

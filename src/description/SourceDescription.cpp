@@ -28,25 +28,30 @@ bool SourceDescription::LoadSourceParameters(ColKR3Set& colKR3, MessageSink& sin
     ColKR3Set loaded;
     std::vector<int> lines;
     LoadFault fault;
-    DescribedNumber last;  // the default file lists the indices of a number one after another
     // Most parameters have one of a few default texts: a text is read once for a row of records
     // that have it, on a fresh record that each of them starts as a copy of.
-    std::optional<std::string> defaultText;
-    CParameterKR3 defaulted;
-    const bool ok = detail::LoadParameterLines(
-        files_, index_, loaded, lines, fault, damage_,
-        [&, this](CParameterKR3& record, int number, int index, const std::string& text,
-                  const CZZZElement* element) {
+    struct Builder {
+        SourceDescription& description;
+        DescribedNumber last;  // the default file lists the indices of a number one after another
+        std::optional<std::string> defaultText;
+        CParameterKR3 defaulted;
+
+        const CParameterKR3& Prototype(int, const std::string& text, const CZZZElement*) {
             if (defaultText != text) {
                 defaulted = CParameterKR3();
-                defaulted.SetSDefault(text, files_.decimalSeparator);
+                defaulted.SetSDefault(text, description.files_.decimalSeparator);
                 defaultText = text;
             }
-            record = defaulted;
+            return defaulted;
+        }
+        void Complete(CParameterKR3& record, int number, int index, const CZZZElement* element) {
             record.SetIdentity(number, index);
-            if (element != nullptr) Describe(record, *element, &damage_, last);
-        },
-        [](CParameterKR3&, CParameterKR3&) {});
+            if (element != nullptr)
+                description.Describe(record, *element, &description.damage_, last);
+        }
+    } builder{*this, {}, {}, {}};
+    const bool ok = detail::LoadParameterLines(files_, index_, loaded, lines, fault, damage_,
+                                               builder, [](CParameterKR3&, CParameterKR3&) {});
     if (!ok) {
         sink.ShowText(LoadFaultText(fault));
         lastFault_ = std::move(fault);

@@ -159,33 +159,44 @@ bool TargetDescription::LoadTargetParameters(TargetParameterSet& set, MessageSin
     loaded.textFiles = textFiles_;
     std::vector<int> lines;
     LoadFault fault;
-    DescribedNumber last;  // the default file lists the indices of a number one after another
-    bool ok = detail::LoadParameterLines(
-        files_, index_, loaded.ColKR4, lines, fault, damage_,
-        [this, &last](CParameterKR4& record, int number, int index, const std::string& defaultText,
-                      const CZZZElement* element) {
+    // The default file lists the indices of a number one after another, and they mostly have one
+    // default: the number is described once, its default read once per text, on a record that
+    // the records of the number start as copies of.
+    struct Builder {
+        TargetDescription& description;
+        DescribedNumber last;
+        CParameterKR4 undescribed;  // for a number the index file does not list
+
+        const CParameterKR4& Prototype(int, const std::string& defaultText,
+                                       const CZZZElement* element) {
+            const char separator = description.files_.decimalSeparator;
             if (element == nullptr) {
-                record.SetIdentity(number, index);
-                record.SetSDefault(defaultText, files_.decimalSeparator);
-                return;
+                undescribed = CParameterKR4();
+                undescribed.SetSDefault(defaultText, separator);
+                return undescribed;
             }
             if (last.element != element) {
                 last = DescribedNumber{};
                 last.element = element;
-                DescribeNumber(last.record, *element, last.par, last.textOutside);
+                description.DescribeNumber(last.record, *element, last.par, last.textOutside);
             }
-            // The indices of a number mostly have one default: it is read once per text, on a
-            // record that has only the description, and the record starts as a copy of that.
             if (last.defaultText != defaultText) {
                 last.defaulted = CParameterKR4();
                 last.defaulted.TakeDescriptionOf(last.record);
-                last.defaulted.SetSDefault(defaultText, files_.decimalSeparator);
+                last.defaulted.SetSDefault(defaultText, separator);
                 last.defaultText = defaultText;
             }
-            record = last.defaulted;
+            return last.defaulted;
+        }
+        void Complete(CParameterKR4& record, int number, int index, const CZZZElement* element) {
             record.SetIdentity(number, index);
-            DescribeIndex(record, *element, last.par, last.textOutside, &damage_);
-        },
+            if (element != nullptr)
+                description.DescribeIndex(record, *element, last.par, last.textOutside,
+                                          &description.damage_);
+        }
+    } builder{*this, {}, {}};
+    bool ok = detail::LoadParameterLines(
+        files_, index_, loaded.ColKR4, lines, fault, damage_, builder,
         [](CParameterKR4& record, CParameterKR4& zero) {
             // "Highest index loaded + 1": the lines come in rising order, so this is the last one.
             zero.SetIndexCount(std::max(zero.indexCount(), record.index() + 1));
