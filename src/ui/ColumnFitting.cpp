@@ -2,60 +2,16 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QIcon>
-#include <QPixmap>
-#include <QSet>
 #include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <algorithm>
 #include <string_view>
 #include <unordered_set>
-#include <utility>
 
 #include "model/CParameterKR4.h"
 #include "ui/TargetGridModel.h"
 
 namespace paramorph {
-
-namespace {
-
-// Which picture a cell shows beside its text: 0 none, else the picture's cache key (-1 for
-// another kind of decoration or an empty picture, measured each time).
-qint64 DecorationKey(const QVariant& decoration) {
-    if (!decoration.isValid()) return 0;
-    qint64 key = 0;
-    if (decoration.typeId() == QMetaType::QPixmap) key = decoration.value<QPixmap>().cacheKey();
-    if (decoration.typeId() == QMetaType::QIcon) key = decoration.value<QIcon>().cacheKey();
-    return key > 0 ? key : -1;
-}
-
-}  // namespace
-
-int RecordGridView::sizeHintForColumn(int column) const {
-    const QAbstractItemModel* model = this->model();
-    if (!model || verticalHeader()->resizeContentsPrecision() != -1)
-        return QTableView::sizeHintForColumn(column);
-    ensurePolished();
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    // The delegates of these grids size a cell by its text and its decoration (a warning
-    // sign, a fold sign) alone: cells alike in both are measured once.
-    QSet<QString> measured;
-    int hint = 0;
-    for (int row = 0; row < model->rowCount(rootIndex()); ++row) {
-        if (isRowHidden(row)) continue;
-        const QModelIndex index = model->index(row, column, rootIndex());
-        const qint64 decoration = DecorationKey(index.data(Qt::DecorationRole));
-        QString key = index.data(Qt::DisplayRole).toString();
-        key += QChar(0);
-        key += QString::number(decoration);
-        if (measured.contains(key)) continue;
-        if (decoration != -1) measured.insert(std::move(key));
-        hint = qMax(hint, itemDelegateForIndex(index)->sizeHint(option, index).width());
-    }
-    return showGrid() ? hint + 1 : hint;
-}
 
 int ContentWidth(QTableView* grid, int column) {
     QHeaderView* header = grid->horizontalHeader();

@@ -1,25 +1,16 @@
 #pragma once
 
-#include <QTableView>
 #include <vector>
+
+class QTableView;
 
 namespace paramorph {
 
 class TargetGridModel;
 
-// The view of the main window's grids. Where its columns are measured over every row
-// (resizeContentsPrecision -1), it measures them as QTableView does but asks the delegate
-// once for cells alike in text and decoration: a column of 20,000 rows holds a few hundred
-// distinct texts. For grids without persistent editors whose delegates size a cell by its
-// text and decoration alone.
-class RecordGridView : public QTableView {
-public:
-    using QTableView::QTableView;
-    int sizeHintForColumn(int column) const override;
-};
-
-// Width the cells of a column need: the widest cell of every row (the value column of the
-// target grid with its edit button) and the heading.
+// Width the cells of a column need: the widest cell of the rows the view measures (at most
+// 1000, around the top; the value column of the target grid with its edit button) and the
+// heading.
 int ContentWidth(QTableView* grid, int column);
 
 // The widest value of the target grid without its value name, with the cell's margins.

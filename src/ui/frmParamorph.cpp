@@ -88,7 +88,8 @@ void SetupGrid(QTableView* grid) {
     grid->verticalHeader()->setVisible(false);
     grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // Column widths are measured over all rows, not only the first thousand.
+    // Only row heights follow this: QTableView measures a column's width over as many rows as
+    // the horizontal header's precision allows (1000 by default, around the top of the view).
     grid->verticalHeader()->setResizeContentsPrecision(-1);
     grid->horizontalHeader()->setHighlightSections(false);
     grid->horizontalHeader()->setStretchLastSection(false);
@@ -183,13 +184,13 @@ void frmParamorph::BuildGrids() {
         caption->hide();
     }
 
-    gridKR3_ = new RecordGridView(central);
+    gridKR3_ = new QTableView(central);
     gridKR3_->setObjectName(QStringLiteral("TDBGridKR3"));
     sourceModel_ = new SourceGridModel(this);
     gridKR3_->setModel(sourceModel_);
     SetupGrid(gridKR3_);
 
-    gridKR4_ = new RecordGridView(central);
+    gridKR4_ = new QTableView(central);
     gridKR4_->setObjectName(QStringLiteral("TDBGridKR4"));
     targetModel_ = new TargetGridModel(this);
     gridKR4_->setModel(targetModel_);

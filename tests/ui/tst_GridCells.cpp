@@ -20,7 +20,6 @@
 #include "model/Locale.h"
 #include "support/FixedLocale.h"
 #include "support/UiFixture.h"
-#include "ui/ColumnFitting.h"
 #include "ui/DesktopSession.h"
 #include "ui/SourceGridModel.h"
 #include "ui/TargetGridModel.h"
@@ -192,20 +191,6 @@ void GridCellsTest::cellsShowWholeTextsOrAnEllipsis() {
         workflow.Language();
         QVERIFY(texts() != before);
         QTest::qWait(50);
-    }
-
-    // The grids measure their columns as a plain table view does, every cell asked.
-    for (QTableView* grid : {window.TDBGridKR3(), window.TDBGridKR4()}) {
-        QCOMPARE(grid->verticalHeader()->resizeContentsPrecision(), -1);
-        QTableView plain;
-        plain.setModel(grid->model());
-        plain.setFont(grid->font());
-        plain.setItemDelegate(grid->itemDelegate());
-        plain.verticalHeader()->setResizeContentsPrecision(-1);
-        const QAbstractItemView* measured = grid;
-        const QAbstractItemView* reference = &plain;
-        for (int column = 0; column < grid->model()->columnCount(); ++column)
-            QCOMPARE(measured->sizeHintForColumn(column), reference->sizeHintForColumn(column));
     }
 
     // The sample set has 16-digit bit fields and the unit "min¯¹" (per minute).
