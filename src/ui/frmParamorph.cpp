@@ -63,12 +63,10 @@ QStringList Captions(const auto& texts) {
 // True when a change of these roles of a grid's cells may change the width they need (no
 // roles: any role).
 bool ChangesWidths(const QList<int>& roles) {
-    return std::any_of(roles.begin(), roles.end(),
-                       [](int role) {
-                           return role != Qt::BackgroundRole && role != Qt::ForegroundRole &&
-                                  role != Qt::ToolTipRole;
-                       }) ||
-           roles.isEmpty();
+    return roles.isEmpty() || std::any_of(roles.begin(), roles.end(), [](int role) {
+               return role != Qt::BackgroundRole && role != Qt::ForegroundRole &&
+                      role != Qt::ToolTipRole;
+           });
 }
 
 void SetupGrid(QTableView* grid) {
