@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "model/CParameterKR4.h"
 #include "ui/TargetGridModel.h"
@@ -26,8 +28,10 @@ int ContentWidth(QTableView* grid, int column) {
 int WidestValue(QTableView* grid, const TargetGridModel& model) {
     const QFontMetrics metrics(grid->font());
     int widest = 0;
+    std::unordered_set<std::string_view> measured;  // each value text once
     for (int row = 0; row < model.rowCount(); ++row)
-        if (const CParameterKR4* record = model.Record(row))
+        if (const CParameterKR4* record = model.Record(row);
+            record && measured.insert(record->SValue()).second)
             widest =
                 qMax(widest, metrics.horizontalAdvance(QString::fromStdString(record->SValue())));
     const int margin =

@@ -8,8 +8,9 @@ namespace paramorph {
 
 class TargetGridModel;
 
-// Width the cells of a column need: the widest cell of every row (the value column of the
-// target grid with its edit button) and the heading.
+// Width the cells of a column need: the widest cell of the rows the view measures (at most
+// 1000, around the top; the value column of the target grid with its edit button) and the
+// heading.
 int ContentWidth(QTableView* grid, int column);
 
 // The widest value of the target grid without its value name, with the cell's margins.

@@ -38,6 +38,7 @@ public:
     bool IsTraced(const Rec* record) const { return trace_.contains(record); }
 
     void SetCaptions(const QStringList& captions) {
+        if (captions == captions_) return;
         captions_ = captions;
         emit this->headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
     }

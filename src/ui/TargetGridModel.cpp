@@ -15,6 +15,7 @@ TargetGridModel::TargetGridModel(QObject* parent) : RecordTableModel(ColumnCount
     InitUiResources();
     foldPlus_ = QPixmap(QStringLiteral(":/images/fold_plus.png"));
     foldMinus_ = QPixmap(QStringLiteral(":/images/fold_minus.png"));
+    warning_ = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
 }
 
 namespace {
@@ -257,8 +258,7 @@ QVariant TargetGridModel::data(const QModelIndex& index, int role) const {
                 return static_cast<int>(*problem);
             return {};
         case Qt::DecorationRole:
-            if (index.column() == ColumnValue && ProblemOf(record))
-                return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            if (index.column() == ColumnValue && ProblemOf(record)) return warning_;
             if (index.column() == ColumnFoldSign && headRow)
                 return record->isExpanded() ? foldMinus_ : foldPlus_;
             return {};

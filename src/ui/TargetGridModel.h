@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QPixmap>
 #include <QStringList>
 #include <functional>
@@ -96,6 +97,7 @@ private:
     bool attentionOnly_ = false;
     QPixmap foldPlus_;
     QPixmap foldMinus_;
+    QIcon warning_;  // the sign of a problem in the value cell: one icon for every row
     bool editing_ = false;
 };
 

@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/AppContext.h"
@@ -59,6 +60,15 @@ QStringList Captions(const auto& texts) {
     return list;
 }
 
+// True when a change of these roles of a grid's cells may change the width they need (no
+// roles: any role).
+bool ChangesWidths(const QList<int>& roles) {
+    return roles.isEmpty() || std::any_of(roles.begin(), roles.end(), [](int role) {
+               return role != Qt::BackgroundRole && role != Qt::ForegroundRole &&
+                      role != Qt::ToolTipRole;
+           });
+}
+
 void SetupGrid(QTableView* grid) {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -76,7 +86,8 @@ void SetupGrid(QTableView* grid) {
     grid->verticalHeader()->setVisible(false);
     grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // Column widths are measured over all rows, not only the first thousand.
+    // Only row heights follow this: QTableView measures a column's width over as many rows as
+    // the horizontal header's precision allows (1000 by default, around the top of the view).
     grid->verticalHeader()->setResizeContentsPrecision(-1);
     grid->horizontalHeader()->setHighlightSections(false);
     grid->horizontalHeader()->setStretchLastSection(false);
@@ -197,21 +208,27 @@ void frmParamorph::BuildGrids() {
     gridKR3_->installEventFilter(this);
     // Tab goes from the source grid to the target grid and on out of it.
     setTabOrder(gridKR3_, gridKR4_);
-    // New rows or texts may need wider columns.
-    for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(sourceModel_),
-                                      static_cast<QAbstractItemModel*>(targetModel_)}) {
-        connect(model, &QAbstractItemModel::modelReset, this, &frmParamorph::ColumnsChanged);
-        connect(model, &QAbstractItemModel::rowsInserted, this, &frmParamorph::ColumnsChanged);
-        connect(model, &QAbstractItemModel::dataChanged, this, &frmParamorph::ColumnsChanged);
-        connect(model, &QAbstractItemModel::headerDataChanged, this, &frmParamorph::ColumnsChanged);
+    // New rows or texts may need wider columns; a new colour (the trace) does not.
+    const std::pair<QAbstractItemModel*, QTableView*> grids[] = {{sourceModel_, gridKR3_},
+                                                                 {targetModel_, gridKR4_}};
+    for (const auto& [model, grid] : grids) {
+        auto changed = [this, grid = grid] { ColumnsChanged(grid); };
+        connect(model, &QAbstractItemModel::modelReset, this, changed);
+        connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, changed);
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [changed](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                    if (ChangesWidths(roles)) changed();
+                });
     }
 }
 
-void frmParamorph::ColumnsChanged() {
-    if (columnsDirty_) return;
-    columnsDirty_ = true;
+void frmParamorph::ColumnsChanged(QTableView* grid) {
+    bool& dirty = grid == gridKR3_ ? dirtyKR3_ : dirtyKR4_;
+    if (dirty) return;
+    dirty = true;
     QTimer::singleShot(0, this, [this] {
-        if (columnsDirty_) LayoutWindow();
+        if (dirtyKR3_ || dirtyKR4_) LayoutWindow();
     });
 }
 
@@ -350,9 +367,10 @@ void frmParamorph::LayoutWindow() {
 }
 
 void frmParamorph::FitColumns() {
-    const bool remeasure = columnsDirty_;
-    columnsDirty_ = false;
-    if (remeasure) valueWidth_ = WidestValue(gridKR4_, *targetModel_);
+    // Only a grid whose rows or texts changed is measured again: measuring goes over every row.
+    const bool remeasureKR3 = std::exchange(dirtyKR3_, false);
+    const bool remeasureKR4 = std::exchange(dirtyKR4_, false);
+    if (remeasureKR4) valueWidth_ = WidestValue(gridKR4_, *targetModel_);
     const double dpi = LogicalDpi(this);
     auto designed = [dpi](const auto& twips) {
         std::vector<int> pixels;
@@ -371,14 +389,14 @@ void frmParamorph::FitColumns() {
                            QRect(0, 0, 100, gridKR4_->verticalHeader()->defaultSectionSize()))
                            .width();
     FitGridColumns(gridKR3_, {designed(source), {SourceGridModel::ColumnCount - 1}, -1, 0, 0},
-                   contentsKR3_, remeasure);
+                   contentsKR3_, remeasureKR3);
     FitGridColumns(gridKR4_,
                    {designed(target),
                     {TargetGridModel::ColumnName, TargetGridModel::ColumnIndexText},
                     TargetGridModel::ColumnValue,
                     valueWidth_ + button,
                     button},
-                   contentsKR4_, remeasure);
+                   contentsKR4_, remeasureKR4);
 }
 
 void frmParamorph::resizeEvent(QResizeEvent* event) {

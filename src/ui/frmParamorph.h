@@ -158,7 +158,8 @@ private:
     bool TargetGridKey(int key);
     // Column widths from the designed widths, the contents and the grid width.
     void FitColumns();
-    void ColumnsChanged();
+    // The rows or texts of `grid` changed: its columns are measured again soon.
+    void ColumnsChanged(QTableView* grid);
     static QString DroppedSourceFile(const QDropEvent* event);
 
     Workflow& workflow_;
@@ -177,7 +178,9 @@ private:
     // Which grid a command filled: the keyboard focus goes there when the command ends.
     QTableView* filledGrid_ = nullptr;
     MainStatusBar* status_ = nullptr;
-    bool columnsDirty_ = true;
+    // The grid's columns are to be measured again (FitColumns).
+    bool dirtyKR3_ = true;
+    bool dirtyKR4_ = true;
     std::vector<int> contentsKR3_;
     std::vector<int> contentsKR4_;
     int valueWidth_ = 0;

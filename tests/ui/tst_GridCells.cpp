@@ -84,10 +84,15 @@ void GridCellsTest::initTestCase() {
 void GridCellsTest::cellsShowWholeTextsOrAnEllipsis_data() {
     QTest::addColumn<int>("language");  // position in the language dialog
     QTest::addColumn<QSize>("size");
-    QTest::newRow("German, 1000 x 700") << 0 << QSize(1000, 700);
-    QTest::newRow("German, 1600 x 900") << 0 << QSize(1600, 900);
-    QTest::newRow("English, 800 x 600") << 1 << QSize(800, 600);
-    QTest::newRow("French, 1280 x 800") << 3 << QSize(1280, 800);
+    // -1: none; else the language chosen again once both grids are filled, which gives both
+    // grids new texts and headings at once.
+    QTest::addColumn<int>("languageAfter");
+    QTest::newRow("German, 1000 x 700") << 0 << QSize(1000, 700) << -1;
+    QTest::newRow("German, 1600 x 900") << 0 << QSize(1600, 900) << -1;
+    QTest::newRow("English, 800 x 600") << 1 << QSize(800, 600) << -1;
+    QTest::newRow("French, 1280 x 800") << 3 << QSize(1280, 800) << -1;
+    QTest::newRow("English, then German, 1000 x 700") << 1 << QSize(1000, 700) << 0;
+    QTest::newRow("German, then French, 1280 x 800") << 0 << QSize(1280, 800) << 3;
 }
 
 CellCheck GridCellsTest::Check(const QTableView* grid, const QList<int>& mustFit, int valueColumn,
@@ -143,6 +148,7 @@ CellCheck GridCellsTest::Check(const QTableView* grid, const QList<int>& mustFit
 void GridCellsTest::cellsShowWholeTextsOrAnEllipsis() {
     QFETCH(int, language);
     QFETCH(QSize, size);
+    QFETCH(int, languageAfter);
     uitest::UiScriptedHost host;
     FixedLocale locale{'.'};
     FixedClock clock{2025, 3, 14, 9, 30, 15};
@@ -171,6 +177,21 @@ void GridCellsTest::cellsShowWholeTextsOrAnEllipsis() {
             target->ToggleIndexRows(row, std::to_string(record->number()));
     }
     QTest::qWait(50);  // the columns follow the new rows
+    if (languageAfter >= 0) {
+        auto texts = [&window] {
+            QStringList shown;
+            for (const QTableView* grid : {window.TDBGridKR3(), window.TDBGridKR4()})
+                for (int column = 0; column < grid->model()->columnCount(); ++column)
+                    shown << grid->model()->headerData(column, Qt::Horizontal).toString();
+            shown << window.SourceModel()->index(0, 3).data().toString();
+            return shown;
+        };
+        const QStringList before = texts();
+        host.languageAnswers = {languageAfter};
+        workflow.Language();
+        QVERIFY(texts() != before);
+        QTest::qWait(50);
+    }
 
     // The sample set has 16-digit bit fields and the unit "min¯¹" (per minute).
     bool bitFieldDefault = false;
