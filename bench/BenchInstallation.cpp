@@ -14,8 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kIndicesPerFiller = 50;
-
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());
@@ -40,8 +38,9 @@ descgen::DescriptionSource ParseSample(const std::string& name) {
     return source;
 }
 
-// Filler parameters numbered from `first`, 50 indices each, until `records` records are added.
-int AddFillers(descgen::DescriptionSource& source, int first, int records) {
+// Filler parameters numbered from `first`, `indices` indices each, until `records` records are
+// added.
+int AddFillers(descgen::DescriptionSource& source, int first, int records, int indices) {
     int added = 0;
     for (int number = first; added < records; ++number) {
         descgen::ParameterSource p;
@@ -52,7 +51,7 @@ int AddFillers(descgen::DescriptionSource& source, int first, int records) {
         p.upperLimit = 1000.0;
         p.quantity = 4;  // seconds
         p.name = descgen::SameText("Filler parameter " + std::to_string(number));
-        for (int i = 0; i < kIndicesPerFiller && added < records; ++i, ++added)
+        for (int i = 0; i < indices && added < records; ++i, ++added)
             p.indices.push_back({i, "1.50", descgen::SameText("Data set " + std::to_string(i))});
         source.parameters.push_back(std::move(p));
     }
@@ -73,7 +72,8 @@ void Write(const descgen::DescriptionSource& source, const fs::path& folder) {
 
 }  // namespace
 
-BenchInstallation::BenchInstallation(int targetRecords) {
+BenchInstallation::BenchInstallation(int targetRecords, int indicesPerParameter)
+    : indicesPerParameter_(indicesPerParameter) {
     std::random_device rd;
     folder_ = fs::temp_directory_path() / ("paramorph-bench-" + std::to_string(rd()));
     fs::create_directories(folder_);
@@ -81,13 +81,14 @@ BenchInstallation::BenchInstallation(int targetRecords) {
     const fs::path device = folder_ / "install" / "Tessaro" / "System" / "device";
     auto target = ParseSample("kr4s_012.txt");
     const int sampleTarget = CountRecords(target);
-    AddFillers(target, 5000, std::max(0, targetRecords - sampleTarget));
+    AddFillers(target, 5000, std::max(0, targetRecords - sampleTarget), indicesPerParameter);
     targetRecords_ = CountRecords(target);
     Write(target, device / "Kr4s");
 
     auto source = ParseSample("krst_031.txt");
     const int sampleSource = CountRecords(source);
-    const int sourceFillers = AddFillers(source, 5000, std::max(0, targetRecords - sampleSource));
+    const int sourceFillers =
+        AddFillers(source, 5000, std::max(0, targetRecords - sampleSource), indicesPerParameter);
     sourceRecords_ = CountRecords(source);
     Write(source, device / "Krst");
 
@@ -98,8 +99,8 @@ BenchInstallation::BenchInstallation(int targetRecords) {
     fillerLines.reserve(static_cast<std::size_t>(sourceFillers) * 30);
     char line[64];
     for (int k = 0; k < sourceFillers; ++k) {
-        std::snprintf(line, sizeof line, "%04d|%03d|00|%16s\r\n", 5000 + k / kIndicesPerFiller,
-                      k % kIndicesPerFiller, std::to_string(k % 997).append(".25").c_str());
+        std::snprintf(line, sizeof line, "%04d|%03d|00|%16s\r\n", 5000 + k / indicesPerParameter,
+                      k % indicesPerParameter, std::to_string(k % 997).append(".25").c_str());
         fillerLines += line;
     }
     dnl += fillerLines;

@@ -11,7 +11,8 @@ namespace paramorph::bench {
 // the source file. Removed with everything in it when the object goes.
 class BenchInstallation {
 public:
-    explicit BenchInstallation(int targetRecords);
+    // Filler parameters of `indicesPerParameter` indices each grow the sample to `targetRecords`.
+    explicit BenchInstallation(int targetRecords, int indicesPerParameter = 50);
     ~BenchInstallation();
     BenchInstallation(const BenchInstallation&) = delete;
     BenchInstallation& operator=(const BenchInstallation&) = delete;
@@ -23,11 +24,13 @@ public:
     std::filesystem::path CopyOfSource(int n) const;
     int TargetRecords() const { return targetRecords_; }
     int SourceRecords() const { return sourceRecords_; }
+    int IndicesPerParameter() const { return indicesPerParameter_; }
 
 private:
     std::filesystem::path folder_;
     int targetRecords_ = 0;
     int sourceRecords_ = 0;
+    int indicesPerParameter_ = 50;
 };
 
 }  // namespace paramorph::bench

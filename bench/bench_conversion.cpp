@@ -22,6 +22,7 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "BenchInstallation.h"
 #include "app/AppContext.h"
@@ -38,10 +39,10 @@
 namespace {
 using paramorph::bench::BenchInstallation;
 
-BenchInstallation& Installation(int records) {
-    static std::map<int, std::unique_ptr<BenchInstallation>> installations;
-    auto& slot = installations[records];
-    if (!slot) slot = std::make_unique<BenchInstallation>(records);
+BenchInstallation& Installation(int records, int indicesPerParameter = 50) {
+    static std::map<std::pair<int, int>, std::unique_ptr<BenchInstallation>> installations;
+    auto& slot = installations[{records, indicesPerParameter}];
+    if (!slot) slot = std::make_unique<BenchInstallation>(records, indicesPerParameter);
     return *slot;
 }
 
@@ -115,8 +116,10 @@ std::vector<std::string> InputFiles(const BenchInstallation& inst) {
 }
 
 // paramorph-cli against `cat` of its input, alternating, whole processes.
+// Arguments: target records, indices per filler parameter (the shape of the set: 50 gives about
+// 400 parameters of 50 indices at 20,000 records, 10 about 2,000 of 10).
 void BM_ProcessVersusCatFloor(benchmark::State& state) {
-    auto& inst = Installation(static_cast<int>(state.range(0)));
+    auto& inst = Installation(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const auto out = inst.Folder() / "process-out";
     std::filesystem::create_directories(out);
     std::vector<std::string> cat = {"cat"};
@@ -164,8 +167,10 @@ void BM_ProcessVersusCatFloor(benchmark::State& state) {
     state.counters["target_records"] = inst.TargetRecords();
 }
 BENCHMARK(BM_ProcessVersusCatFloor)
-    ->Arg(2500)
-    ->Arg(20000)
+    ->Args({2500, 50})
+    ->Args({20000, 50})
+    ->Args({20000, 10})
+    ->Args({40000, 50})
     ->Iterations(21)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
