@@ -89,7 +89,7 @@ void DescribeIndexText(CParameterKR4& record, const CZZZElement& element, const 
     }
     if (record.index() >= par.IndexTextCount) return;
     record.SetIndexText(std::string());
-    if (record.key() == "947.7" || record.key() == "949.7") {
+    if ((record.number() == 947 || record.number() == 949) && record.index() == 7) {
         record.SetIndexText("?????");
         return;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/ParameterSet.h"
+#include "model/RecordKey.h"
 
 namespace paramorph {
 namespace {
@@ -115,6 +116,37 @@ TEST(KeyedCollection, InPlaceRecordsAcrossBlocksAndDuplicates) {
     EXPECT_EQ(set.Count(), 0u);
     EXPECT_EQ(set.Find(addresses.back()->key()), nullptr);
     EXPECT_NE(set.EmplaceWith([](CParameterKR4& r) { r.SetIdentity(2, 0); }), nullptr);
+}
+
+}  // namespace
+}  // namespace paramorph
+
+namespace paramorph {
+namespace {
+
+// Keys are "number.index" in decimal for every number a record can be given, written digit by
+// digit in the files' range and by the general conversion outside it.
+TEST(RecordKey, DecimalNumberAndIndex) {
+    const struct {
+        std::int32_t number, index;
+        const char* key;
+    } cases[] = {{0, 0, "0.0"},
+                 {7, 9, "7.9"},
+                 {10, 10, "10.10"},
+                 {99, 100, "99.100"},
+                 {947, 7, "947.7"},
+                 {1000, 999, "1000.999"},
+                 {9999, 1, "9999.1"},
+                 {10000, 0, "10000.0"},
+                 {-1, 0, "-1.0"},
+                 {5, -12, "5.-12"},
+                 {2147483647, -2147483647 - 1, "2147483647.-2147483648"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(RecordKey(c.number, c.index), c.key);
+        CParameterKR4 record;
+        record.SetIdentity(c.number, c.index);
+        EXPECT_EQ(record.key(), c.key);
+    }
 }
 
 }  // namespace
