@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
+#include <unordered_set>
 
 #include "app/FileProbe.h"
 #include "app/Host.h"
@@ -234,13 +237,50 @@ std::string_view AppContext::TargetNamePart(int driveLine) {
     return driveLine == DriveLineVector ? "kr4v_" : "kr4s_";
 }
 
+namespace {
+
+// The names in a folder (lowered on Windows, whose names ignore case), to probe only the versions
+// that have a file there; nothing when the folder cannot be listed.
+std::optional<std::unordered_set<std::string>> FolderNames(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(PathFromUtf8(folder), error);
+    if (error) return std::nullopt;
+    std::unordered_set<std::string> names;
+    for (const std::filesystem::directory_entry& entry : entries) {
+#ifdef _WIN32
+        names.insert(LowerAscii(PathText(entry.path().filename())));
+#else
+        names.insert(entry.path().filename().string());
+#endif
+    }
+    return names;
+}
+
+bool MayBeInFolder(const std::optional<std::unordered_set<std::string>>& names,
+                   const std::string& stem) {
+    if (!names) return true;
+#ifdef _WIN32
+    const std::string name = LowerAscii(stem);
+#else
+    const std::string& name = stem;
+#endif
+    for (const char* extension : {".set", ".zzz", ".ppp"})
+        if (names->count(name + extension) != 0) return true;
+    return false;
+}
+
+}  // namespace
+
 std::vector<std::string> AppContext::VersionCandidates(const std::string& folder,
                                                        std::string_view namePart,
                                                        int lastVersion) const {
     std::vector<std::string> candidates;
+    // A hundred versions of four names each would be four hundred probes of the file system.
+    const auto names = FolderNames(folder);
     for (int n = 0; n <= lastVersion; ++n) {
         std::string version = ThreeDigits(n);
         const std::string stem = std::string(namePart) + version;
+        if (!MayBeInFolder(names, stem)) continue;
         // A version is installed when its default file is there, and also when only its index
         // or description file is, or something that is no file stands in the default file's
         // place (a folder, a device): the load then names what is missing or unusable, instead

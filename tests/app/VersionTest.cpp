@@ -71,6 +71,26 @@ TEST_F(VersionFixture, AVersionWithoutAUsableDefaultFileIsStillAVersion) {
 #endif
 }
 
+// The versions are found from one listing of the folder: names that differ only by a letter or
+// an extension are no version, and on Windows, whose names ignore case, upper case is one.
+TEST_F(VersionFixture, VersionsAreTheNamesInTheFolder) {
+    for (auto name : {"kr4s_020.set", "kr4s_021.eng", "kr4s_022.setx", "kr4s_23.set",
+                      "xkr4s_024.set", "kr4s_025.ZZZ"}) {
+        Target(name);
+    }
+#ifdef _WIN32
+    const std::vector<std::string> expected = {"020", "025"};
+#else
+    const std::vector<std::string> expected = {"020"};
+#endif
+    EXPECT_EQ(context->VersionCandidates(context->TargetFolder(), "kr4s_", LastTargetVersion),
+              expected);
+    folder.Write("Kr4s/kr4s_099.ppp", "x");  // a name that came later is seen
+    EXPECT_EQ(
+        context->VersionCandidates(context->TargetFolder(), "kr4s_", LastTargetVersion).back(),
+        "099");
+}
+
 TEST_F(VersionFixture, OnlyListedVersionsCanBeChosen) {
     Target("kr4s_010.set");
     Target("kr4s_012.set");
