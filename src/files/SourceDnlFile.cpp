@@ -8,7 +8,6 @@
 #include "files/DnlHeader.h"
 #include "files/DnlLineReader.h"
 #include "model/CParameterKR3.h"
-#include "model/Locale.h"
 #include "model/MessageNumbers.h"
 #include "model/MessageSink.h"
 #include "model/RecordKey.h"
@@ -300,15 +299,7 @@ void SourceValuePass::TakeValue(CParameterKR3& record, std::string_view line,
     const std::string_view raw = TrimSpaces(ColumnText(line, kDnlValueColumn, kDnlValueWidth));
     // A blank value field holds no value: nothing can be carried over from it.
     if (!raw.empty() && SourceValueFitsFormat(record.DataType(), raw)) {
-        // A decimal fits the format only as plain ASCII: read at once (as SetSValue would).
-        const std::optional<double> decimal = DecimalsOfFormat(record.DataType()) >= 0
-                                                  ? ParseLocaleNumber(raw, '.', '\0')
-                                                  : std::nullopt;
-        if (decimal) {
-            record.TakeReadValue(raw, ParValue::Float64(*decimal));
-        } else {
-            record.SetSValue(Cp1252ToUtf8(raw));
-        }
+        record.SetSValue(Cp1252ToUtf8(raw));
     } else {
         record.RefuseSValue(VisibleText(raw));
     }

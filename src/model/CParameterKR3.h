@@ -65,14 +65,6 @@ public:
     // and the record is marked bad.
     void RefuseSValue(std::string_view text);
 
-    // For readers that read the value of a text themselves, as SetSValue would (`text` trimmed,
-    // `value` what SetSValue reads from it): SValue keeps the text, Value the value.
-    void TakeReadValue(std::string_view text, ParValue value) {
-        sValue_.assign(text);
-        value_ = std::move(value);
-        AfterConversion(true);
-    }
-
     // default: stores the value and formats it into SDefault.
     const ParValue& Default() const { return default_; }
     void SetDefault(ParValue value);

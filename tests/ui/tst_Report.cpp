@@ -17,7 +17,6 @@
 #include "files/Clock.h"
 #include "model/MessageNumbers.h"
 #include "model/Utf8Path.h"
-#include "support/FixedLocale.h"
 #include "support/TempDir.h"
 #include "support/UiFixture.h"
 #include "ui/DesktopSession.h"
@@ -60,10 +59,7 @@ private slots:
 private:
     QAction* Export() const;
 
-    uitest::UiScriptedHost host_;
-    FixedLocale locale_{'.'};
-    FixedClock clock_{2025, 3, 14, 9, 30, 15};
-    std::unique_ptr<DesktopSession> desktop_;
+    std::unique_ptr<uitest::Session> session_;
     testsupport::TempDir dir_;
 };
 
@@ -72,23 +68,20 @@ void ReportTest::initTestCase() {
         QSKIP("the sample installation is not in this tree");
     auto [registry, error] = RegFileRegistry::Load(kSamples / "tessaro.reg");
     QVERIFY2(registry != nullptr, error.c_str());
-    DesktopSession::Options options;
-    options.locale = &locale_;
-    options.clock = &clock_;
-    desktop_ = std::make_unique<DesktopSession>(host_, std::move(registry), options);
-    QVERIFY(desktop_->Start());
-    desktop_->workflow().ChangeLanguage(1);
+    session_ = std::make_unique<uitest::Session>(std::move(registry));
+    QVERIFY(session_->desktop->Start());
+    session_->desktop->workflow().ChangeLanguage(1);
     QVERIFY(Export() != nullptr);
     QVERIFY(!Export()->isEnabled());  // no drive before a file is open
     std::filesystem::copy_file(kSamples / "dnl/conveyor.dnl", dir_ / "conveyor.dnl");
-    QVERIFY(desktop_->workflow().OpenFile(PathText(dir_ / "conveyor.dnl")));
-    QVERIFY(desktop_->workflow().Convert());
+    QVERIFY(session_->desktop->workflow().OpenFile(PathText(dir_ / "conveyor.dnl")));
+    QVERIFY(session_->desktop->workflow().Convert());
 }
 
-void ReportTest::cleanupTestCase() { desktop_.reset(); }
+void ReportTest::cleanupTestCase() { session_.reset(); }
 
 QAction* ReportTest::Export() const {
-    frmParamorph& window = desktop_->Window();
+    frmParamorph& window = session_->desktop->Window();
     emit window.findChild<QMenu*>(QStringLiteral("mnuFile"))->aboutToShow();
     return window.findChild<QAction*>(QStringLiteral("mnuExportReport"));
 }
@@ -97,14 +90,16 @@ void ReportTest::exportsTheDriveAsHtmlOrPdf() {
     QVERIFY(Export()->isEnabled());
     const std::string html = PathText(dir_ / "conveyor report.HTML");
     const std::string pdf = PathText(dir_ / "conveyor-report.pdf");
-    host_.saveAnswers = {html, pdf};
+    session_->host.saveAnswers = {html, pdf};
     Export()->trigger();
     Export()->trigger();
-    QVERIFY2(host_.errors.empty(), host_.errors.empty() ? "" : host_.errors.front().c_str());
+    QVERIFY2(session_->host.errors.empty(),
+             session_->host.errors.empty() ? "" : session_->host.errors.front().c_str());
     // The dialog offers both types and proposes NAME-report.html beside the source.
-    QCOMPARE(host_.saveQuestions.back().filter,
+    QCOMPARE(session_->host.saveQuestions.back().filter,
              std::string("HTML report (*.html)|*.html|PDF document (*.pdf)|*.pdf"));
-    QCOMPARE(host_.saveQuestions.back().initialName, PathText(dir_ / "conveyor-report.html"));
+    QCOMPARE(session_->host.saveQuestions.back().initialName,
+             PathText(dir_ / "conveyor-report.html"));
     const std::string page = testsupport::ReadBytes(html);
     QVERIFY(page.rfind("<!DOCTYPE html>", 0) == 0);
     QVERIFY(page.find("F\xC3\xB6rderband 3, Halle B") != std::string::npos);
@@ -122,31 +117,31 @@ void ReportTest::exportsTheDriveAsHtmlOrPdf() {
 void ReportTest::neverOverTheDrivesFiles() {
     const std::string source = PathText(dir_ / "conveyor.dnl");
     const std::string before = testsupport::ReadBytes(source);
-    host_.errors.clear();
-    host_.saveAnswers = {source, ""};  // refused, then cancelled
+    session_->host.errors.clear();
+    session_->host.saveAnswers = {source, ""};  // refused, then cancelled
     Export()->trigger();
-    QCOMPARE(host_.errors.size(), std::size_t{1});
-    QVERIFY(host_.errors.front().find("would replace") != std::string::npos);
+    QCOMPARE(session_->host.errors.size(), std::size_t{1});
+    QVERIFY(session_->host.errors.front().find("would replace") != std::string::npos);
     QCOMPARE(testsupport::ReadBytes(source), before);
     // A name of another type is not written; the reason names the file.
-    host_.errors.clear();
+    session_->host.errors.clear();
     const std::string other = PathText(dir_ / "report.txt");
-    QVERIFY(!desktop_->Window().findChild<ReportCommands*>()->ExportTo(other).empty());
+    QVERIFY(!session_->desktop->Window().findChild<ReportCommands*>()->ExportTo(other).empty());
     QVERIFY(!std::filesystem::exists(dir_ / "report.txt"));
 }
 
 // What the plant window hands over: several drives, one PDF with a page per drive.
 void ReportTest::plantReportAsPdfNamesEveryDrive() {
-    std::vector<BatchFileResult> files(3, ReportOfDocument(desktop_->workflow()));
+    std::vector<BatchFileResult> files(3, ReportOfDocument(session_->desktop->workflow()));
     files[1].source = "/plant/belt & <co>.dnl";
     files[2].source = "/plant/refused.dnl";
     files[2].outcome = BatchOutcome::NotConverted;
     files[2].statusCounts.reset();
     PlantReportInput input;
     input.files = files;
-    input.created = clock_.Now();
+    input.created = session_->clock.Now();
     const std::string pdf = PathText(dir_ / "plant.pdf");
-    QCOMPARE(WritePlantReport(pdf, input, desktop_->workflow().Context()), std::string());
+    QCOMPARE(WritePlantReport(pdf, input, session_->desktop->workflow().Context()), std::string());
     QVERIFY(testsupport::ReadBytes(pdf).rfind("%PDF-", 0) == 0);
     const std::string text = PdfText(pdf);
     if (text.empty()) QSKIP("pdftotext is not installed: the PDF's text is not checked");
@@ -160,26 +155,26 @@ void ReportTest::plantReportAsPdfNamesEveryDrive() {
 // The plant window's Export Report: three file types, never over a file of the plant, the
 // decisions file named in the report.
 void ReportTest::plantWindowsExportAsksForTheFile() {
-    std::vector<BatchFileResult> files(2, ReportOfDocument(desktop_->workflow()));
+    std::vector<BatchFileResult> files(2, ReportOfDocument(session_->desktop->workflow()));
     files[1].source = PathText(dir_ / "second.dnl");
-    host_.errors.clear();
-    host_.saveQuestions.clear();
+    session_->host.errors.clear();
+    session_->host.saveQuestions.clear();
     const std::string csv = PathText(dir_ / "plant.CSV");
     const std::string html = PathText(dir_ / "plant.html");
-    host_.saveAnswers = {files[1].source, csv, html};
-    AppContext& context = desktop_->workflow().Context();
+    session_->host.saveAnswers = {files[1].source, csv, html};
+    AppContext& context = session_->desktop->workflow().Context();
     QVERIFY(ExportPlantReport(context, files, "sisters.json", PathText(dir_ / "p.html")));
-    QCOMPARE(host_.errors.size(), std::size_t{1});  // the source, refused; then the CSV
-    QVERIFY(host_.errors.front().find("second.dnl") != std::string::npos);
-    QVERIFY(host_.saveQuestions.front().filter.find("|*.csv") != std::string::npos);
+    QCOMPARE(session_->host.errors.size(), std::size_t{1});  // the source, refused; then the CSV
+    QVERIFY(session_->host.errors.front().find("second.dnl") != std::string::npos);
+    QVERIFY(session_->host.saveQuestions.front().filter.find("|*.csv") != std::string::npos);
     const std::string table = testsupport::ReadBytes(csv);
     QVERIFY(table.rfind("\xEF\xBB\xBF", 0) == 0);
     QCOMPARE(std::count(table.begin(), table.end(), '\n'), 3L);
     QVERIFY(ExportPlantReport(context, files, "sisters.json", PathText(dir_ / "p.html")));
     QVERIFY(testsupport::ReadBytes(html).find("Decisions file: sisters.json") != std::string::npos);
-    host_.saveAnswers = {""};  // cancelled: nothing written, no error
+    session_->host.saveAnswers = {""};  // cancelled: nothing written, no error
     QVERIFY(!ExportPlantReport(context, files, {}, PathText(dir_ / "p.html")));
-    QCOMPARE(host_.errors.size(), std::size_t{1});
+    QCOMPARE(session_->host.errors.size(), std::size_t{1});
 }
 
 QTEST_MAIN(ReportTest)
